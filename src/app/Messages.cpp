@@ -1,0 +1,48 @@
+#include "Messages.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace {
+SorryHook &sorryHook()
+{
+    static SorryHook hook;
+    return hook;
+}
+
+QuestionHook &questionHook()
+{
+    static QuestionHook hook;
+    return hook;
+}
+} // namespace
+
+void setSorryHook(SorryHook hook)
+{
+    sorryHook() = std::move(hook);
+}
+
+void setQuestionHook(QuestionHook hook)
+{
+    questionHook() = std::move(hook);
+}
+
+void sorry(const QString &message, QWidget *parent)
+{
+    if (sorryHook()) {
+        sorryHook()(message);
+        return;
+    }
+    QMessageBox::warning(parent, QApplication::applicationDisplayName(), message);
+}
+
+bool askYesNo(const QString &question, const QString &detail, QWidget *parent)
+{
+    if (questionHook())
+        return questionHook()(question, detail);
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), question,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setInformativeText(detail);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}

@@ -1,0 +1,77 @@
+#include "ListFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+bool isListedAsDishList(const QString &fileName)
+{
+    return fileName.contains(DishListExtension, Qt::CaseInsensitive);
+}
+
+QString chooserRowText(const QString &fileName)
+{
+    const qsizetype at = fileName.indexOf(DishListExtension, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        return {};
+    QString row = fileName;
+    row.remove(at, DishListExtension.size());
+    return row;
+}
+
+QStringList dataFolderFiles(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+}
+
+QStringList chooserRows(const QStringList &fileNames)
+{
+    QStringList rows;
+    for (const QString &name : fileNames) {
+        if (isListedAsDishList(name))
+            rows.append(chooserRowText(name));
+    }
+    return rows;
+}
+
+int chooserRowFor(const QStringList &rows, const QString &dietfile)
+{
+    for (int r = 0; r < rows.size(); ++r) {
+        if (dietfile.contains(rows[r], Qt::CaseInsensitive))
+            return r;
+    }
+    return -1;
+}
+
+bool isPlainFileName(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty() || trimmed == u"." || trimmed == u"..")
+        return false;
+    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QChar(0));
+}
+
+QString withDishListExtension(const QString &name)
+{
+    if (name.endsWith(DishListExtension, Qt::CaseInsensitive))
+        return name;
+    return name + DishListExtension;
+}
+
+QString duplicateDefaultName(const QString &dietfile)
+{
+    return dietfile.section(u'.', 0, 0) + QLatin1StringView(" copy.dat");
+}
+
+void installShippedLists(const QString &resourcesFolder, const QString &dataFolder)
+{
+    for (QLatin1StringView name : ShippedLists) {
+        const QString target = QDir(dataFolder).filePath(name);
+        if (QFileInfo::exists(target))
+            continue;
+        // An installed copy may be read-only; the user's own copy must be editable.
+        if (QFile::copy(QDir(resourcesFolder).filePath(name), target))
+            QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner
+                                              | QFile::ReadOwner);
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+// The arithmetic of the carbohydrate and protein meters, kept apart from
+// painting so it can be checked without pixels.
+
+struct MeterColour
+{
+    int red = 0;
+    int green = 0;
+    int blue = 0;
+};
+
+inline constexpr double CarbMeterSpan = 20.0;
+inline constexpr double ProtMeterSpan = 80.0;
+
+// Colour of row y (1..height) of the scale, each component limited to 0..255.
+MeterColour meterRowColour(int y, int height);
+
+// Row of the marker for a total and target: the middle on target, higher when
+// over, limited to 0..height.
+int meterMarkerRow(double total, double target, double span, int height);
+
+// Left of the marker's circle for a meter `width` wide.
+int meterMarkerX(int width);
+
+// Marker proportions, relative to the marker row and meterMarkerX.
+inline constexpr int MarkerCircleSize = 15;
+inline constexpr int MarkerCircleAbove = 6;
+inline constexpr int MarkerHalfWidth = 7;
+inline constexpr int MarkerBarAbove = 10;
+inline constexpr int MarkerBarBelow = 12;

@@ -1,0 +1,83 @@
+#include "NumberText.h"
+
+#include <QByteArray>
+
+#include <cmath>
+#include <string>
+
+QString numberText(float value)
+{
+    return QString::number(double(value), 'g', 7);
+}
+
+double readNumber(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
+        ++i;
+
+    // Collect the longest prefix that forms a number and convert exactly that;
+    // QByteArray::toDouble always uses "." whatever the user's locale.
+    std::string number;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        number += char(text[i++].unicode());
+    bool digits = false;
+    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+        number += char(text[i++].unicode());
+        digits = true;
+    }
+    if (i < n && text[i] == u'.') {
+        number += '.';
+        ++i;
+        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
+            number += char(text[i++].unicode());
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        std::string exponent = "e";
+        if (j < n && (text[j] == u'+' || text[j] == u'-'))
+            exponent += char(text[j++].unicode());
+        bool expDigits = false;
+        while (j < n && text[j].isDigit() && text[j].unicode() < 128) {
+            exponent += char(text[j++].unicode());
+            expDigits = true;
+        }
+        if (expDigits)
+            number += exponent;
+    }
+    bool ok = false;
+    const double value = QByteArray::fromStdString(number).toDouble(&ok);
+    return ok && std::isfinite(value) ? value : 0.0;
+}
+
+float readAmount(QStringView text)
+{
+    return float(readNumber(text));
+}
+
+namespace {
+QString fixedOne(double value)
+{
+    QString text = QString::number(value, 'f', 1);
+    // A small negative value that rounds to zero reads as zero, not "-0.0".
+    if (text == u"-0.0")
+        text = QStringLiteral("0.0");
+    return text;
+}
+} // namespace
+
+QString oneDecimal(double value)
+{
+    return fixedOne(value);
+}
+
+QString signedOneDecimal(double value)
+{
+    const QString text = fixedOne(value);
+    return text.startsWith(u'-') ? text : u'+' + text;
+}

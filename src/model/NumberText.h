@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+// Amounts as written in dish lists and shown in the meal fields: the general
+// form with at most seven significant digits ("12", "2.5", "0.3333333", "1e+08").
+QString numberText(float value);
+
+// The leading number of a text: optional spaces, an optional sign, digits with
+// "." as the decimal point whatever the locale, and an optional exponent.
+// Text that does not begin with a number gives 0.
+double readNumber(QStringView text);
+
+// readNumber rounded to the single precision in which amounts are kept.
+float readAmount(QStringView text);
+
+// "0.0": one decimal, at least one digit before the point.
+QString oneDecimal(double value);
+
+// "+0.0": as oneDecimal, always signed.
+QString signedOneDecimal(double value);

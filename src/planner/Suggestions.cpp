@@ -1,0 +1,4 @@
+#include "frmMain.h"
+
+void frmMain::BevelButton1_Action() {}
+void frmMain::lbSuggest_DoubleClick() {}

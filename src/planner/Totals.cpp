@@ -1,0 +1,76 @@
+#include "frmMain.h"
+
+#include "NumberText.h"
+#include "Canvas.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+void frmMain::setFieldText(QLineEdit *field, const QString &text)
+{
+    if (field->text() == text)
+        emit field->textChanged(text);
+    else
+        field->setText(text);
+}
+
+void frmMain::selectRow(QComboBox *popup, int row)
+{
+    if (popup->currentIndex() == row)
+        emit popup->currentIndexChanged(row);
+    else
+        popup->setCurrentIndex(row);
+}
+
+void frmMain::pm_Change(int m)
+{
+    const int row = pm(m)->currentIndex();
+    // A popup being emptied or rebuilt has no row selected; nothing to show then.
+    if (row < 0)
+        return;
+    QLineEdit *carb = efC(m + 1);
+    QLineEdit *prot = efP(m + 1);
+    if (row == 0) {
+        setFieldText(carb, QStringLiteral("0"));
+        setFieldText(prot, QStringLiteral("0"));
+    } else {
+        const FoodItem &dish = meal(m).at(row);
+        setFieldText(carb, numberText(dish.Carb));
+        setFieldText(prot, numberText(dish.Prot));
+    }
+    DoTotal();
+    Canvas1->update();
+    Canvas2->update();
+}
+
+void frmMain::efC_TextChange(int i)
+{
+    if (i != 0)
+        return;
+    FileChanged = true;
+    DoTotal();
+}
+
+void frmMain::efP_TextChange(int i)
+{
+    if (i != 0)
+        return;
+    FileChanged = true;
+    DoTotal();
+}
+
+void frmMain::DoTotal()
+{
+    // Summed in single precision, as the amounts are kept, from exactly the
+    // texts the user sees.
+    float carbs = 0.0f;
+    float protein = 0.0f;
+    for (int i = 1; i <= 6; ++i) {
+        carbs = float(double(carbs) + readNumber(efC(i)->text()));
+        protein = float(double(protein) + readNumber(efP(i)->text()));
+    }
+    setFieldText(efC(7), oneDecimal(carbs));
+    setFieldText(efC(8), signedOneDecimal(double(carbs) - readNumber(efC(0)->text())));
+    setFieldText(efP(7), oneDecimal(protein));
+    setFieldText(efP(8), signedOneDecimal(double(protein) - readNumber(efP(0)->text())));
+}

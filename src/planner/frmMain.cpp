@@ -1,0 +1,392 @@
+#include "frmMain.h"
+
+#include "Canvas.h"
+#include "ListFolder.h"
+#include "myLib.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCloseEvent>
+#include <QFile>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QValidator>
+
+namespace {
+
+constexpr int ContentWidth = 622;
+constexpr int ContentHeight = 522;
+constexpr int FieldWidth = 54;
+constexpr int FieldHeight = 22;
+constexpr int CarbColumn = 443;
+constexpr int ProtColumn = 532;
+constexpr std::array<int, MealCount> MealRowTops{70, 110, 150, 190, 230, 270};
+
+// The targets go into the preferences as "carb,protein": a comma in either
+// would split a target in two, and a TAB has no business in a number.
+class TargetValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+    State validate(QString &input, int &) const override
+    {
+        return input.contains(u',') || input.contains(u'\t') ? Invalid : Acceptable;
+    }
+};
+
+struct FieldSpec
+{
+    const char *name;
+    QPoint topLeft;
+    const char *accessibleName;
+};
+
+QLineEdit *makeField(QWidget *parent, const FieldSpec &spec)
+{
+    auto *field = new QLineEdit(parent);
+    field->setObjectName(QLatin1StringView(spec.name));
+    field->setGeometry(QRect(spec.topLeft, QSize(FieldWidth, FieldHeight)));
+    field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    field->setAccessibleName(QLatin1StringView(spec.accessibleName));
+    field->setAttribute(Qt::WA_MacShowFocusRect, false);
+    return field;
+}
+
+void setTextColour(QWidget *widget, const QColor &colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Text, colour);
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QRect &geometry, const QString &text,
+                  Qt::Alignment alignment)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(QLatin1StringView(name));
+    label->setGeometry(geometry);
+    label->setAlignment(alignment | Qt::AlignVCenter);
+    return label;
+}
+
+QFrame *makeRule(QWidget *parent, const char *name, const QPoint &from, int length)
+{
+    auto *rule = new QFrame(parent);
+    rule->setObjectName(QLatin1StringView(name));
+    // A 2-pixel black line whose upper pixel row sits on the given point.
+    rule->setGeometry(from.x(), from.y() - 1, length + 1, 2);
+    QPalette palette = rule->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    rule->setPalette(palette);
+    rule->setAutoFillBackground(true);
+    return rule;
+}
+
+const char *const MealFieldNames[MealCount] = {"breakfast", "first snack", "lunch",
+                                               "second snack", "dinner", "side dish"};
+
+} // namespace
+
+frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Plendrix - low carb meal planner"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    createMenus();
+    createControls();
+    connectHandlers();
+    // The window keeps its designed size: content plus menu bar, nothing more.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    qApp->installEventFilter(this);
+}
+
+frmMain::~frmMain()
+{
+    qApp->removeEventFilter(this);
+}
+
+void frmMain::createControls()
+{
+    auto *content = new QWidget(this);
+    content->setObjectName(QStringLiteral("content"));
+    content->setFixedSize(ContentWidth, ContentHeight);
+    setCentralWidget(content);
+
+    // Controls are created in the designed stacking order.
+    m_efC[0] = makeField(content, {"efC_0", {CarbColumn, 23}, "Daily carbohydrate target"});
+    m_efC[0]->setText(QStringLiteral("20"));
+    m_efC[0]->setToolTip(QStringLiteral("Daily limit for carbs - you can change this"));
+    setTextColour(m_efC[0], QColor(255, 3, 9));
+    m_efP[0] = makeField(content, {"efP_0", {ProtColumn, 23}, "Daily protein target"});
+    m_efP[0]->setText(QStringLiteral("80"));
+    m_efP[0]->setToolTip(QStringLiteral("Daily limit for protein - you can change this"));
+    setTextColour(m_efP[0], QColor(255, 3, 6));
+    for (QLineEdit *target : {m_efC[0], m_efP[0]})
+        target->setValidator(new TargetValidator(target));
+
+    makeLabel(content, "StaticText1", {294, 24, 137, 20}, QStringLiteral("Your current targets:"),
+              Qt::AlignLeft);
+    makeLabel(content, "StaticText2", {443, 0, 54, 20}, QStringLiteral("Carbs"), Qt::AlignHCenter);
+
+    for (int m = 0; m < MealCount; ++m) {
+        const int top = MealRowTops[size_t(m)];
+        const QString meal = QLatin1StringView(MealFieldNames[m]);
+        const QByteArray carbName = "efC_" + QByteArray::number(m + 1);
+        const QByteArray protName = "efP_" + QByteArray::number(m + 1);
+        m_efC[size_t(m + 1)] = makeField(content, {carbName.constData(), {CarbColumn, top}, ""});
+        m_efC[size_t(m + 1)]->setAccessibleName(QStringLiteral("Carbohydrate of the ") + meal);
+        m_efP[size_t(m + 1)] = makeField(content, {protName.constData(), {ProtColumn, top}, ""});
+        m_efP[size_t(m + 1)]->setAccessibleName(QStringLiteral("Protein of the ") + meal);
+    }
+    for (int m = 0; m < MealCount; ++m) {
+        auto *popup = new QComboBox(content);
+        popup->setObjectName(QStringLiteral("pm_%1").arg(m));
+        popup->setGeometry(20, MealRowTops[size_t(m)], 393, 20);
+        popup->addItem(Meals[size_t(m)].initialRow0);
+        popup->setToolTip(QStringLiteral("Select from the current set of dishes"));
+        popup->setAccessibleName(QStringLiteral("Dish for the ")
+                                 + QLatin1StringView(MealFieldNames[m]));
+        m_pm[size_t(m)] = popup;
+    }
+
+    m_efC[7] = makeField(content, {"efC_7", {CarbColumn, 314}, "Carbohydrate total for the day"});
+    m_efP[7] = makeField(content, {"efP_7", {ProtColumn, 314}, "Protein total for the day"});
+    m_efC[8] = makeField(content,
+                         {"efC_8", {CarbColumn, 355}, "Carbohydrate over or under the target"});
+    m_efP[8] = makeField(content, {"efP_8", {ProtColumn, 355}, "Protein over or under the target"});
+    for (int i = 1; i <= 8; ++i) {
+        for (QLineEdit *field : {m_efC[size_t(i)], m_efP[size_t(i)]}) {
+            field->setReadOnly(true);
+            setTextColour(field, Qt::black);
+        }
+    }
+    for (QLineEdit *total : {m_efC[7], m_efP[7]}) {
+        QFont font = total->font();
+        font.setBold(true);
+        total->setFont(font);
+    }
+    for (QLineEdit *overUnder : {m_efC[8], m_efP[8]}) {
+        QFont font = overUnder->font();
+        font.setItalic(true);
+        overUnder->setFont(font);
+    }
+
+    makeLabel(content, "StaticText3", {386, 314, 45, 20}, QStringLiteral("Total"), Qt::AlignLeft);
+    makeLabel(content, "StaticText5", {358, 355, 79, 20}, QStringLiteral("Over/under"),
+              Qt::AlignLeft);
+
+    Canvas1 = new Canvas(content);
+    Canvas1->setObjectName(QStringLiteral("Canvas1"));
+    Canvas1->setGeometry(502, 23, 21, 354);
+    Canvas1->setToolTip(QStringLiteral("Carb meter - aim for the middle with your meal plan"));
+    Canvas1->setAccessibleName(QStringLiteral("Carbohydrate meter"));
+    Canvas2 = new Canvas(content);
+    Canvas2->setObjectName(QStringLiteral("Canvas2"));
+    Canvas2->setGeometry(591, 23, 21, 354);
+    Canvas2->setToolTip(QStringLiteral("Protein meter - aim for the middle with your meal plan"));
+    Canvas2->setAccessibleName(QStringLiteral("Protein meter"));
+
+    BevelButton1 = new QPushButton(QStringLiteral("Suggest Supper"), content);
+    BevelButton1->setObjectName(QStringLiteral("BevelButton1"));
+    BevelButton1->setGeometry(20, 364, 116, 22);
+    BevelButton1->setFocusPolicy(Qt::NoFocus);
+    BevelButton1->setToolTip(QStringLiteral("Click here to see a list of supper dishes which will "
+                                            "get you close to perfect scores for the day"));
+    BevelButton1->setAccessibleName(QStringLiteral("Suggest supper"));
+
+    lbSuggest = new QTreeWidget(content);
+    lbSuggest->setObjectName(QStringLiteral("lbSuggest"));
+    lbSuggest->setGeometry(20, 391, 581, 79);
+    lbSuggest->setColumnCount(4);
+    lbSuggest->setHeaderHidden(true);
+    lbSuggest->setRootIsDecorated(false);
+    lbSuggest->setSelectionMode(QAbstractItemView::SingleSelection);
+    lbSuggest->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    lbSuggest->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lbSuggest->header()->setStretchLastSection(false);
+    {
+        // Widths 80%, 10%, 10% and 0%: the fourth column holds the dish's
+        // position and is never seen.
+        const int width = lbSuggest->viewport()->width();
+        const int widths[4] = {width * 80 / 100, width * 10 / 100, width * 10 / 100, 0};
+        for (int c = 0; c < 4; ++c)
+            lbSuggest->setColumnWidth(c, widths[c]);
+        lbSuggest->setColumnHidden(3, true);
+    }
+    lbSuggest->setToolTip(QStringLiteral("Press 'Suggest Supper' to get a list of dishes and "
+                                         "double-click on a dish to select it"));
+    lbSuggest->setAccessibleName(QStringLiteral("Supper suggestions"));
+
+    makeLabel(content, "StaticText6", {532, 0, 54, 20}, QStringLiteral("Protein"),
+              Qt::AlignHCenter);
+
+    pmBook = new QComboBox(content);
+    pmBook->setObjectName(QStringLiteral("pmBook"));
+    pmBook->setGeometry(139, 483, 462, 20);
+    pmBook->setToolTip(QStringLiteral("Select a different set of dishes"));
+    pmBook->setAccessibleName(QStringLiteral("Current dish list"));
+
+    QLabel *listLabel = makeLabel(content, "StaticText7", {21, 482, 115, 20},
+                                  QStringLiteral("Current dish list:"), Qt::AlignLeft);
+    listLabel->setBuddy(pmBook);
+    makeRule(content, "Line1", {443, 308}, 54);
+    makeRule(content, "Line2", {533, 309}, 54);
+
+    Canvas4 = new Canvas(content);
+    Canvas4->setObjectName(QStringLiteral("Canvas4"));
+    Canvas4->setGeometry(268, 303, 81, 81);
+    Canvas4->setAccessibleName(QStringLiteral("Plendrix icon: about Plendrix"));
+    Canvas4->setCursor(Qt::PointingHandCursor);
+
+    // Keyboard order: targets, meal amounts row by row, meal popups, totals,
+    // suggestions, list chooser.
+    QList<QWidget *> order{m_efC[0], m_efP[0]};
+    for (int i = 1; i <= 6; ++i)
+        order << m_efC[size_t(i)] << m_efP[size_t(i)];
+    for (QComboBox *popup : m_pm)
+        order << popup;
+    order << m_efC[7] << m_efP[7] << m_efC[8] << m_efP[8] << lbSuggest << pmBook;
+    for (int k = 1; k < order.size(); ++k)
+        setTabOrder(order[k - 1], order[k]);
+
+    // Pointer movement anywhere over the window counts (see Event_MouseMove).
+    content->setMouseTracking(true);
+    for (QWidget *child : content->findChildren<QWidget *>())
+        child->setMouseTracking(true);
+}
+
+void frmMain::connectHandlers()
+{
+    for (int i = 0; i < 9; ++i) {
+        connect(m_efC[size_t(i)], &QLineEdit::textChanged, this, [this, i] { efC_TextChange(i); });
+        connect(m_efP[size_t(i)], &QLineEdit::textChanged, this, [this, i] { efP_TextChange(i); });
+    }
+    for (int m = 0; m < MealCount; ++m)
+        connect(m_pm[size_t(m)], &QComboBox::currentIndexChanged, this, [this, m] { pm_Change(m); });
+    connect(pmBook, &QComboBox::currentIndexChanged, this, &frmMain::pmBook_Change);
+    connect(BevelButton1, &QPushButton::clicked, this, &frmMain::BevelButton1_Action);
+    Canvas1->setPaintHandler([this](QPainter &g) { Canvas1_Paint(g); });
+    Canvas2->setPaintHandler([this](QPainter &g) { Canvas2_Paint(g); });
+    Canvas4->setPaintHandler([this](QPainter &g) { Canvas4_Paint(g); });
+    Canvas4->setMouseDownHandler([this](int x, int y) { return Canvas4_MouseDown(x, y); });
+}
+
+int frmMain::dishCount(int m) const
+{
+    return std::max(0, pm(m)->count() - 1);
+}
+
+QList<FoodItem> frmMain::dishesOf(int m) const
+{
+    QList<FoodItem> dishes;
+    const int n = dishCount(m);
+    dishes.reserve(n);
+    for (int k = 1; k <= n; ++k)
+        dishes.append(meal(m).at(k));
+    return dishes;
+}
+
+DishLists frmMain::currentDishes() const
+{
+    DishLists lists;
+    for (int m = 0; m < MealCount; ++m)
+        lists[size_t(m)] = dishesOf(m);
+    return lists;
+}
+
+void frmMain::appendDishes(const DishLists &dishes)
+{
+    for (int m = 0; m < MealCount; ++m) {
+        QComboBox *popup = pm(m);
+        // A popup left without rows (a new list being made) gets none here:
+        // positions follow rows, and row 0 belongs to the meal itself.
+        int position = std::max(1, popup->count());
+        for (const FoodItem &dish : dishes[size_t(m)]) {
+            meal(m).put(position++, dish);
+            popup->addItem(dish.Name);
+        }
+    }
+}
+
+void frmMain::resetMealPopup(int m, const QString &row0)
+{
+    QComboBox *popup = pm(m);
+    {
+        // The intermediate states of the rebuild are nobody's business.
+        const QSignalBlocker blocker(popup);
+        popup->clear();
+        popup->addItem(row0);
+    }
+    selectRow(popup, 0);
+}
+
+bool frmMain::loadListFile(const QString &fileName)
+{
+    QFile file(myLib::dataFile(fileName));
+    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const DishLists dishes = ReadDishList(file);
+    for (int m = 0; m < MealCount; ++m)
+        resetMealPopup(m, Meals[size_t(m)].rebuiltRow0);
+    appendDishes(dishes);
+    return true;
+}
+
+QStringList frmMain::refillChooserRows()
+{
+    const QStringList rows = chooserRows(dataFolderFiles(myLib::ApplicationDataFolder()));
+    pmBook->clear();
+    pmBook->addItems(rows);
+    return rows;
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (!m_closed) {
+        m_closed = true;
+        Event_Close();
+    }
+    event->accept();
+}
+
+bool frmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // Installed on the application: sees pointer movement over every control.
+    switch (event->type()) {
+    case QEvent::MouseButtonDblClick:
+        if (watched == lbSuggest->viewport())
+            lbSuggest_DoubleClick();
+        break;
+    case QEvent::KeyPress:
+        if (watched == lbSuggest) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                lbSuggest_DoubleClick();
+                return true;
+            }
+        }
+        break;
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+    case QEvent::HoverMove:
+        if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->window() == this)
+            Event_MouseMove();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::Event_MouseMove()
+{
+    FileChanged = true;
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "DishListFile.h"
+#include "MealList.h"
+#include "MealTable.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class Canvas;
+class QComboBox;
+class QLineEdit;
+class QMenu;
+class QPainter;
+class QPushButton;
+class QTreeWidget;
+
+// The day planner: the program's main window. It owns the current dish list
+// (six meal lists mirrored row for row by the six meal popups) and the flags
+// the other windows share.
+class frmMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // Control arrays: index 0 is the daily target, 1..6 the meals, 7 the total,
+    // 8 the over/under. Meal m is shown by pm(m) and by efC(m + 1), efP(m + 1).
+    QLineEdit *efC(int i) const { return m_efC[size_t(i)]; }
+    QLineEdit *efP(int i) const { return m_efP[size_t(i)]; }
+    QComboBox *pm(int m) const { return m_pm[size_t(m)]; }
+
+    QComboBox *pmBook = nullptr;
+    QTreeWidget *lbSuggest = nullptr;
+    QPushButton *BevelButton1 = nullptr;
+    Canvas *Canvas1 = nullptr;
+    Canvas *Canvas2 = nullptr;
+    Canvas *Canvas4 = nullptr;
+
+    // The six meal lists, in popup order (see Meals).
+    MealList &meal(int m) { return m_meals[size_t(m)]; }
+    const MealList &meal(int m) const { return m_meals[size_t(m)]; }
+    MealList &Breakfast() { return meal(0); }
+    MealList &Snack1() { return meal(1); }
+    MealList &Lunch() { return meal(2); }
+    MealList &Snack2() { return meal(3); }
+    MealList &Supper() { return meal(4); }
+    MealList &SideDish() { return meal(5); }
+
+    // Dishes of meal m: positions 1..dishCount(m), the bound taken from the popup.
+    int dishCount(int m) const;
+    QList<FoodItem> dishesOf(int m) const;
+    DishLists currentDishes() const;
+    // Stores each meal's dishes after its popup's current rows.
+    void appendDishes(const DishLists &dishes);
+
+    // Empties meal m's popup, gives it `row0` alone and selects that row, which
+    // runs pm_Change as any selection does.
+    void resetMealPopup(int m, const QString &row0);
+
+    // Loads list file `fileName` of the data folder into the planner: every
+    // meal popup gets its rebuilt row 0, selected, then the file's dishes. When
+    // the file cannot be opened nothing changes and false is returned.
+    bool loadListFile(const QString &fileName);
+
+    // Refills pmBook's rows from the data folder without selecting anything.
+    QStringList refillChooserRows();
+
+    // Shared state.
+    QString dietfile;
+    bool FileChanged = false;
+    bool DietFileChanged = false;
+    bool AfterStart = false;
+
+    // Set when start-up decided the program cannot go on.
+    bool quitRequested() const { return m_quitRequested; }
+
+    // Setting a value from code runs its handler even when the value does not
+    // change, as a user's action would. Qt stays silent in that case.
+    void setFieldText(QLineEdit *field, const QString &text);
+    void selectRow(QComboBox *popup, int row);
+
+    // Handlers.
+    void pm_Change(int m);
+    void efC_TextChange(int i);
+    void efP_TextChange(int i);
+    void DoTotal();
+    void Canvas1_Paint(QPainter &g);
+    void Canvas2_Paint(QPainter &g);
+    void Canvas4_Paint(QPainter &g);
+    bool Canvas4_MouseDown(int x, int y);
+    void BevelButton1_Action();
+    void lbSuggest_DoubleClick();
+    void pmBook_Change();
+    void Event_Open();
+    void Event_Close();
+    void Event_MouseMove();
+    void Event_EnableMenuItems();
+    bool About_Action();
+    bool DishesEditdishlist_Action();
+    bool DishesNewdishlist_Action();
+    bool DishesDuplicatelist_Action();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void createMenus();
+    void createControls();
+    void connectHandlers();
+    void paintMeter(QPainter &g, const QWidget *canvas, QLineEdit *total, QLineEdit *target,
+                    double span);
+
+    std::array<QLineEdit *, 9> m_efC{};
+    std::array<QLineEdit *, 9> m_efP{};
+    std::array<QComboBox *, MealCount> m_pm{};
+    std::array<MealList, MealCount> m_meals;
+    bool m_quitRequested = false;
+    bool m_closed = false;
+};
