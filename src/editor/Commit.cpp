@@ -1,0 +1,106 @@
+// OK in the editor: write the list to its file, or to a new file for a new
+// list or a copy, and make such a new list the current one.
+
+#include "frmEditDish.h"
+
+#include "DishListFile.h"
+#include "ListFolder.h"
+#include "Messages.h"
+#include "frmMain.h"
+#include "frmSaveName.h"
+#include "myLib.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace {
+constexpr QLatin1StringView NewListName("Diet dish list.dat");
+} // namespace
+
+void frmEditDish::pbOK_Action()
+{
+    commitOpenCell();
+    if (DishesChanged)
+        WriteBackPage();
+
+    if (m_planner->DietFileChanged) {
+        if (MakingNewList || Duplicating) {
+            const QString offered =
+                MakingNewList ? QString(NewListName) : duplicateDefaultName(m_planner->dietfile);
+            const QString entered = askListName(offered);
+            // An empty answer is a cancel: nothing is written.
+            if (!entered.isEmpty()) {
+                const QString fileName = withDishListExtension(entered);
+                if (!acceptListName(entered) || !writeList(fileName))
+                    return;
+                m_newListSaved = true;
+                switchToNewList(fileName);
+            }
+        } else if (!writeList(m_planner->dietfile)) {
+            return;
+        }
+    }
+    close();
+}
+
+QString frmEditDish::askListName(const QString &offered)
+{
+    frmSaveName *dialog = frmSaveName::instance(this);
+    dialog->TextField1->setText(offered);
+    dialog->exec();
+    return SaveName;
+}
+
+// A name is taken when it names a file of the data folder and nothing else,
+// and when it would replace an existing list only with the user's consent.
+bool frmEditDish::acceptListName(const QString &entered)
+{
+    if (!isPlainFileName(entered)) {
+        sorry(QStringLiteral("Sorry, \"%1\" can't be the name of a dish list: a name must not "
+                             "contain \"/\" or \"\\\" and must not be \".\" or \"..\".")
+                  .arg(entered),
+              this);
+        return false;
+    }
+    const QString fileName = withDishListExtension(entered);
+    if (!QFileInfo::exists(myLib::dataFile(fileName)))
+        return true;
+    return askYesNo(QStringLiteral("There is already a dish list named \"%1\". Replace it?")
+                        .arg(chooserRowText(fileName)),
+                    QStringLiteral("Its dishes will be replaced by the ones you have made here."),
+                    this);
+}
+
+bool frmEditDish::writeList(const QString &fileName)
+{
+    const QString path = myLib::dataFile(fileName);
+    QString error;
+    if (path.isEmpty())
+        error = QStringLiteral("it is not a file name in the data folder");
+    else if (saveDishList(path, m_planner->currentDishes(), fileName, &error))
+        return true;
+    sorry(QStringLiteral("Sorry, the dish list \"%1\" could not be saved: %2").arg(fileName, error),
+          this);
+    return false;
+}
+
+void frmEditDish::switchToNewList(const QString &fileName)
+{
+    m_planner->dietfile = fileName;
+    // The rebuilt chooser's passing selections must load nothing.
+    m_planner->AfterStart = false;
+    const QStringList rows = m_planner->refillChooserRows();
+    const int row = int(rows.indexOf(chooserRowText(fileName)));
+    if (row >= 0) {
+        m_planner->pmBook->setCurrentIndex(row);
+        m_planner->AfterStart = true;
+        // Already selected, yet the switch must run to load the new list.
+        m_planner->selectRow(m_planner->pmBook, row);
+        return;
+    }
+    // The file just written is not listed (removed in the meantime): keep the
+    // planner as it is and show the chooser's usual choice for dietfile.
+    m_planner->pmBook->setCurrentIndex(chooserRowFor(rows, fileName));
+    m_planner->AfterStart = true;
+}

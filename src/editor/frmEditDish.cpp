@@ -1,0 +1,315 @@
+#include "frmEditDish.h"
+
+#include "DishCellDelegate.h"
+#include "MealTable.h"
+#include "NumberText.h"
+#include "frmMain.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+
+namespace {
+
+frmEditDish *s_instance = nullptr;
+
+constexpr QLatin1StringView NoMealRow("Select a meal ...");
+constexpr int NameColumn = 0;
+constexpr int CarbColumn = 1;
+constexpr int ProtColumn = 2;
+constexpr int EditableColumns = 3;
+
+QPushButton *makeButton(QWidget *parent, const char *name, const QRect &geometry,
+                        const QString &caption)
+{
+    auto *button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1StringView(name));
+    button->setGeometry(geometry);
+    return button;
+}
+
+} // namespace
+
+frmEditDish *frmEditDish::instance(frmMain *planner)
+{
+    if (!s_instance)
+        s_instance = new frmEditDish(planner);
+    s_instance->show();
+    s_instance->raise();
+    s_instance->activateWindow();
+    return s_instance;
+}
+
+frmEditDish *frmEditDish::existing()
+{
+    return s_instance;
+}
+
+// A window of the planner's, so that it never outlives the lists it edits.
+frmEditDish::frmEditDish(frmMain *planner)
+    : QWidget(planner, Qt::Window), m_planner(planner)
+{
+    setObjectName(QStringLiteral("frmEditDish"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Edit the Dishes"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
+    setFixedSize(796, 367);
+    createControls();
+    connectHandlers();
+}
+
+frmEditDish::~frmEditDish()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void frmEditDish::createControls()
+{
+    pmMeal = new QComboBox(this);
+    pmMeal->setObjectName(QStringLiteral("pmMeal"));
+    pmMeal->setGeometry(43, 24, 710, 20);
+    pmMeal->setAccessibleName(QStringLiteral("Meal to edit"));
+    pmMeal->addItem(NoMealRow);
+    for (const MealInfo &meal : Meals)
+        pmMeal->addItem(meal.rebuiltRow0);
+
+    pbOK = makeButton(this, "pbOK", {680, 328, 80, 20}, QStringLiteral("OK"));
+    pbOK->setDefault(true);
+    pbOK->setAccessibleName(QStringLiteral("OK: save the dish list and close"));
+
+    createTable();
+
+    pbDelete = makeButton(this, "pbDelete", {554, 328, 97, 20}, QStringLiteral("Delete dish"));
+    pbDelete->setAccessibleName(QStringLiteral("Delete the selected dish"));
+    pbAdd = makeButton(this, "pbAdd", {447, 330, 80, 20}, QStringLiteral("Add dish"));
+    pbAdd->setAccessibleName(QStringLiteral("Add a dish to this meal"));
+    setPageButtonsEnabled(false);
+
+    StaticText1 = new QLabel(
+        QStringLiteral("Select a meal and then click on a dish to edit it or its numbers"), this);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setGeometry(45, 328, 384, 20);
+    StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QFont small = StaticText1->font();
+    small.setPointSize(11);
+    StaticText1->setFont(small);
+
+    setTabOrder(pmMeal, pbOK);
+    setTabOrder(pbOK, lbDishes);
+    setTabOrder(lbDishes, pbDelete);
+    setTabOrder(pbDelete, pbAdd);
+}
+
+void frmEditDish::createTable()
+{
+    lbDishes = new QTableWidget(0, 4, this);
+    lbDishes->setObjectName(QStringLiteral("lbDishes"));
+    lbDishes->setGeometry(43, 60, 710, 256);
+    lbDishes->setAccessibleName(QStringLiteral("Dishes of the meal"));
+    lbDishes->setHorizontalHeaderLabels(
+        {QStringLiteral("Dish"), QStringLiteral("Carb"), QStringLiteral("Protein"), QString()});
+    lbDishes->verticalHeader()->hide();
+    lbDishes->setSelectionMode(QAbstractItemView::SingleSelection);
+    lbDishes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Cells open on a single click (lbDishes_CellClick), not by the table's rules.
+    lbDishes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lbDishes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    lbDishes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lbDishes->setGridStyle(Qt::DotLine);
+    lbDishes->setSortingEnabled(false);
+    lbDishes->setDragEnabled(false);
+    lbDishes->setFocusPolicy(Qt::ClickFocus);
+
+    QHeaderView *header = lbDishes->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    header->setStretchLastSection(false);
+    header->setSectionsClickable(false);
+    // 80%, 10%, 10% of the room beside the scroll bar; the fourth column is
+    // part of the table but never seen.
+    const int room = lbDishes->width() - 2 * lbDishes->frameWidth()
+                     - lbDishes->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    lbDishes->setColumnWidth(NameColumn, room * 80 / 100);
+    lbDishes->setColumnWidth(CarbColumn, room * 10 / 100);
+    lbDishes->setColumnWidth(ProtColumn, room * 10 / 100);
+    lbDishes->setColumnHidden(3, true);
+
+    m_cells = new DishCellDelegate(
+        [this](int row, int column) { lbDishes_CellTextChange(row, column); },
+        [this](int row, int column, const QString &key) { lbDishes_CellKeyDown(row, column, key); },
+        lbDishes);
+    lbDishes->setItemDelegate(m_cells);
+}
+
+void frmEditDish::connectHandlers()
+{
+    connect(pmMeal, &QComboBox::currentIndexChanged, this, &frmEditDish::pmMeal_Change);
+    connect(pbOK, &QPushButton::clicked, this, &frmEditDish::pbOK_Action);
+    connect(pbAdd, &QPushButton::clicked, this, &frmEditDish::pbAdd_Action);
+    connect(pbDelete, &QPushButton::clicked, this, &frmEditDish::pbDelete_Action);
+    connect(lbDishes, &QTableWidget::cellClicked, this, &frmEditDish::lbDishes_CellClick);
+}
+
+void frmEditDish::setPageButtonsEnabled(bool enabled)
+{
+    pbAdd->setEnabled(enabled);
+    pbDelete->setEnabled(enabled);
+}
+
+void frmEditDish::appendRow(const QString &name, const QString &carb, const QString &prot)
+{
+    const int row = lbDishes->rowCount();
+    lbDishes->insertRow(row);
+    const QString texts[EditableColumns] = {name, carb, prot};
+    for (int column = 0; column < EditableColumns; ++column) {
+        auto *cell = new QTableWidgetItem(texts[column]);
+        if (column != NameColumn)
+            cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        lbDishes->setItem(row, column, cell);
+    }
+}
+
+QString frmEditDish::cellText(int row, int column) const
+{
+    const QTableWidgetItem *cell = lbDishes->item(row, column);
+    return cell ? cell->text() : QString();
+}
+
+void frmEditDish::openCell(int row, int column)
+{
+    commitOpenCell();
+    QTableWidgetItem *cell = lbDishes->item(row, column);
+    if (!cell)
+        return;
+    lbDishes->setCurrentItem(cell);
+    lbDishes->scrollToItem(cell);
+    lbDishes->editItem(cell);
+}
+
+void frmEditDish::commitOpenCell()
+{
+    m_cells->commitOpenEditor();
+}
+
+void frmEditDish::markPageChanged()
+{
+    DishesChanged = true;
+    DishChangedMeal = pmMeal->currentText();
+}
+
+void frmEditDish::pmMeal_Change()
+{
+    // Whatever is still being typed belongs to the page being left.
+    commitOpenCell();
+    if (DishesChanged)
+        WriteBackPage();
+    lbDishes->setRowCount(0);
+
+    const bool mealChosen = pmMeal->currentText() != NoMealRow;
+    if (MakingNewList) {
+        setPageButtonsEnabled(mealChosen);
+        return;
+    }
+    const int m = mealForPageName(pmMeal->currentText());
+    if (m < 0) {
+        setPageButtonsEnabled(false);
+        return;
+    }
+    for (int j = 1; j <= m_planner->dishCount(m); ++j) {
+        const FoodItem &dish = m_planner->meal(m).at(j);
+        appendRow(dish.Name, oneDecimal(dish.Carb), oneDecimal(dish.Prot));
+    }
+    setPageButtonsEnabled(true);
+}
+
+void frmEditDish::WriteBackPage()
+{
+    const int m = mealForPageName(DishChangedMeal);
+    if (m >= 0) {
+        m_planner->resetMealPopup(m, Meals[size_t(m)].rebuiltRow0);
+        QComboBox *popup = m_planner->pm(m);
+        for (int row = 0; row < lbDishes->rowCount(); ++row) {
+            FoodItem dish;
+            dish.Name = cellText(row, NameColumn);
+            dish.Carb = readAmount(cellText(row, CarbColumn));
+            dish.Prot = readAmount(cellText(row, ProtColumn));
+            m_planner->meal(m).put(row + 1, dish);
+            popup->addItem(dish.Name);
+        }
+    }
+    DishesChanged = false;
+    m_planner->DietFileChanged = true;
+}
+
+bool frmEditDish::lbDishes_CellClick(int row, int column)
+{
+    if (column < EditableColumns)
+        openCell(row, column);
+    return false;
+}
+
+bool frmEditDish::lbDishes_CellKeyDown(int row, int column, const QString &key)
+{
+    if (key != u"\t")
+        return false;
+    // Along the row to the protein, then down the protein column.
+    if (column < ProtColumn)
+        openCell(row, column + 1);
+    else if (row + 1 < lbDishes->rowCount())
+        openCell(row + 1, ProtColumn);
+    return false;
+}
+
+void frmEditDish::lbDishes_CellLostFocus(int, int) {}
+
+void frmEditDish::lbDishes_CellTextChange(int, int)
+{
+    markPageChanged();
+}
+
+void frmEditDish::pbAdd_Action()
+{
+    appendRow(QString(), QString(), QString());
+    openCell(lbDishes->rowCount() - 1, NameColumn);
+    markPageChanged();
+}
+
+void frmEditDish::pbDelete_Action()
+{
+    commitOpenCell();
+    const QModelIndexList selected = lbDishes->selectionModel()->selectedRows();
+    // Nothing selected, nothing removed: the list has not changed, so it is
+    // not marked for saving either.
+    if (selected.isEmpty())
+        return;
+    lbDishes->removeRow(selected.first().row());
+    DishesChanged = true;
+    m_planner->DietFileChanged = true;
+    DishChangedMeal = pmMeal->currentText();
+}
+
+void frmEditDish::keyPressEvent(QKeyEvent *event)
+{
+    // Return presses OK wherever it is not used by the focused control itself.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        pbOK->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void frmEditDish::closeEvent(QCloseEvent *event)
+{
+    // A new list that was never saved must not stay in the planner under the
+    // current list's name, where a later save would write it over that list.
+    if (MakingNewList && !m_newListSaved)
+        m_planner->loadListFile(m_planner->dietfile);
+    QWidget::closeEvent(event);
+}

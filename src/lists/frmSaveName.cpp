@@ -1,0 +1,86 @@
+#include "frmSaveName.h"
+
+#include "frmEditDish.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+frmSaveName *s_instance = nullptr;
+
+void storeAnswer(const QString &name)
+{
+    if (frmEditDish *editor = frmEditDish::existing())
+        editor->SaveName = name;
+}
+} // namespace
+
+frmSaveName *frmSaveName::instance(QWidget *parent)
+{
+    if (!s_instance)
+        s_instance = new frmSaveName(parent);
+    return s_instance;
+}
+
+frmSaveName *frmSaveName::existing()
+{
+    return s_instance;
+}
+
+frmSaveName::frmSaveName(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSaveName"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Name for new list of dishes"));
+    // No close button: OK or Cancel always gives the answer.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowMinimizeButtonHint);
+    setFixedSize(607, 96);
+    setModal(true);
+
+    TextField1 = new QLineEdit(this);
+    TextField1->setObjectName(QStringLiteral("TextField1"));
+    TextField1->setGeometry(23, 17, 565, 22);
+    TextField1->setAccessibleName(QStringLiteral("Name for the new list of dishes"));
+
+    PushButton1 = new QPushButton(QStringLiteral("OK"), this);
+    PushButton1->setObjectName(QStringLiteral("PushButton1"));
+    PushButton1->setGeometry(508, 56, 80, 20);
+    PushButton1->setDefault(true);
+    PushButton1->setAccessibleName(QStringLiteral("OK: save under this name"));
+
+    PushButton2 = new QPushButton(QStringLiteral("Cancel"), this);
+    PushButton2->setObjectName(QStringLiteral("PushButton2"));
+    PushButton2->setGeometry(410, 57, 80, 20);
+    PushButton2->setAccessibleName(QStringLiteral("Cancel: save nothing"));
+
+    setTabOrder(TextField1, PushButton1);
+    setTabOrder(PushButton1, PushButton2);
+    TextField1->setFocus();
+
+    connect(PushButton1, &QPushButton::clicked, this, &frmSaveName::PushButton1_Action);
+    connect(PushButton2, &QPushButton::clicked, this, &frmSaveName::PushButton2_Action);
+}
+
+frmSaveName::~frmSaveName()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void frmSaveName::PushButton1_Action()
+{
+    storeAnswer(TextField1->text());
+    accept();
+}
+
+void frmSaveName::PushButton2_Action()
+{
+    storeAnswer(QString());
+    QDialog::reject();
+}
+
+void frmSaveName::reject()
+{
+    PushButton2_Action();
+}
