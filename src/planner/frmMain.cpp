@@ -72,6 +72,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QRect &geometry, cons
     label->setObjectName(QLatin1StringView(name));
     label->setGeometry(geometry);
     label->setAlignment(alignment | Qt::AlignVCenter);
+    label->setAccessibleName(text);
     return label;
 }
 

@@ -1,0 +1,334 @@
+#include "frmMain.h"
+
+#include "Canvas.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+// The planner window's controls and its arithmetic, driven as a user would.
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void window();
+    void layout_data();
+    void layout();
+    void fieldStyles();
+    void tabOrder();
+    void controlArraysCarryTheirIndex();
+
+    void workedExample();
+    void mealTotals_data();
+    void mealTotals();
+    void targetEdits_data();
+    void targetEdits();
+    void programSetTargetRunsHandler();
+    void programSelectionRunsHandler();
+    void popupWithoutSelectionChangesNothing();
+    void pointerMovementMarksPreferences();
+
+private:
+    void giveDinners(const QList<FoodItem> &dishes);
+    void choose(int m, int row);
+    QString text(const char *name) const;
+
+    frmMain *m_window = nullptr;
+};
+
+void TestMainWindow::init()
+{
+    m_window = new frmMain;
+    DishLists lists;
+    lists[0] = {{"Scrambled eggs", 6.5f, 21.0f}, {"Third", 1.0f / 3.0f, 0.0f}};
+    lists[2] = {{"Chicken salad", 10.0f, 35.5f}};
+    lists[4] = {{"Exact", 3.5f, 23.5f}, {"Tiny", 0.04f, 0.0f}};
+    m_window->appendDishes(lists);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestMainWindow::cleanup()
+{
+    delete m_window;
+    m_window = nullptr;
+}
+
+void TestMainWindow::choose(int m, int row)
+{
+    // As a user does: through the popup's own current index.
+    m_window->pm(m)->setCurrentIndex(row);
+}
+
+QString TestMainWindow::text(const char *name) const
+{
+    auto *field = m_window->findChild<QLineEdit *>(QLatin1StringView(name));
+    return field ? field->text() : QStringLiteral("<missing>");
+}
+
+void TestMainWindow::window()
+{
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Plendrix - low carb meal planner"));
+    QCOMPARE(m_window->centralWidget()->size(), QSize(622, 522));
+    QCOMPARE(m_window->minimumSize(), m_window->maximumSize());
+    QVERIFY(!(m_window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(m_window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(m_window->windowFlags() & Qt::WindowCloseButtonHint);
+}
+
+void TestMainWindow::layout_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("toolTip");
+
+    const auto row = [](const char *name, QRect geometry, const char *text, bool readOnly,
+                        const char *toolTip) {
+        QTest::newRow(name) << QString::fromLatin1(name) << geometry << QString::fromUtf8(text)
+                            << readOnly << QString::fromUtf8(toolTip);
+    };
+    row("efC_0", {443, 23, 54, 22}, "20", false, "Daily limit for carbs - you can change this");
+    row("efP_0", {532, 23, 54, 22}, "80", false, "Daily limit for protein - you can change this");
+    row("StaticText1", {294, 24, 137, 20}, "Your current targets:", false, "");
+    row("StaticText2", {443, 0, 54, 20}, "Carbs", false, "");
+    const int tops[] = {70, 110, 150, 190, 230, 270};
+    const char *carbNames[] = {"efC_1", "efC_2", "efC_3", "efC_4", "efC_5", "efC_6"};
+    const char *protNames[] = {"efP_1", "efP_2", "efP_3", "efP_4", "efP_5", "efP_6"};
+    const char *popupNames[] = {"pm_0", "pm_1", "pm_2", "pm_3", "pm_4", "pm_5"};
+    const char *row0[] = {"Breakfast", "Snack 1", "Lunch", "Snack 2", "Dinner", "Side dish"};
+    for (int m = 0; m < 6; ++m) {
+        row(carbNames[m], {443, tops[m], 54, 22}, "", true, "");
+        row(protNames[m], {532, tops[m], 54, 22}, "", true, "");
+        row(popupNames[m], {20, tops[m], 393, 20}, row0[m], false,
+            "Select from the current set of dishes");
+    }
+    row("efC_7", {443, 314, 54, 22}, "", true, "");
+    row("efP_7", {532, 314, 54, 22}, "", true, "");
+    row("efC_8", {443, 355, 54, 22}, "", true, "");
+    row("efP_8", {532, 355, 54, 22}, "", true, "");
+    row("StaticText3", {386, 314, 45, 20}, "Total", false, "");
+    row("StaticText5", {358, 355, 79, 20}, "Over/under", false, "");
+    row("Canvas1", {502, 23, 21, 354}, "", false,
+        "Carb meter - aim for the middle with your meal plan");
+    row("Canvas2", {591, 23, 21, 354}, "", false,
+        "Protein meter - aim for the middle with your meal plan");
+    row("BevelButton1", {20, 364, 116, 22}, "Suggest Supper", false,
+        "Click here to see a list of supper dishes which will get you close to perfect scores "
+        "for the day");
+    row("lbSuggest", {20, 391, 581, 79}, "", false,
+        "Press 'Suggest Supper' to get a list of dishes and double-click on a dish to select it");
+    row("StaticText6", {532, 0, 54, 20}, "Protein", false, "");
+    row("pmBook", {139, 483, 462, 20}, "", false, "Select a different set of dishes");
+    row("StaticText7", {21, 482, 115, 20}, "Current dish list:", false, "");
+    row("Canvas4", {268, 303, 81, 81}, "", false, "");
+}
+
+void TestMainWindow::layout()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, text);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, toolTip);
+
+    auto *control = m_window->centralWidget()->findChild<QWidget *>(name);
+    QVERIFY2(control, qPrintable(name));
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->toolTip(), toolTip);
+    QVERIFY(!control->accessibleName().isEmpty());
+    if (auto *field = qobject_cast<QLineEdit *>(control)) {
+        QCOMPARE(field->text(), text);
+        QCOMPARE(field->isReadOnly(), readOnly);
+        QCOMPARE(field->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    } else if (auto *popup = qobject_cast<QComboBox *>(control)) {
+        QCOMPARE(popup->currentText(), text);
+        if (text.isEmpty())
+            QCOMPARE(popup->count(), 0);
+    } else if (auto *label = qobject_cast<QLabel *>(control)) {
+        QCOMPARE(label->text(), text);
+    } else if (auto *button = qobject_cast<QPushButton *>(control)) {
+        QCOMPARE(button->text(), text);
+        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
+    } else if (qobject_cast<Canvas *>(control)) {
+        QCOMPARE(control->focusPolicy(), Qt::NoFocus);
+    }
+}
+
+void TestMainWindow::fieldStyles()
+{
+    const auto colour = [this](const char *name) {
+        return m_window->findChild<QLineEdit *>(QLatin1StringView(name))
+            ->palette()
+            .color(QPalette::Text);
+    };
+    QCOMPARE(colour("efC_0"), QColor(255, 3, 9));
+    QCOMPARE(colour("efP_0"), QColor(255, 3, 6));
+    QCOMPARE(colour("efC_3"), QColor(Qt::black));
+    QVERIFY(m_window->efC(7)->font().bold());
+    QVERIFY(m_window->efP(7)->font().bold());
+    QVERIFY(m_window->efC(8)->font().italic());
+    QVERIFY(m_window->efP(8)->font().italic());
+    QVERIFY(!m_window->efC(1)->font().bold() && !m_window->efC(1)->font().italic());
+
+    auto *rule = m_window->findChild<QFrame *>(QStringLiteral("Line1"));
+    QVERIFY(rule);
+    QCOMPARE(rule->height(), 2);
+    QCOMPARE(rule->palette().color(QPalette::Window), QColor(Qt::black));
+    QCOMPARE(m_window->lbSuggest->columnCount(), 4);
+    QVERIFY(m_window->lbSuggest->isHeaderHidden());
+    QCOMPARE(m_window->lbSuggest->selectionMode(), QAbstractItemView::SingleSelection);
+}
+
+void TestMainWindow::tabOrder()
+{
+    const QStringList expected{"efC_0", "efP_0", "efC_1", "efP_1", "efC_2", "efP_2", "efC_3",
+                               "efP_3", "efC_4", "efP_4", "efC_5", "efP_5", "efC_6", "efP_6",
+                               "pm_0",  "pm_1",  "pm_2",  "pm_3",  "pm_4",  "pm_5",  "efC_7",
+                               "efP_7", "efC_8", "efP_8", "lbSuggest", "pmBook"};
+    QStringList walked;
+    QWidget *widget = m_window->efC(0);
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible()
+            && widget->window() == m_window && !widget->objectName().isEmpty()
+            && !widget->objectName().startsWith(u"qt_"))
+            walked << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != m_window->efC(0) && walked.size() < 100);
+    QCOMPARE(walked, expected);
+}
+
+void TestMainWindow::controlArraysCarryTheirIndex()
+{
+    for (int i = 0; i < 9; ++i) {
+        QCOMPARE(m_window->efC(i)->objectName(), QStringLiteral("efC_%1").arg(i));
+        QCOMPARE(m_window->efP(i)->objectName(), QStringLiteral("efP_%1").arg(i));
+    }
+    for (int m = 0; m < MealCount; ++m)
+        QCOMPARE(m_window->pm(m)->objectName(), QStringLiteral("pm_%1").arg(m));
+}
+
+void TestMainWindow::workedExample()
+{
+    choose(0, 1);
+    choose(2, 1);
+    QCOMPARE(text("efC_1"), QStringLiteral("6.5"));
+    QCOMPARE(text("efP_1"), QStringLiteral("21"));
+    QCOMPARE(text("efC_3"), QStringLiteral("10"));
+    QCOMPARE(text("efP_3"), QStringLiteral("35.5"));
+    QCOMPARE(text("efC_2"), QString());
+    QCOMPARE(text("efC_7"), QStringLiteral("16.5"));
+    QCOMPARE(text("efP_7"), QStringLiteral("56.5"));
+    QCOMPARE(text("efC_8"), QStringLiteral("-3.5"));
+    QCOMPARE(text("efP_8"), QStringLiteral("-23.5"));
+
+    // Lowering the carbohydrate target, typed key by key.
+    m_window->efC(0)->selectAll();
+    QTest::keyClicks(m_window->efC(0), "15");
+    QCOMPARE(text("efC_8"), QStringLiteral("+1.5"));
+    QCOMPARE(text("efP_8"), QStringLiteral("-23.5"));
+}
+
+void TestMainWindow::mealTotals_data()
+{
+    QTest::addColumn<QList<QPoint>>("choices"); // (meal, row)
+    QTest::addColumn<QStringList>("fields");    // efC_m+1 of the last choice, totals, over/under
+    QTest::newRow("heading row gives zero")
+        << QList<QPoint>{{0, 1}, {0, 0}} << QStringList{"0", "0", "0.0", "0.0", "-20.0", "-80.0"};
+    QTest::newRow("one third counts fully")
+        << QList<QPoint>{{0, 2}} << QStringList{"0.3333333", "0", "0.3", "0.0", "-19.7", "-80.0"};
+    QTest::newRow("on target")
+        << QList<QPoint>{{0, 1}, {2, 1}, {4, 1}}
+        << QStringList{"3.5", "23.5", "20.0", "80.0", "+0.0", "+0.0"};
+    QTest::newRow("rounding to zero shows plus")
+        << QList<QPoint>{{0, 1}, {2, 1}, {4, 1}, {4, 2}}
+        << QStringList{"0.04", "0", "16.5", "56.5", "-3.5", "-23.5"};
+}
+
+void TestMainWindow::mealTotals()
+{
+    QFETCH(QList<QPoint>, choices);
+    QFETCH(QStringList, fields);
+    for (const QPoint &choice : choices)
+        choose(choice.x(), choice.y());
+    const int m = choices.last().x();
+    const QStringList shown{m_window->efC(m + 1)->text(), m_window->efP(m + 1)->text(),
+                            text("efC_7"), text("efP_7"), text("efC_8"), text("efP_8")};
+    QCOMPARE(shown, fields);
+}
+
+void TestMainWindow::targetEdits_data()
+{
+    QTest::addColumn<QString>("carbTarget");
+    QTest::addColumn<QString>("carbOverUnder");
+    QTest::newRow("empty target") << "" << "+16.5";
+    QTest::newRow("not a number") << "lots" << "+16.5";
+    QTest::newRow("trailing unit") << "20g" << "-3.5";
+    QTest::newRow("decimal") << "16.5" << "+0.0";
+    QTest::newRow("negative") << "-1" << "+17.5";
+}
+
+void TestMainWindow::targetEdits()
+{
+    QFETCH(QString, carbTarget);
+    QFETCH(QString, carbOverUnder);
+    choose(0, 1);
+    choose(2, 1);
+    m_window->FileChanged = false;
+    m_window->efC(0)->selectAll();
+    QTest::keyClick(m_window->efC(0), Qt::Key_Delete);
+    QVERIFY(m_window->FileChanged);
+    QTest::keyClicks(m_window->efC(0), carbTarget);
+    QCOMPARE(text("efC_8"), carbOverUnder);
+    QCOMPARE(text("efC_7"), QStringLiteral("16.5"));
+}
+
+void TestMainWindow::programSetTargetRunsHandler()
+{
+    // Start-up puts the saved targets in; with the same text as before, the
+    // totals must still be computed for the first time.
+    QCOMPARE(text("efC_7"), QString());
+    m_window->FileChanged = false;
+    m_window->setFieldText(m_window->efC(0), QStringLiteral("20"));
+    QVERIFY(m_window->FileChanged);
+    QCOMPARE(text("efC_7"), QStringLiteral("0.0"));
+    QCOMPARE(text("efC_8"), QStringLiteral("-20.0"));
+    QCOMPARE(text("efP_8"), QStringLiteral("-80.0"));
+}
+
+void TestMainWindow::programSelectionRunsHandler()
+{
+    // Selecting the row that is already selected still refreshes the meal.
+    QCOMPARE(m_window->pm(3)->currentIndex(), 0);
+    m_window->selectRow(m_window->pm(3), 0);
+    QCOMPARE(text("efC_4"), QStringLiteral("0"));
+    QCOMPARE(text("efP_4"), QStringLiteral("0"));
+    QCOMPARE(text("efP_7"), QStringLiteral("0.0"));
+}
+
+void TestMainWindow::popupWithoutSelectionChangesNothing()
+{
+    choose(0, 1);
+    m_window->pm(0)->clear();
+    QCOMPARE(m_window->pm(0)->currentIndex(), -1);
+    QCOMPARE(text("efC_1"), QStringLiteral("6.5"));
+    QCOMPARE(text("efC_7"), QStringLiteral("6.5"));
+    QCOMPARE(m_window->dishCount(0), 0);
+}
+
+void TestMainWindow::pointerMovementMarksPreferences()
+{
+    m_window->FileChanged = false;
+    QTest::mouseMove(m_window->efC(3));
+    QTRY_VERIFY(m_window->FileChanged);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,114 @@
+#include "NumberText.h"
+
+#include <QtTest>
+
+class TestNumberText : public QObject
+{
+    Q_OBJECT
+private slots:
+    void writesGeneralForm_data();
+    void writesGeneralForm();
+    void readsLeadingNumber_data();
+    void readsLeadingNumber();
+    void readsWhatItWrites_data();
+    void readsWhatItWrites();
+    void patterns_data();
+    void patterns();
+};
+
+void TestNumberText::writesGeneralForm_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("whole") << 12.0f << "12";
+    QTest::newRow("half") << 2.5f << "2.5";
+    QTest::newRow("zero") << 0.0f << "0";
+    QTest::newRow("third") << 1.0f / 3.0f << "0.3333333";
+    QTest::newRow("negative") << -1.5f << "-1.5";
+    QTest::newRow("seven digits") << 1234567.0f << "1234567";
+    QTest::newRow("large") << 1e8f << "1e+08";
+    QTest::newRow("single precision tenth") << 0.1f << "0.1";
+}
+
+void TestNumberText::writesGeneralForm()
+{
+    QFETCH(float, value);
+    QFETCH(QString, text);
+    QCOMPARE(numberText(value), text);
+}
+
+void TestNumberText::readsLeadingNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::newRow("empty") << "" << 0.0;
+    QTest::newRow("integer") << "13" << 13.0;
+    QTest::newRow("fraction") << "2.5" << 2.5;
+    QTest::newRow("leading point") << ".5" << 0.5;
+    QTest::newRow("trailing point") << "7." << 7.0;
+    QTest::newRow("comma stops") << "1,5" << 1.0;
+    QTest::newRow("unit suffix") << "12.5g" << 12.5;
+    QTest::newRow("word") << "abc" << 0.0;
+    QTest::newRow("plus sign") << "+3.5" << 3.5;
+    QTest::newRow("minus sign") << "-20.0" << -20.0;
+    QTest::newRow("lone sign") << "-" << 0.0;
+    QTest::newRow("lone point") << "." << 0.0;
+    QTest::newRow("exponent") << "1e+08" << 1e8;
+    QTest::newRow("negative exponent") << "2.5E-1" << 0.25;
+    QTest::newRow("exponent without digits") << "3e" << 3.0;
+    QTest::newRow("leading spaces") << "  20" << 20.0;
+    QTest::newRow("overflow") << "1e999" << 0.0;
+    QTest::newRow("non-ascii digits") << QString::fromUtf8("\u0663") << 0.0;
+}
+
+void TestNumberText::readsLeadingNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QCOMPARE(readNumber(text), value);
+}
+
+void TestNumberText::readsWhatItWrites_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::newRow("third") << 1.0f / 3.0f;
+    QTest::newRow("negative") << -17.25f;
+    QTest::newRow("large") << 123456789.0f;
+    QTest::newRow("tiny") << 0.000012345f;
+    QTest::newRow("max") << 3.4028235e38f;
+}
+
+void TestNumberText::readsWhatItWrites()
+{
+    QFETCH(float, value);
+    // Seven digits identify a single-precision value to within one step; the
+    // rounded reading must come back to the same text.
+    const QString written = numberText(value);
+    QCOMPARE(numberText(readAmount(written)), written);
+}
+
+void TestNumberText::patterns_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("plain");
+    QTest::addColumn<QString>("signedText");
+    QTest::newRow("zero") << 0.0 << "0.0" << "+0.0";
+    QTest::newRow("rounds down") << 12.34 << "12.3" << "+12.3";
+    QTest::newRow("whole") << 7.0 << "7.0" << "+7.0";
+    QTest::newRow("rounds up") << 2.96 << "3.0" << "+3.0";
+    QTest::newRow("negative") << -20.0 << "-20.0" << "-20.0";
+    QTest::newRow("small negative is zero") << -0.04 << "0.0" << "+0.0";
+    QTest::newRow("half") << 3.5 << "3.5" << "+3.5";
+}
+
+void TestNumberText::patterns()
+{
+    QFETCH(double, value);
+    QFETCH(QString, plain);
+    QFETCH(QString, signedText);
+    QCOMPARE(oneDecimal(value), plain);
+    QCOMPARE(signedOneDecimal(value), signedText);
+}
+
+QTEST_APPLESS_MAIN(TestNumberText)
+#include "tst_numbertext.moc"
