@@ -1,3 +1,69 @@
 #include "frmMain.h"
 
-void frmMain::pmBook_Change() {}
+#include "ListFolder.h"
+#include "Messages.h"
+#include "frmEditDish.h"
+#include "myLib.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QSignalBlocker>
+
+namespace {
+
+// Why `fileName` cannot be read, in the file system's own words.
+QString openFailure(const QString &fileName)
+{
+    const QString path = myLib::dataFile(fileName);
+    if (path.isEmpty())
+        return QStringLiteral("it is not a file of the data folder");
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QStringLiteral("it could not be read")
+                                          : file.errorString();
+}
+
+} // namespace
+
+void frmMain::pmBook_Change()
+{
+    const int row = pmBook->currentIndex();
+    // While start-up or a commit fills the chooser its selection only follows
+    // the current list; remember where, so a refused switch can go back there.
+    if (!AfterStart) {
+        m_bookRow = row;
+        return;
+    }
+    if (row < 0)
+        return;
+    // A user's choice always moves the chooser to another row. Reselecting the
+    // row it stands on is the commit making its just-written list current,
+    // which is the editor's own list and so safe while the editor is open.
+    if (frmEditDish::existing() && row != m_bookRow) {
+        putChooserBack();
+        sorry(QStringLiteral("Sorry, close the dish list editor before choosing another list: "
+                             "its page belongs to the current list"),
+              this);
+        return;
+    }
+    const QString fileName = pmBook->itemText(row) + DishListExtension;
+    // The file is opened before anything is reset, so a list that has gone
+    // since the chooser was filled leaves the day and the current list alone.
+    if (!loadListFile(fileName)) {
+        putChooserBack();
+        sorry(QStringLiteral("Sorry, the dish list \"%1\" could not be opened (%2), so the "
+                             "current list stays")
+                  .arg(fileName, openFailure(fileName)),
+              this);
+        return;
+    }
+    m_bookRow = row;
+    FileChanged = true;
+    dietfile = fileName;
+}
+
+void frmMain::putChooserBack()
+{
+    // Quietly: going back is not a choice, and must not run another switch.
+    const QSignalBlocker blocker(pmBook);
+    pmBook->setCurrentIndex(m_bookRow);
+}

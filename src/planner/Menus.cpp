@@ -1,5 +1,208 @@
 #include "frmMain.h"
 
-void frmMain::createMenus() {}
-void frmMain::Event_EnableMenuItems() {}
-bool frmMain::About_Action() { return true; }
+#include "frmSplash.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+#include <vector>
+
+namespace {
+
+// One text-editing command of the Edit menu, carried out on a text field.
+struct EditItem
+{
+    const char *name;
+    const char *text;
+    const char *shortcut;
+    bool (*available)(const QLineEdit &field);
+    void (*run)(QLineEdit &field);
+};
+
+bool showsText(const QLineEdit &field)
+{
+    // A password field must not hand its text to the clipboard.
+    return field.echoMode() == QLineEdit::Normal;
+}
+
+const EditItem EditItems[] = {
+    {"EditUndo", "&Undo", "Ctrl+Z",
+     [](const QLineEdit &f) { return !f.isReadOnly() && f.isUndoAvailable(); },
+     [](QLineEdit &f) { f.undo(); }},
+    {"EditCut", "Cu&t", "Ctrl+X",
+     [](const QLineEdit &f) { return !f.isReadOnly() && f.hasSelectedText() && showsText(f); },
+     [](QLineEdit &f) { f.cut(); }},
+    {"EditCopy", "&Copy", "Ctrl+C",
+     [](const QLineEdit &f) { return f.hasSelectedText() && showsText(f); },
+     [](QLineEdit &f) { f.copy(); }},
+    {"EditPaste", "&Paste", "Ctrl+V",
+     [](const QLineEdit &f) {
+         return !f.isReadOnly() && !QApplication::clipboard()->text().isEmpty();
+     },
+     [](QLineEdit &f) { f.paste(); }},
+    // Enabled only with a selection, so deleting means deleting the selection.
+    {"EditClear", "Clear", nullptr,
+     [](const QLineEdit &f) { return !f.isReadOnly() && f.hasSelectedText(); },
+     [](QLineEdit &f) { f.del(); }},
+    {"EditSelectAll", "Select &All", "Ctrl+A",
+     [](const QLineEdit &f) { return !f.text().isEmpty(); },
+     [](QLineEdit &f) { f.selectAll(); }},
+};
+
+// Items of the Edit menu after which a separator follows, with its name.
+struct Separator
+{
+    const char *after;
+    const char *name;
+};
+const Separator EditSeparators[] = {{"EditUndo", "UntitledMenu1"},
+                                    {"EditClear", "UntitledMenu0"}};
+
+struct DishesItem
+{
+    const char *name;
+    const char *text;
+    bool (frmMain::*handler)();
+};
+
+const DishesItem DishesItems[] = {
+    {"DishesEditdishlist", "Edit dish list", &frmMain::DishesEditdishlist_Action},
+    {"DishesDuplicatelist", "Duplicate list", &frmMain::DishesDuplicatelist_Action},
+    {"DishesNewdishlist", "New dish list", &frmMain::DishesNewdishlist_Action},
+};
+
+QMenu *addMenu(QMenuBar *bar, const char *name, const QString &title)
+{
+    QMenu *menu = bar->addMenu(title);
+    menu->setObjectName(QLatin1StringView(name));
+    return menu;
+}
+
+QAction *addItem(QMenu *menu, const char *name, const QString &text,
+                 const char *shortcut = nullptr)
+{
+    QAction *action = menu->addAction(text);
+    action->setObjectName(QLatin1StringView(name));
+    if (shortcut)
+        action->setShortcut(
+            QKeySequence(QLatin1StringView(shortcut), QKeySequence::PortableText));
+    return action;
+}
+
+} // namespace
+
+// The Edit menu acts on whichever text field has the keyboard focus, in any of
+// the program's windows, and offers only what that field can do right now.
+class EditCommands : public QObject
+{
+public:
+    EditCommands(QMenu *menu, QObject *parent) : QObject(parent)
+    {
+        for (const EditItem &item : EditItems) {
+            QAction *action = addItem(menu, item.name, QLatin1StringView(item.text),
+                                      item.shortcut);
+            connect(action, &QAction::triggered, this, [this, &item] {
+                if (m_target && item.available(*m_target))
+                    item.run(*m_target);
+            });
+            m_actions.emplace_back(&item, action);
+            for (const Separator &separator : EditSeparators) {
+                if (qstrcmp(separator.after, item.name) == 0)
+                    menu->addSeparator()->setObjectName(QLatin1StringView(separator.name));
+            }
+        }
+        connect(menu, &QMenu::aboutToShow, this, &EditCommands::update);
+        connect(qApp, &QApplication::focusChanged, this,
+                [this](QWidget *, QWidget *now) { follow(now); });
+        connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
+                &EditCommands::update);
+        follow(QApplication::focusWidget());
+    }
+
+    void update()
+    {
+        for (const auto &[item, action] : m_actions)
+            action->setEnabled(m_target && item->available(*m_target));
+    }
+
+private:
+    void follow(QWidget *focused)
+    {
+        // Opening a menu, or the program losing the focus for a while, leaves
+        // the field the menu will act on as it was.
+        if (!focused || qobject_cast<QMenu *>(focused) || qobject_cast<QMenuBar *>(focused))
+            return;
+        auto *field = qobject_cast<QLineEdit *>(focused);
+        if (field != m_target) {
+            if (m_target)
+                disconnect(m_target, nullptr, this, nullptr);
+            m_target = field;
+            if (field) {
+                connect(field, &QLineEdit::selectionChanged, this, &EditCommands::update);
+                connect(field, &QLineEdit::textChanged, this, &EditCommands::update);
+                // A cell editor goes away when its cell is committed; by the
+                // time destroyed() arrives it is no longer a QLineEdit.
+                connect(field, &QObject::destroyed, this, [this] {
+                    m_target = nullptr;
+                    update();
+                });
+            }
+        }
+        update();
+    }
+
+    std::vector<std::pair<const EditItem *, QAction *>> m_actions;
+    QPointer<QLineEdit> m_target;
+};
+
+void frmMain::createMenus()
+{
+    QMenuBar *bar = menuBar();
+    bar->setObjectName(QStringLiteral("MenuBar1"));
+    bar->setAccessibleName(QStringLiteral("Menu bar"));
+
+    QMenu *fileMenu = addMenu(bar, "FileMenu", QStringLiteral("&File"));
+    QAction *about = addItem(fileMenu, "About", QStringLiteral("About ..."));
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, this, &frmMain::About_Action);
+    QAction *quit = addItem(fileMenu, "FileQuit", QStringLiteral("Quit"), "Ctrl+Q");
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, this, [this] {
+        // Quitting ends the program, not just the planner: an open editor
+        // would otherwise keep it running without its main window.
+        if (close())
+            QApplication::closeAllWindows();
+    });
+
+    QMenu *editMenu = addMenu(bar, "EditMenu", QStringLiteral("&Edit"));
+    m_editCommands = new EditCommands(editMenu, this);
+
+    QMenu *dishesMenu = addMenu(bar, "DishesMenu", QStringLiteral("Dishes"));
+    for (const DishesItem &item : DishesItems) {
+        QAction *action = addItem(dishesMenu, item.name, QLatin1StringView(item.text));
+        connect(action, &QAction::triggered, this, item.handler);
+    }
+
+    for (QMenu *menu : {fileMenu, editMenu, dishesMenu})
+        connect(menu, &QMenu::aboutToShow, this, &frmMain::Event_EnableMenuItems);
+    Event_EnableMenuItems();
+}
+
+void frmMain::Event_EnableMenuItems()
+{
+    // The Dishes commands need nothing of the current list, not even a dish.
+    menuBar()->findChild<QMenu *>(QStringLiteral("DishesMenu"))->menuAction()->setEnabled(true);
+    for (const DishesItem &item : DishesItems)
+        menuBar()->findChild<QAction *>(QLatin1StringView(item.name))->setEnabled(true);
+}
+
+bool frmMain::About_Action()
+{
+    frmSplash::instance()->showAbout();
+    return true;
+}

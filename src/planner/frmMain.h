@@ -9,6 +9,7 @@
 #include <array>
 
 class Canvas;
+class EditCommands;
 class QComboBox;
 class QLineEdit;
 class QMenu;
@@ -113,6 +114,7 @@ private:
     void connectHandlers();
     void paintMeter(QPainter &g, const QWidget *canvas, QLineEdit *total, QLineEdit *target,
                     double span);
+    void putChooserBack();
 
     std::array<QLineEdit *, 9> m_efC{};
     std::array<QLineEdit *, 9> m_efP{};
@@ -120,4 +122,7 @@ private:
     std::array<MealList, MealCount> m_meals;
     bool m_quitRequested = false;
     bool m_closed = false;
+    // The chooser row of the current list, where a refused switch goes back to.
+    int m_bookRow = -1;
+    EditCommands *m_editCommands = nullptr;
 };
