@@ -91,16 +91,23 @@ void frmEditDish::switchToNewList(const QString &fileName)
     // The rebuilt chooser's passing selections must load nothing.
     m_planner->AfterStart = false;
     const QStringList rows = m_planner->refillChooserRows();
-    const int row = int(rows.indexOf(chooserRowText(fileName)));
-    if (row >= 0) {
-        m_planner->pmBook->setCurrentIndex(row);
-        m_planner->AfterStart = true;
+    const QString rowText = chooserRowText(fileName);
+    const int row = int(rows.indexOf(rowText));
+    // Not listed (removed in the meantime): the chooser shows its usual choice
+    // for dietfile and the planner stays as it is.
+    m_planner->pmBook->setCurrentIndex(row >= 0 ? row : chooserRowFor(rows, fileName));
+    m_planner->AfterStart = true;
+    if (row < 0)
+        return;
+    if (rowText + DishListExtension == fileName) {
         // Already selected, yet the switch must run to load the new list.
         m_planner->selectRow(m_planner->pmBook, row);
         return;
     }
-    // The file just written is not listed (removed in the meantime): keep the
-    // planner as it is and show the chooser's usual choice for dietfile.
-    m_planner->pmBook->setCurrentIndex(chooserRowFor(rows, fileName));
-    m_planner->AfterStart = true;
+    // The row gives the name back only up to the letter case of ".dat" or the
+    // place of a ".dat" inside the name, and the file system tells such names
+    // apart: the switch would look for another file. Load the list by its own
+    // name, with the same effects.
+    if (m_planner->loadListFile(fileName))
+        m_planner->FileChanged = true;
 }

@@ -1,0 +1,676 @@
+#include "DishListFile.h"
+#include "ListFolder.h"
+#include "TestSupport.h"
+#include "frmEditDish.h"
+#include "frmMain.h"
+#include "frmSaveName.h"
+#include "myLib.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <memory>
+
+// OK in the dish-list editor: which file is written, byte for byte, and what
+// the chooser, dietfile and the meal popups hold afterwards. The editor is
+// opened by the Dishes commands and answered as a user would.
+class TestCommit : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void nameDialogWindow();
+    void nameDialogAnswers_data();
+    void nameDialogAnswers();
+
+    void commitKinds_data();
+    void commitKinds();
+    void okAgainRewrites();
+    void offeredNames_data();
+    void offeredNames();
+    void enteredNames_data();
+    void enteredNames();
+    void existingNameIsReplacedOnlyWhenAgreed_data();
+    void existingNameIsReplacedOnlyWhenAgreed();
+    void nameOutsideDataFolderIsRefused_data();
+    void nameOutsideDataFolderIsRefused();
+    void failedWriteKeepsEverything_data();
+    void failedWriteKeepsEverything();
+    void abandonedNewListRestoresCurrentList_data();
+    void abandonedNewListRestoresCurrentList();
+    void seventyFiveDishesAreSaved();
+
+private:
+    void loadPlanner(const QString &fileName, const QByteArray &content);
+    void runCommand(const QString &command);
+    void addDish(int m, const QString &name, const QString &carb, const QString &prot);
+    void answerNameDialog(const QString &answer);
+    void refuseAnyDialog();
+    void pressOK();
+    QStringList dataFiles() const;
+    QList<QStringList> popupNames() const;
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<frmMain> m_planner;
+    frmEditDish *m_editor = nullptr;
+    QString m_offered;
+    bool m_unexpectedDialog = false;
+};
+
+namespace {
+
+const QString Cancel = QStringLiteral("<Escape>");
+
+using Sections = QList<QByteArrayList>;
+
+const Sections DietSections{{"Eggs\t2.5\t13", "Porridge\t20\t5"},
+                            {"Nuts\t3\t6"},
+                            {"Salad\t4\t2", "Chicken\t0\t30"},
+                            {},
+                            {"Steak\t0\t50", "Fish\t1\t40"},
+                            {"Greens\t2\t1"}};
+const Sections EmptySections{{}, {}, {}, {}, {}, {}};
+
+QByteArray listFile(const Sections &sections, const QByteArray &dietfile)
+{
+    static const char *const headers[] = {"Breakfast", "Snack1", "Lunch",
+                                          "Snack2",    "Supper", "Side dish"};
+    QByteArray bytes;
+    for (int m = 0; m < MealCount; ++m) {
+        bytes += headers[m] + QByteArray("\n");
+        for (const QByteArray &line : sections[m])
+            bytes += line + "\n";
+    }
+    return bytes + "end\n" + dietfile + "\n";
+}
+
+Sections withDish(Sections sections, int m, const QByteArray &line)
+{
+    sections[m].append(line);
+    return sections;
+}
+
+// The dish names a list file gives each meal, as the popups should show them.
+QList<QStringList> namesIn(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const DishLists lists = ReadDishList(buffer);
+    QList<QStringList> names;
+    for (const QList<FoodItem> &dishes : lists) {
+        QStringList meal;
+        for (const FoodItem &dish : dishes)
+            meal << dish.Name;
+        names << meal;
+    }
+    return names;
+}
+
+const QByteArray Stale = "Stale\n";
+
+} // namespace
+
+void TestCommit::init()
+{
+    m_home = std::make_unique<TestHome>();
+    myLib::InitMyLib(QStringLiteral("Plendrix"));
+    m_unexpectedDialog = false;
+    m_offered.clear();
+    QVERIFY(writeAll(m_home->dataFile(QStringLiteral("Other.dat")),
+                     listFile(DietSections, "Other.dat")));
+    loadPlanner(QStringLiteral("Diet.dat"), listFile(DietSections, "Diet.dat"));
+}
+
+// Loads the list as start-up does; its file then gets a stale last line, so
+// a rewrite shows in the bytes.
+void TestCommit::loadPlanner(const QString &fileName, const QByteArray &content)
+{
+    m_planner.reset();
+    const QString path = m_home->dataFile(fileName);
+    QVERIFY(writeAll(path, content));
+    m_planner = std::make_unique<frmMain>();
+    m_planner->dietfile = fileName;
+    QVERIFY(m_planner->loadListFile(fileName));
+    const QStringList rows = m_planner->refillChooserRows();
+    m_planner->pmBook->setCurrentIndex(chooserRowFor(rows, fileName));
+    m_planner->AfterStart = true;
+    m_planner->DietFileChanged = false;
+    QVERIFY(writeAll(path, content + Stale));
+}
+
+void TestCommit::cleanup()
+{
+    setQuestionHook({});
+    delete frmEditDish::existing();
+    m_editor = nullptr;
+    m_planner.reset();
+    m_home.reset();
+}
+
+void TestCommit::runCommand(const QString &command)
+{
+    if (command == u"edit")
+        QVERIFY(m_planner->DishesEditdishlist_Action());
+    else if (command == u"new")
+        QVERIFY(m_planner->DishesNewdishlist_Action());
+    else
+        QVERIFY(m_planner->DishesDuplicatelist_Action());
+    m_editor = frmEditDish::existing();
+    QVERIFY(m_editor);
+}
+
+// Adds a dish on meal m's page the way a user does: Add, type the name, Tab,
+// the carbohydrate, Tab, the protein. The protein cell is left open.
+void TestCommit::addDish(int m, const QString &name, const QString &carb, const QString &prot)
+{
+    m_editor->pmMeal->setCurrentIndex(m + 1);
+    m_editor->pbAdd->click();
+    QTableWidget *table = m_editor->lbDishes;
+    const int row = table->rowCount() - 1;
+    const QStringList texts{name, carb, prot};
+    for (int column = 0; column < 3; ++column) {
+        auto *editor = qobject_cast<QLineEdit *>(table->indexWidget(table->model()->index(row, column)));
+        QVERIFY(editor);
+        QTest::keyClicks(editor, texts[column]);
+        if (column < 2)
+            QTest::keyClick(editor, Qt::Key_Tab);
+    }
+}
+
+// Answers the next name dialog: Escape for Cancel, else the answer typed in
+// place of the offered name and Return.
+void TestCommit::answerNameDialog(const QString &answer)
+{
+    QTimer::singleShot(0, this, [this, answer] {
+        QTRY_VERIFY(qobject_cast<frmSaveName *>(QApplication::activeModalWidget()));
+        auto *dialog = qobject_cast<frmSaveName *>(QApplication::activeModalWidget());
+        m_offered = dialog->TextField1->text();
+        if (answer == Cancel) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        QLineEdit *field = dialog->TextField1;
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        if (answer.contains(QChar(0)))
+            field->insert(answer); // no key types a NUL
+        else
+            QTest::keyClicks(field, answer);
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+}
+
+void TestCommit::refuseAnyDialog()
+{
+    QTimer::singleShot(0, this, [this] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            m_unexpectedDialog = true;
+            dialog->close();
+        }
+    });
+}
+
+void TestCommit::pressOK()
+{
+    m_editor->pbOK->click();
+}
+
+QStringList TestCommit::dataFiles() const
+{
+    QStringList files = QDir(m_home->dataFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    files.sort();
+    return files;
+}
+
+QList<QStringList> TestCommit::popupNames() const
+{
+    QList<QStringList> names;
+    for (int m = 0; m < MealCount; ++m) {
+        QStringList meal;
+        for (int r = 1; r < m_planner->pm(m)->count(); ++r)
+            meal << m_planner->pm(m)->itemText(r);
+        names << meal;
+    }
+    return names;
+}
+
+void TestCommit::nameDialogWindow()
+{
+    runCommand(QStringLiteral("edit"));
+    frmSaveName *dialog = frmSaveName::instance(m_editor);
+    QCOMPARE(frmSaveName::instance(m_editor), dialog);
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Name for new list of dishes"));
+    QCOMPARE(dialog->size(), QSize(607, 96));
+    QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
+    const Qt::WindowFlags flags = dialog->windowFlags();
+    QVERIFY(!(flags & Qt::WindowCloseButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(dialog->TextField1->geometry(), QRect(23, 17, 565, 22));
+    QCOMPARE(dialog->PushButton1->geometry(), QRect(508, 56, 80, 20));
+    QCOMPARE(dialog->PushButton2->geometry(), QRect(410, 57, 80, 20));
+    QCOMPARE(dialog->PushButton1->text(), QStringLiteral("OK"));
+    QCOMPARE(dialog->PushButton2->text(), QStringLiteral("Cancel"));
+    QVERIFY(dialog->PushButton1->isDefault());
+    QVERIFY(dialog->TextField1->text().isEmpty());
+    QCOMPARE(dialog->focusWidget(), static_cast<QWidget *>(dialog->TextField1));
+    QCOMPARE(dialog->TextField1->nextInFocusChain(), static_cast<QWidget *>(dialog->PushButton1));
+    delete dialog;
+    QCOMPARE(frmSaveName::existing(), nullptr);
+}
+
+void TestCommit::nameDialogAnswers_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<QString>("saveName");
+
+    QTest::newRow("Return is OK, text exactly as typed")
+        << " Lunch ideas " << "Return" << " Lunch ideas ";
+    QTest::newRow("OK button") << "Lunch ideas" << "OK" << "Lunch ideas";
+    QTest::newRow("OK with the field emptied") << "" << "OK" << "";
+    QTest::newRow("Escape is Cancel") << "Lunch ideas" << "Escape" << "";
+    QTest::newRow("Cancel button") << "Lunch ideas" << "Cancel" << "";
+}
+
+void TestCommit::nameDialogAnswers()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, press);
+    QFETCH(QString, saveName);
+
+    runCommand(QStringLiteral("edit"));
+    m_editor->SaveName = QStringLiteral("earlier answer");
+    frmSaveName *dialog = frmSaveName::instance(m_editor);
+    dialog->TextField1->setText(QStringLiteral("Offered.dat"));
+    QTimer::singleShot(0, this, [dialog, typed, press] {
+        QLineEdit *field = dialog->TextField1;
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, typed);
+        if (press == u"Return")
+            QTest::keyClick(field, Qt::Key_Return);
+        else if (press == u"Escape")
+            QTest::keyClick(field, Qt::Key_Escape);
+        else
+            QTest::mouseClick(press == u"OK" ? dialog->PushButton1 : dialog->PushButton2,
+                              Qt::LeftButton);
+    });
+    dialog->exec();
+    QCOMPARE(m_editor->SaveName, saveName);
+    QCOMPARE(frmSaveName::existing(), nullptr);
+}
+
+void TestCommit::commitKinds_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<bool>("changedEarlier");
+    QTest::addColumn<int>("editedMeal");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("chooser");
+    QTest::addColumn<QString>("dietfile");
+
+    const QByteArray diet = listFile(DietSections, "Diet.dat");
+    const QByteArray toastLunch = "Toast\t3\t4";
+    const QString none;
+
+    QTest::newRow("edit, nothing changed")
+        << "edit" << false << -1 << none << none << QByteArray() << "Diet" << "Diet.dat";
+    QTest::newRow("edit, Lunch changed")
+        << "edit" << false << 2 << none << "Diet.dat"
+        << listFile(withDish(DietSections, 2, toastLunch), "Diet.dat") << "Diet" << "Diet.dat";
+    QTest::newRow("edit, nothing changed after an earlier change")
+        << "edit" << true << -1 << none << "Diet.dat" << diet << "Diet" << "Diet.dat";
+    QTest::newRow("new, Breakfast only, named Morning")
+        << "new" << false << 0 << "Morning" << "Morning.dat"
+        << listFile(withDish(EmptySections, 0, toastLunch), "Morning.dat") << "Morning"
+        << "Morning.dat";
+    QTest::newRow("new, cancelled")
+        << "new" << false << 0 << Cancel << none << QByteArray() << "Diet" << "Diet.dat";
+    QTest::newRow("new, empty name")
+        << "new" << false << 0 << "" << none << QByteArray() << "Diet" << "Diet.dat";
+    QTest::newRow("duplicate, nothing changed")
+        << "duplicate" << false << -1 << none << none << QByteArray() << "Diet" << "Diet.dat";
+    QTest::newRow("duplicate, Lunch changed, offered name kept")
+        << "duplicate" << false << 2 << "Diet copy.dat" << "Diet copy.dat"
+        << listFile(withDish(DietSections, 2, toastLunch), "Diet copy.dat") << "Diet copy"
+        << "Diet copy.dat";
+    QTest::newRow("duplicate, nothing changed after an earlier change")
+        << "duplicate" << true << -1 << "Spare" << "Spare.dat" << listFile(DietSections, "Spare.dat")
+        << "Spare" << "Spare.dat";
+}
+
+void TestCommit::commitKinds()
+{
+    QFETCH(QString, command);
+    QFETCH(bool, changedEarlier);
+    QFETCH(int, editedMeal);
+    QFETCH(QString, answer);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, chooser);
+    QFETCH(QString, dietfile);
+
+    QStringList filesAfter = dataFiles();
+    if (!written.isEmpty() && !filesAfter.contains(written)) {
+        filesAfter << written;
+        filesAfter.sort();
+    }
+    const QByteArray dietBefore = readAll(m_home->dataFile(QStringLiteral("Diet.dat")));
+
+    m_planner->DietFileChanged = changedEarlier;
+    runCommand(command);
+    if (editedMeal >= 0)
+        addDish(editedMeal, QStringLiteral("Toast"), QStringLiteral("3"), QStringLiteral("4"));
+    if (answer.isNull())
+        refuseAnyDialog();
+    else
+        answerNameDialog(answer);
+    pressOK();
+
+    QTRY_COMPARE(frmEditDish::existing(), nullptr);
+    QVERIFY(!m_unexpectedDialog);
+    QCOMPARE(m_home->messages, QStringList());
+    QCOMPARE(dataFiles(), filesAfter);
+    if (!written.isEmpty())
+        QCOMPARE(readAll(m_home->dataFile(written)), bytes);
+    if (written != u"Diet.dat")
+        QCOMPARE(readAll(m_home->dataFile(QStringLiteral("Diet.dat"))), dietBefore);
+    QCOMPARE(m_planner->pmBook->currentText(), chooser);
+    QCOMPARE(m_planner->dietfile, dietfile);
+    QVERIFY(m_planner->AfterStart);
+
+    // The planner mirrors the list it now names: freshly loaded after a
+    // switch, as the write-backs left it after a plain save, and reloaded from
+    // its file after an abandoned new list.
+    const QByteArray mirrored =
+        written.isEmpty() ? listFile(DietSections, "Diet.dat") : readAll(m_home->dataFile(written));
+    QCOMPARE(popupNames(), namesIn(mirrored));
+    if (written != u"Diet.dat") {
+        for (int m = 0; m < MealCount; ++m)
+            QCOMPARE(m_planner->pm(m)->currentIndex(), 0);
+    }
+    if (command == u"new" || changedEarlier || editedMeal >= 0)
+        QVERIFY(m_planner->DietFileChanged);
+}
+
+void TestCommit::okAgainRewrites()
+{
+    runCommand(QStringLiteral("edit"));
+    addDish(2, QStringLiteral("Toast"), QStringLiteral("3"), QStringLiteral("4"));
+    pressOK();
+    QTRY_COMPARE(frmEditDish::existing(), nullptr);
+    const QByteArray saved = readAll(m_home->dataFile(QStringLiteral("Diet.dat")));
+    QVERIFY(writeAll(m_home->dataFile(QStringLiteral("Diet.dat")), Stale));
+
+    runCommand(QStringLiteral("edit"));
+    pressOK();
+    QTRY_COMPARE(frmEditDish::existing(), nullptr);
+    QCOMPARE(readAll(m_home->dataFile(QStringLiteral("Diet.dat"))), saved);
+}
+
+void TestCommit::offeredNames_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("dietfile");
+    QTest::addColumn<QString>("offered");
+
+    QTest::newRow("new list") << "new" << "Diet.dat" << "Diet dish list.dat";
+    QTest::newRow("copy") << "duplicate" << "Diet dish list.dat" << "Diet dish list copy.dat";
+    QTest::newRow("copy stops at the first dot")
+        << "duplicate" << "Vol. 2 lunches.dat" << "Vol copy.dat";
+}
+
+void TestCommit::offeredNames()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, dietfile);
+    QFETCH(QString, offered);
+
+    loadPlanner(dietfile, listFile(DietSections, dietfile.toUtf8()));
+    m_planner->DietFileChanged = true;
+    runCommand(command);
+    answerNameDialog(Cancel);
+    pressOK();
+    QTRY_COMPARE(frmEditDish::existing(), nullptr);
+    QCOMPARE(m_offered, offered);
+}
+
+void TestCommit::enteredNames_data()
+{
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("chooser");
+
+    QTest::newRow("no extension") << "Low carb" << "Low carb.dat" << "Low carb";
+    QTest::newRow("extension") << "Low carb.dat" << "Low carb.dat" << "Low carb";
+    QTest::newRow("extension in capitals") << "Low carb.DAT" << "Low carb.DAT" << "Low carb";
+    QTest::newRow("other extension") << "Low carb.txt" << "Low carb.txt.dat" << "Low carb.txt";
+    QTest::newRow(".dat inside the name") << "Low.dat carb" << "Low.dat carb.dat" << "Low carb.dat";
+}
+
+void TestCommit::enteredNames()
+{
+    QFETCH(QString, entered);
+    QFETCH(QString, file);
+    QFETCH(QString, chooser);
+
+    m_planner->FileChanged = false;
+    runCommand(QStringLiteral("new"));
+    answerNameDialog(entered);
+    pressOK();
+    QTRY_COMPARE(frmEditDish::existing(), nullptr);
+    QCOMPARE(readAll(m_home->dataFile(file)), listFile(EmptySections, file.toUtf8()));
+    QVERIFY(m_planner->FileChanged);
+    QCOMPARE(dataFiles().size(), 3);
+    QCOMPARE(m_planner->pmBook->currentText(), chooser);
+    // The new list is the one loaded, whatever its extension looks like.
+    QCOMPARE(m_home->messages, QStringList());
+    QVERIFY(m_planner->dietfile.compare(file, Qt::CaseInsensitive) == 0);
+    QVERIFY(QFileInfo::exists(m_home->dataFile(m_planner->dietfile)));
+    for (int m = 0; m < MealCount; ++m) {
+        QCOMPARE(m_planner->pm(m)->count(), 1);
+        QCOMPARE(m_planner->pm(m)->currentIndex(), 0);
+    }
+}
+
+void TestCommit::existingNameIsReplacedOnlyWhenAgreed_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("agree");
+
+    QTest::newRow("another list, No") << "new" << "Other" << "Other.dat" << false;
+    QTest::newRow("another list, Yes") << "new" << "Other" << "Other.dat" << true;
+    QTest::newRow("the current list, No") << "duplicate" << "Diet.dat" << "Diet.dat" << false;
+    QTest::newRow("the offered new name, No")
+        << "new" << "Diet dish list.dat" << "Diet dish list.dat" << false;
+}
+
+void TestCommit::existingNameIsReplacedOnlyWhenAgreed()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, entered);
+    QFETCH(QString, file);
+    QFETCH(bool, agree);
+
+    if (file == u"Diet dish list.dat")
+        QVERIFY(writeAll(m_home->dataFile(file), "Breakfast\nend\n"));
+    const QByteArray before = readAll(m_home->dataFile(file));
+    const QStringList rowsBefore = m_planner->refillChooserRows();
+    m_planner->AfterStart = false;
+    m_planner->pmBook->setCurrentIndex(chooserRowFor(rowsBefore, m_planner->dietfile));
+    m_planner->AfterStart = true;
+    QStringList questions;
+    setQuestionHook([&](const QString &question, const QString &) {
+        questions << question;
+        return agree;
+    });
+
+    m_planner->DietFileChanged = true;
+    runCommand(command);
+    answerNameDialog(entered);
+    pressOK();
+
+    QCOMPARE(questions.size(), 1);
+    QVERIFY2(questions.first().contains(chooserRowText(file)), qPrintable(questions.first()));
+    if (agree) {
+        QTRY_COMPARE(frmEditDish::existing(), nullptr);
+        QCOMPARE(readAll(m_home->dataFile(file)), listFile(EmptySections, file.toUtf8()));
+        QCOMPARE(m_planner->dietfile, file);
+        return;
+    }
+    QCOMPARE(readAll(m_home->dataFile(file)), before);
+    QCOMPARE(frmEditDish::existing(), m_editor);
+    QVERIFY(m_editor->isVisible());
+    QCOMPARE(m_planner->dietfile, QStringLiteral("Diet.dat"));
+    QCOMPARE(m_planner->pmBook->currentText(), QStringLiteral("Diet"));
+    QCOMPARE(m_home->messages, QStringList());
+}
+
+void TestCommit::nameOutsideDataFolderIsRefused_data()
+{
+    QTest::addColumn<QString>("entered");
+    QTest::newRow("slash") << "../Diet";
+    QTest::newRow("folder and name") << "sub/Morning";
+    QTest::newRow("backslash") << "a\\b";
+    QTest::newRow("dot") << ".";
+    QTest::newRow("dot dot with spaces") << " .. ";
+    QTest::newRow("spaces only") << "   ";
+    QTest::newRow("NUL") << QStringLiteral("Morn") + QChar(0) + QStringLiteral("ing");
+}
+
+void TestCommit::nameOutsideDataFolderIsRefused()
+{
+    QFETCH(QString, entered);
+    const QStringList filesBefore = dataFiles();
+    const QStringList homeBefore = QDir(m_home->root()).entryList(QDir::AllEntries);
+
+    runCommand(QStringLiteral("new"));
+    answerNameDialog(entered);
+    pressOK();
+
+    QCOMPARE(m_home->messages.size(), 1);
+    QVERIFY(m_home->messages.first().startsWith(QStringLiteral("Sorry, ")));
+    QCOMPARE(dataFiles(), filesBefore);
+    QCOMPARE(QDir(m_home->root()).entryList(QDir::AllEntries), homeBefore);
+    QCOMPARE(frmEditDish::existing(), m_editor);
+    QCOMPARE(m_planner->dietfile, QStringLiteral("Diet.dat"));
+    QCOMPARE(m_planner->pmBook->currentText(), QStringLiteral("Diet"));
+}
+
+void TestCommit::failedWriteKeepsEverything_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("blocked");
+
+    // Folders stand where the file would go: no write can replace them, even
+    // for a user who may write anywhere.
+    QTest::newRow("new list onto a folder") << "new" << "Taken" << "Taken.dat";
+    QTest::newRow("current list turned into a folder") << "edit" << "" << "Diet.dat";
+    QTest::newRow("name too long for the file system")
+        << "new" << QString(252, u'x') << "";
+}
+
+void TestCommit::failedWriteKeepsEverything()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, entered);
+    QFETCH(QString, blocked);
+
+    if (!blocked.isEmpty()) {
+        const QString folder = m_home->dataFile(blocked);
+        QFile::remove(folder);
+        QVERIFY(writeAll(folder + QStringLiteral("/keep"), "kept"));
+    }
+    const QStringList filesBefore = dataFiles();
+    const QStringList rowsBefore{m_planner->pmBook->itemText(0), m_planner->pmBook->itemText(1)};
+    setQuestionHook([](const QString &, const QString &) { return true; });
+
+    runCommand(command);
+    addDish(1, QStringLiteral("Toast"), QStringLiteral("3"), QStringLiteral("4"));
+    if (command == u"new")
+        answerNameDialog(entered);
+    pressOK();
+
+    QCOMPARE(m_home->messages.size(), 1);
+    const QString &message = m_home->messages.first();
+    QVERIFY2(message.startsWith(QStringLiteral("Sorry, ")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral(": ")) && !message.endsWith(QStringLiteral(": ")),
+             qPrintable(message));
+    QCOMPARE(dataFiles(), filesBefore);
+    if (!blocked.isEmpty())
+        QCOMPARE(readAll(m_home->dataFile(blocked) + QStringLiteral("/keep")), QByteArray("kept"));
+    QCOMPARE(frmEditDish::existing(), m_editor);
+    QCOMPARE(m_planner->pmBook->count(), 2);
+    QCOMPARE((QStringList{m_planner->pmBook->itemText(0), m_planner->pmBook->itemText(1)}),
+             rowsBefore);
+    QCOMPARE(m_planner->pmBook->currentText(), QStringLiteral("Diet"));
+    QCOMPARE(m_planner->dietfile, QStringLiteral("Diet.dat"));
+}
+
+void TestCommit::abandonedNewListRestoresCurrentList_data()
+{
+    QTest::addColumn<bool>("closeButton");
+    QTest::newRow("editor closed") << true;
+    QTest::newRow("name dialog cancelled") << false;
+}
+
+void TestCommit::abandonedNewListRestoresCurrentList()
+{
+    QFETCH(bool, closeButton);
+
+    runCommand(QStringLiteral("new"));
+    addDish(0, QStringLiteral("Toast"), QStringLiteral("3"), QStringLiteral("4"));
+    m_editor->pmMeal->setCurrentIndex(0);
+    QCOMPARE(m_planner->pm(0)->count(), 2);
+    if (closeButton) {
+        m_editor->close();
+    } else {
+        answerNameDialog(Cancel);
+        pressOK();
+    }
+    QTRY_COMPARE(frmEditDish::existing(), nullptr);
+    QCOMPARE(popupNames(), namesIn(listFile(DietSections, "Diet.dat")));
+    QCOMPARE(m_planner->dietfile, QStringLiteral("Diet.dat"));
+
+    // A later plain save writes the current list as it is, not the abandoned one.
+    runCommand(QStringLiteral("edit"));
+    pressOK();
+    QTRY_COMPARE(frmEditDish::existing(), nullptr);
+    QCOMPARE(readAll(m_home->dataFile(QStringLiteral("Diet.dat"))),
+             listFile(DietSections, "Diet.dat"));
+}
+
+void TestCommit::seventyFiveDishesAreSaved()
+{
+    runCommand(QStringLiteral("new"));
+    m_editor->pmMeal->setCurrentIndex(3);
+    for (int k = 0; k < 75; ++k)
+        m_editor->pbAdd->click();
+    answerNameDialog(QStringLiteral("Big"));
+    pressOK();
+    QTRY_COMPARE(frmEditDish::existing(), nullptr);
+
+    Sections sections = EmptySections;
+    for (int k = 0; k < 75; ++k)
+        sections[2].append("\t0\t0");
+    QCOMPARE(readAll(m_home->dataFile(QStringLiteral("Big.dat"))), listFile(sections, "Big.dat"));
+    QCOMPARE(m_planner->dishCount(2), 75);
+}
+
+QTEST_MAIN(TestCommit)
+#include "tst_commit.moc"
