@@ -214,12 +214,15 @@ void frmMain::createControls()
     lbSuggest->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lbSuggest->header()->setStretchLastSection(false);
     {
-        // Widths 80%, 10%, 10% and 0%: the fourth column holds the dish's
-        // position and is never seen.
-        const int width = lbSuggest->viewport()->width();
-        const int widths[4] = {width * 80 / 100, width * 10 / 100, width * 10 / 100, 0};
-        for (int c = 0; c < 4; ++c)
-            lbSuggest->setColumnWidth(c, widths[c]);
+        // Widths 80%, 10%, 10% and 0% of the inside of the list; the fourth
+        // column holds the dish's position and is never seen. The viewport has
+        // no size until the window is shown, so the list's own width counts.
+        // The name column takes what the numbers leave, so a scroll bar that
+        // comes and goes never pushes the numbers out of sight.
+        const int inside = lbSuggest->width() - 2 * lbSuggest->frameWidth();
+        lbSuggest->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+        lbSuggest->setColumnWidth(1, inside * 10 / 100);
+        lbSuggest->setColumnWidth(2, inside * 10 / 100);
         lbSuggest->setColumnHidden(3, true);
     }
     lbSuggest->setToolTip(QStringLiteral("Press 'Suggest Supper' to get a list of dishes and "
