@@ -178,7 +178,8 @@ void TestCommit::addDish(int m, const QString &name, const QString &carb, const 
     const int row = table->rowCount() - 1;
     const QStringList texts{name, carb, prot};
     for (int column = 0; column < 3; ++column) {
-        auto *editor = qobject_cast<QLineEdit *>(table->indexWidget(table->model()->index(row, column)));
+        auto *editor =
+            qobject_cast<QLineEdit *>(table->indexWidget(table->model()->index(row, column)));
         QVERIFY(editor);
         QTest::keyClicks(editor, texts[column]);
         if (column < 2)
@@ -226,7 +227,8 @@ void TestCommit::pressOK()
 
 QStringList TestCommit::dataFiles() const
 {
-    QStringList files = QDir(m_home->dataFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QStringList files =
+        QDir(m_home->dataFolder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
     files.sort();
     return files;
 }
@@ -322,19 +324,19 @@ void TestCommit::commitKinds_data()
     QTest::addColumn<QString>("dietfile");
 
     const QByteArray diet = listFile(DietSections, "Diet.dat");
-    const QByteArray toastLunch = "Toast\t3\t4";
+    const QByteArray toast = "Toast\t3\t4";
     const QString none;
 
     QTest::newRow("edit, nothing changed")
         << "edit" << false << -1 << none << none << QByteArray() << "Diet" << "Diet.dat";
     QTest::newRow("edit, Lunch changed")
         << "edit" << false << 2 << none << "Diet.dat"
-        << listFile(withDish(DietSections, 2, toastLunch), "Diet.dat") << "Diet" << "Diet.dat";
+        << listFile(withDish(DietSections, 2, toast), "Diet.dat") << "Diet" << "Diet.dat";
     QTest::newRow("edit, nothing changed after an earlier change")
         << "edit" << true << -1 << none << "Diet.dat" << diet << "Diet" << "Diet.dat";
     QTest::newRow("new, Breakfast only, named Morning")
         << "new" << false << 0 << "Morning" << "Morning.dat"
-        << listFile(withDish(EmptySections, 0, toastLunch), "Morning.dat") << "Morning"
+        << listFile(withDish(EmptySections, 0, toast), "Morning.dat") << "Morning"
         << "Morning.dat";
     QTest::newRow("new, cancelled")
         << "new" << false << 0 << Cancel << none << QByteArray() << "Diet" << "Diet.dat";
@@ -344,11 +346,11 @@ void TestCommit::commitKinds_data()
         << "duplicate" << false << -1 << none << none << QByteArray() << "Diet" << "Diet.dat";
     QTest::newRow("duplicate, Lunch changed, offered name kept")
         << "duplicate" << false << 2 << "Diet copy.dat" << "Diet copy.dat"
-        << listFile(withDish(DietSections, 2, toastLunch), "Diet copy.dat") << "Diet copy"
+        << listFile(withDish(DietSections, 2, toast), "Diet copy.dat") << "Diet copy"
         << "Diet copy.dat";
     QTest::newRow("duplicate, nothing changed after an earlier change")
-        << "duplicate" << true << -1 << "Spare" << "Spare.dat" << listFile(DietSections, "Spare.dat")
-        << "Spare" << "Spare.dat";
+        << "duplicate" << true << -1 << "Spare" << "Spare.dat"
+        << listFile(DietSections, "Spare.dat") << "Spare" << "Spare.dat";
 }
 
 void TestCommit::commitKinds()

@@ -26,6 +26,7 @@ private slots:
     void layout_data();
     void layout();
     void tabOrderSkipsTable();
+    void returnPressesOK();
     void sharedInstanceEndsOnClose();
 
     void page_data();
@@ -268,6 +269,13 @@ void TestEditor::tabOrderSkipsTable()
     QCOMPARE(m_editor->pmMeal->nextInFocusChain(), static_cast<QWidget *>(m_editor->pbOK));
     QVERIFY(!(m_editor->lbDishes->focusPolicy() & Qt::TabFocus));
     QVERIFY(m_editor->pbOK->isDefault());
+}
+
+void TestEditor::returnPressesOK()
+{
+    showMeal(LunchMeal);
+    QTest::keyClick(m_editor->pmMeal, Qt::Key_Return);
+    QTRY_COMPARE(frmEditDish::existing(), nullptr);
 }
 
 void TestEditor::sharedInstanceEndsOnClose()

@@ -51,15 +51,14 @@ frmEditDish *frmEditDish::existing()
 }
 
 // A window of the planner's, so that it never outlives the lists it edits.
-frmEditDish::frmEditDish(frmMain *planner)
-    : QWidget(planner, Qt::Window), m_planner(planner)
+frmEditDish::frmEditDish(frmMain *planner) : QWidget(planner, Qt::Window), m_planner(planner)
 {
     setObjectName(QStringLiteral("frmEditDish"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Edit the Dishes"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     setFixedSize(796, 367);
     createControls();
     connectHandlers();
@@ -134,8 +133,8 @@ void frmEditDish::createTable()
     header->setSectionsClickable(false);
     // 80%, 10%, 10% of the room beside the scroll bar; the fourth column is
     // part of the table but never seen.
-    const int room = lbDishes->width() - 2 * lbDishes->frameWidth()
-                     - lbDishes->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int room = lbDishes->width() - 2 * lbDishes->frameWidth() -
+                     lbDishes->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     lbDishes->setColumnWidth(NameColumn, room * 80 / 100);
     lbDishes->setColumnWidth(CarbColumn, room * 10 / 100);
     lbDishes->setColumnWidth(ProtColumn, room * 10 / 100);
