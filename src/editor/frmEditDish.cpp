@@ -266,8 +266,6 @@ bool frmEditDish::lbDishes_CellKeyDown(int row, int column, const QString &key)
     return false;
 }
 
-void frmEditDish::lbDishes_CellLostFocus(int, int) {}
-
 void frmEditDish::lbDishes_CellTextChange(int, int)
 {
     markPageChanged();

@@ -41,7 +41,6 @@ public:
     void pbDelete_Action();
     bool lbDishes_CellClick(int row, int column);
     bool lbDishes_CellKeyDown(int row, int column, const QString &key);
-    void lbDishes_CellLostFocus(int row, int column);
     void lbDishes_CellTextChange(int row, int column);
 
     ~frmEditDish() override;
