@@ -1,11 +1,155 @@
 #include "frmMain.h"
 
+#include "ListFolder.h"
+#include "Messages.h"
+#include "Prefs.h"
+#include "frmSplash.h"
 #include "myLib.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QStyledItemDelegate>
+#include <QTreeWidget>
+
+namespace {
+
+// Right alignment belongs to a column of the suggestion list, not to its rows,
+// which are rebuilt on every suggestion.
+class RightAlignedColumn : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+
+void alignSuggestionColumns(QTreeWidget *list)
+{
+    for (int column : {1, 2})
+        list->setItemDelegateForColumn(column, new RightAlignedColumn(list));
+}
+
+// Targets go through the fields' handlers exactly as typed ones would.
+void applyPrefs(frmMain &window, const Prefs &prefs)
+{
+    window.setFieldText(window.efC(0), prefs.carbTarget);
+    window.setFieldText(window.efP(0), prefs.protTarget);
+    window.move(prefs.left, prefs.top);
+    window.dietfile = prefs.dietfile;
+}
+
+// A preferences file that cannot be read is left for the user to look at; this
+// run goes on with the standard settings.
+Prefs readPrefsFile(const QString &path, QWidget *parent)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        sorry(QStringLiteral("Sorry, I can't read the prefs file, so the standard settings are "
+                             "used this time: ")
+                  + file.errorString(),
+              parent);
+        return Prefs{};
+    }
+    return readPrefs(file);
+}
+
+Prefs firstRunPrefs(QWidget *parent)
+{
+    installShippedLists(myLib::resourcesFolder(), myLib::ApplicationDataFolder());
+    const Prefs defaults;
+    QString error;
+    if (!savePrefs(myLib::PrefsFile(), defaults, &error))
+        sorry(QStringLiteral("Sorry, I can't seem to write the prefs file: ") + error, parent);
+    return defaults;
+}
+
+void selectCurrentList(frmMain &window)
+{
+    const QStringList rows = window.refillChooserRows();
+    // No row at all when the current list is not among the listed files: a
+    // row of another list would claim that list is loaded.
+    window.pmBook->setCurrentIndex(chooserRowFor(rows, window.dietfile));
+}
+
+} // namespace
 
 void frmMain::Event_Open()
 {
+    const auto stopStartup = [this](const QString &message) {
+        sorry(message, this);
+        // Nothing of this run may reach the preferences on the way out.
+        FileChanged = false;
+        m_quitRequested = true;
+    };
+
     myLib::InitMyLib(QStringLiteral("Plendrix"));
     show();
+    raise();
+    activateWindow();
+    alignSuggestionColumns(lbSuggest);
+
+    const QString prefsFile = myLib::PrefsFile();
+    if (prefsFile.isEmpty()) {
+        sorry(QStringLiteral("Sorry, there is a problem with the prefs file location"), this);
+        return;
+    }
+    applyPrefs(*this, QFileInfo::exists(prefsFile) ? readPrefsFile(prefsFile, this)
+                                                   : firstRunPrefs(this));
+    // What was just read is not a change.
+    FileChanged = false;
+    DietFileChanged = false;
+
+    QString listFile = myLib::dataFile(dietfile);
+    if (listFile.isEmpty() && !myLib::ApplicationDataFolder().isEmpty()) {
+        // The preferences name no file of the data folder (empty, the folder
+        // itself, or a path leading elsewhere): fall back on the first shipped
+        // list and mend the preferences at close.
+        dietfile = ShippedLists[0];
+        FileChanged = true;
+        listFile = myLib::dataFile(dietfile);
+    }
+    if (listFile.isEmpty()) {
+        stopStartup(QStringLiteral("Sorry, the specified diet file location does not seem to exist"));
+        return;
+    }
+    if (!QFileInfo::exists(listFile))
+        installShippedLists(myLib::resourcesFolder(), myLib::ApplicationDataFolder());
+    QFile file(listFile);
+    if (!QFileInfo::exists(listFile) || !file.open(QIODevice::ReadOnly)) {
+        stopStartup(QStringLiteral("Sorry, the specified diet file does not seem to exist"));
+        return;
+    }
+    appendDishes(ReadDishList(file));
+    file.close();
+
+    selectCurrentList(*this);
+    pmBook->setFocus();
+    efP(1)->setFocus();
+    update();
+
+    frmSplash::instance()->showAtStartup();
+    AfterStart = true;
 }
 
-void frmMain::Event_Close() {}
+void frmMain::Event_Close()
+{
+    const QString prefsFile = myLib::PrefsFile();
+    if (!FileChanged || prefsFile.isEmpty())
+        return;
+    Prefs prefs;
+    prefs.carbTarget = efC(0)->text();
+    prefs.protTarget = efP(0)->text();
+    prefs.left = x();
+    prefs.top = y();
+    prefs.dietfile = dietfile;
+    QString error;
+    if (!savePrefs(prefsFile, prefs, &error))
+        sorry(QStringLiteral("Sorry, I can't seem to save the prefs file: ") + error, this);
+}

@@ -3,7 +3,9 @@
 #include <QWidget>
 
 class Canvas;
+class QEventLoop;
 class QLabel;
+class QPainter;
 class QTimer;
 
 // The borderless splash and About window. One shared instance; hiding keeps it.
@@ -31,7 +33,11 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     frmSplash();
+    void placeOnScreen();
+
+    QEventLoop *m_modalLoop = nullptr;
 };

@@ -1,0 +1,137 @@
+#include "frmSplash.h"
+
+#include "Canvas.h"
+#include "IconPicture.h"
+
+#include <QEventLoop>
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+int &startupInterval()
+{
+    static int milliseconds = 3500;
+    return milliseconds;
+}
+} // namespace
+
+frmSplash *frmSplash::instance()
+{
+    static QPointer<frmSplash> shared;
+    if (!shared)
+        shared = new frmSplash;
+    return shared;
+}
+
+void frmSplash::setStartupInterval(int milliseconds)
+{
+    startupInterval() = milliseconds;
+}
+
+frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setWindowTitle(QStringLiteral("About Plendrix"));
+    setAccessibleName(QStringLiteral("About Plendrix"));
+    setFixedSize(395, 144);
+    // A splash left on screen must not keep the program alive after the main
+    // window has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    Canvas1 = new Canvas(this);
+    Canvas1->setObjectName(QStringLiteral("Canvas1"));
+    Canvas1->setGeometry(13, 10, 121, 123);
+    Canvas1->setAccessibleName(QStringLiteral("Plendrix icon"));
+    Canvas1->setPaintHandler([this](QPainter &g) { Canvas1_Paint(g); });
+
+    StaticText1 = new QLabel(QStringLiteral("Plendrix v1.3\nHelping you plan your day's meals"),
+                             this);
+    StaticText1->setObjectName(QStringLiteral("StaticText1"));
+    StaticText1->setGeometry(138, 21, 255, 71);
+    StaticText1->setAlignment(Qt::AlignCenter);
+    StaticText1->setTextInteractionFlags(Qt::NoTextInteraction);
+    QPalette palette = StaticText1->palette();
+    palette.setColor(QPalette::WindowText, Qt::black);
+    StaticText1->setPalette(palette);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(startupInterval());
+    connect(Timer1, &QTimer::timeout, this, &frmSplash::Timer1_Action);
+}
+
+void frmSplash::placeOnScreen()
+{
+    // A borderless window gets no placement from the window manager; centre it
+    // where the user is looking.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    if (const QWidget *active = QApplication::activeWindow())
+        screen = active->screen();
+    if (screen)
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void frmSplash::showAtStartup()
+{
+    setWindowModality(Qt::ApplicationModal);
+    placeOnScreen();
+    show();
+    Timer1->setInterval(startupInterval());
+    Timer1->start();
+
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    if (isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    m_modalLoop = nullptr;
+    // Later showings are the About window's, which must not block the planner.
+    setWindowModality(Qt::NonModal);
+}
+
+void frmSplash::showAbout()
+{
+    if (!isVisible())
+        placeOnScreen();
+    show();
+    raise();
+}
+
+void frmSplash::Timer1_Action()
+{
+    hide();
+}
+
+void frmSplash::mousePressEvent(QMouseEvent *event)
+{
+    hide();
+    event->accept();
+}
+
+void frmSplash::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (m_modalLoop)
+        m_modalLoop->quit();
+}
+
+void frmSplash::Canvas1_Paint(QPainter &g)
+{
+    const int w = Canvas1->width();
+    const int h = Canvas1->height();
+    if (const QPixmap *icon = iconPicture()) {
+        g.setRenderHint(QPainter::SmoothPixmapTransform);
+        g.drawPixmap(QRect(1, 1, w - 1, h - 1), *icon, icon->rect());
+    }
+    // A one-pixel outline drawn inside the canvas's own pixels, corners
+    // rounded with arcs 40 wide and 40 high.
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QColor(255, 0, 0));
+    g.setBrush(Qt::NoBrush);
+    g.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 20, 20);
+}
