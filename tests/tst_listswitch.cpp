@@ -21,8 +21,8 @@ DishLists makeList(const QString &tag, const std::array<int, MealCount> &counts)
     DishLists lists;
     for (int m = 0; m < MealCount; ++m) {
         for (int k = 1; k <= counts[size_t(m)]; ++k)
-            lists[size_t(m)].append({QStringLiteral("%1 %2.%3").arg(tag).arg(m).arg(k), float(k),
-                                     float(10 * k)});
+            lists[size_t(m)].append(
+                {QStringLiteral("%1 %2.%3").arg(tag).arg(m).arg(k), float(k), float(10 * k)});
     }
     return lists;
 }
@@ -108,8 +108,7 @@ void TestListSwitch::cleanup()
 void TestListSwitch::writeList(const QString &fileName, const DishLists &lists)
 {
     QString error;
-    QVERIFY2(saveDishList(m_home->dataFile(fileName), lists, fileName, &error),
-             qPrintable(error));
+    QVERIFY2(saveDishList(m_home->dataFile(fileName), lists, fileName, &error), qPrintable(error));
 }
 
 void TestListSwitch::startOn(const QString &fileName)
@@ -154,8 +153,7 @@ void TestListSwitch::switchResetsTheDay()
     QFETCH(bool, dietFileChanged);
     frmMain &w = *m_window;
     chooseDishes();
-    w.lbSuggest->addTopLevelItem(
-        new QTreeWidgetItem(QStringList{"Ten 4.1", "+1.0", "+10.0", "1"}));
+    w.lbSuggest->addTopLevelItem(new QTreeWidgetItem(QStringList{"Ten 4.1", "+1.0", "+10.0", "1"}));
     w.DietFileChanged = dietFileChanged;
     const int chooserRows = w.pmBook->count();
 
@@ -194,8 +192,7 @@ void TestListSwitch::shorterMealHidesOldDishes()
     // The three new breakfasts sit in front of seven stale ones at positions
     // 4..10, which nothing may show, count or save.
     QCOMPARE(w.dishCount(0), 3);
-    QCOMPARE(names(w.dishesOf(0)),
-             (QStringList{"Three 0.1", "Three 0.2", "Three 0.3"}));
+    QCOMPARE(names(w.dishesOf(0)), (QStringList{"Three 0.1", "Three 0.2", "Three 0.3"}));
     QCOMPARE(w.meal(0).at(4).Name, QStringLiteral("Ten 0.4"));
     const DishLists three = makeList(QStringLiteral("Three"), {3, 1, 0, 2, 2, 1});
     const DishLists saved = w.currentDishes();

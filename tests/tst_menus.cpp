@@ -33,7 +33,7 @@ private slots:
 
     void quitShortcutClosesWindow_data();
     void quitShortcutClosesWindow();
-    void quitClosesOpenEditor();
+    void quitClosesOtherWindows();
     void aboutShowsSplash();
 
     void editItemsEnabling_data();
@@ -216,17 +216,19 @@ void TestMenus::quitShortcutClosesWindow()
     }
 }
 
-void TestMenus::quitClosesOpenEditor()
+void TestMenus::quitClosesOtherWindows()
 {
     showActive();
     QVERIFY(m_window->DishesEditdishlist_Action());
     QPointer<frmEditDish> editor = frmEditDish::existing();
     QVERIFY(editor && editor->isVisible());
+    QVERIFY(m_window->About_Action());
 
     item("FileQuit")->trigger();
 
     QVERIFY(!m_window->isVisible());
     QTRY_VERIFY(!editor || !editor->isVisible());
+    QVERIFY(!frmSplash::instance()->isVisible());
 }
 
 void TestMenus::aboutShowsSplash()
@@ -254,6 +256,7 @@ void TestMenus::editItemsEnabling_data()
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QStringList>("enabled");
 
+    // clang-format off
     QTest::newRow("empty target, empty clipboard")
         << "efC_0" << "" << false << "" << "" << QStringList{};
     QTest::newRow("target with text") << "efC_0" << "20" << false << "" << ""
@@ -268,6 +271,7 @@ void TestMenus::editItemsEnabling_data()
     QTest::newRow("read-only total selected")
         << "efC_7" << "6.0" << true << "" << "7" << QStringList{"EditCopy", "EditSelectAll"};
     QTest::newRow("focus on a meal popup") << "pm_0" << "" << false << "" << "7" << QStringList{};
+    // clang-format on
 }
 
 void TestMenus::editItemsEnabling()
@@ -292,8 +296,8 @@ void TestMenus::editItemsEnabling()
 
     // No menu is shown: the items must already be right for their shortcuts.
     QStringList actual;
-    for (const char *name : {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear",
-                             "EditSelectAll"}) {
+    for (const char *name :
+         {"EditUndo", "EditCut", "EditCopy", "EditPaste", "EditClear", "EditSelectAll"}) {
         if (item(name)->isEnabled())
             actual << QString::fromLatin1(name);
     }
@@ -311,6 +315,7 @@ void TestMenus::editCommandsOnTargetField_data()
     QTest::addColumn<QString>("expectedClipboard");
     QTest::addColumn<QString>("expectedSelection");
 
+    // clang-format off
     QTest::newRow("select all") << "EditSelectAll" << "25" << "" << false << "x" << "25" << "x"
                                 << "25";
     QTest::newRow("copy") << "EditCopy" << "25" << "" << true << "x" << "25" << "25" << "25";
@@ -319,6 +324,7 @@ void TestMenus::editCommandsOnTargetField_data()
         << "EditPaste" << "25" << "" << true << "30" << "30" << "30" << "";
     QTest::newRow("clear") << "EditClear" << "25" << "" << true << "x" << "" << "x" << "";
     QTest::newRow("undo") << "EditUndo" << "2" << "5" << false << "x" << "2" << "x" << "";
+    // clang-format on
 }
 
 void TestMenus::editCommandsOnTargetField()

@@ -50,8 +50,7 @@ const EditItem EditItems[] = {
      [](const QLineEdit &f) { return !f.isReadOnly() && f.hasSelectedText(); },
      [](QLineEdit &f) { f.del(); }},
     {"EditSelectAll", "Select &All", "Ctrl+A",
-     [](const QLineEdit &f) { return !f.text().isEmpty(); },
-     [](QLineEdit &f) { f.selectAll(); }},
+     [](const QLineEdit &f) { return !f.text().isEmpty(); }, [](QLineEdit &f) { f.selectAll(); }},
 };
 
 // Items of the Edit menu after which a separator follows, with its name.
@@ -60,8 +59,7 @@ struct Separator
     const char *after;
     const char *name;
 };
-const Separator EditSeparators[] = {{"EditUndo", "UntitledMenu1"},
-                                    {"EditClear", "UntitledMenu0"}};
+const Separator EditSeparators[] = {{"EditUndo", "UntitledMenu1"}, {"EditClear", "UntitledMenu0"}};
 
 struct DishesItem
 {
@@ -83,18 +81,14 @@ QMenu *addMenu(QMenuBar *bar, const char *name, const QString &title)
     return menu;
 }
 
-QAction *addItem(QMenu *menu, const char *name, const QString &text,
-                 const char *shortcut = nullptr)
+QAction *addItem(QMenu *menu, const char *name, const QString &text, const char *shortcut = nullptr)
 {
     QAction *action = menu->addAction(text);
     action->setObjectName(QLatin1StringView(name));
     if (shortcut)
-        action->setShortcut(
-            QKeySequence(QLatin1StringView(shortcut), QKeySequence::PortableText));
+        action->setShortcut(QKeySequence(QLatin1StringView(shortcut), QKeySequence::PortableText));
     return action;
 }
-
-} // namespace
 
 // The Edit menu acts on whichever text field has the keyboard focus, in any of
 // the program's windows, and offers only what that field can do right now.
@@ -104,8 +98,7 @@ public:
     EditCommands(QMenu *menu, QObject *parent) : QObject(parent)
     {
         for (const EditItem &item : EditItems) {
-            QAction *action = addItem(menu, item.name, QLatin1StringView(item.text),
-                                      item.shortcut);
+            QAction *action = addItem(menu, item.name, QLatin1StringView(item.text), item.shortcut);
             connect(action, &QAction::triggered, this, [this, &item] {
                 if (m_target && item.available(*m_target))
                     item.run(*m_target);
@@ -119,8 +112,7 @@ public:
         connect(menu, &QMenu::aboutToShow, this, &EditCommands::update);
         connect(qApp, &QApplication::focusChanged, this,
                 [this](QWidget *, QWidget *now) { follow(now); });
-        connect(QApplication::clipboard(), &QClipboard::dataChanged, this,
-                &EditCommands::update);
+        connect(QApplication::clipboard(), &QClipboard::dataChanged, this, &EditCommands::update);
         follow(QApplication::focusWidget());
     }
 
@@ -160,6 +152,8 @@ private:
     QPointer<QLineEdit> m_target;
 };
 
+} // namespace
+
 void frmMain::createMenus()
 {
     QMenuBar *bar = menuBar();
@@ -173,14 +167,14 @@ void frmMain::createMenus()
     QAction *quit = addItem(fileMenu, "FileQuit", QStringLiteral("Quit"), "Ctrl+Q");
     quit->setMenuRole(QAction::QuitRole);
     connect(quit, &QAction::triggered, this, [this] {
-        // Quitting ends the program, not just the planner: an open editor
-        // would otherwise keep it running without its main window.
+        // Quitting ends the program, not just the planner: the editor and an
+        // About window close too, each through its own close handling.
         if (close())
             QApplication::closeAllWindows();
     });
 
     QMenu *editMenu = addMenu(bar, "EditMenu", QStringLiteral("&Edit"));
-    m_editCommands = new EditCommands(editMenu, this);
+    new EditCommands(editMenu, this);
 
     QMenu *dishesMenu = addMenu(bar, "DishesMenu", QStringLiteral("Dishes"));
     for (const DishesItem &item : DishesItems) {

@@ -9,7 +9,6 @@
 #include <array>
 
 class Canvas;
-class EditCommands;
 class QComboBox;
 class QLineEdit;
 class QMenu;
@@ -124,5 +123,4 @@ private:
     bool m_closed = false;
     // The chooser row of the current list, where a refused switch goes back to.
     int m_bookRow = -1;
-    EditCommands *m_editCommands = nullptr;
 };
