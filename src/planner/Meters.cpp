@@ -1,8 +1,103 @@
 #include "frmMain.h"
 
-// Meters and icon badge: to be written.
-void frmMain::Canvas1_Paint(QPainter &) {}
-void frmMain::Canvas2_Paint(QPainter &) {}
-void frmMain::Canvas4_Paint(QPainter &) {}
-bool frmMain::Canvas4_MouseDown(int, int) { return false; }
-void frmMain::paintMeter(QPainter &, const QWidget *, QLineEdit *, QLineEdit *, double) {}
+#include "Canvas.h"
+#include "IconPicture.h"
+#include "MeterGeometry.h"
+#include "NumberText.h"
+#include "frmSplash.h"
+
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+
+// With a one-pixel aliased pen Qt outlines a w x h rectangle over w + 1 by
+// h + 1 pixels, so outlines are given one pixel less: the frames then lie on
+// the canvases' outermost pixels and the marker's circle covers 15 x 15.
+
+namespace {
+
+const QColor Black(0, 0, 0);
+const QColor BadgeRed(255, 0, 0);
+constexpr int BadgeCornerRadius = 20; // corner ovals 40 x 40
+
+void preparePainter(QPainter &g)
+{
+    g.setRenderHint(QPainter::Antialiasing, false);
+    g.setBrush(Qt::NoBrush);
+}
+
+void drawMarker(QPainter &g, int width, int row)
+{
+    const int x = meterMarkerX(width);
+    const int centreX = x + MarkerHalfWidth;
+    g.setPen(QPen(Black, 1));
+    g.drawEllipse(x, row - MarkerCircleAbove, MarkerCircleSize - 1, MarkerCircleSize - 1);
+    g.drawLine(0, row + 1, width, row + 1);
+    g.drawLine(centreX, row - MarkerBarAbove, centreX, row + MarkerBarBelow);
+}
+
+// The 1024-pixel icon shrinks to badge size once; smooth scaling at paint time
+// would only sample a few source pixels and look grainy.
+const QPixmap &badgePicture(const QPixmap &icon, const QSize &size)
+{
+    static QPixmap scaled;
+    static qint64 sourceKey = 0;
+    if (scaled.size() != size || sourceKey != icon.cacheKey()) {
+        scaled = icon.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        sourceKey = icon.cacheKey();
+    }
+    return scaled;
+}
+
+} // namespace
+
+void frmMain::Canvas1_Paint(QPainter &g)
+{
+    paintMeter(g, Canvas1, efC(7), efC(0), CarbMeterSpan);
+}
+
+void frmMain::Canvas2_Paint(QPainter &g)
+{
+    paintMeter(g, Canvas2, efP(7), efP(0), ProtMeterSpan);
+}
+
+// Reads the fields at paint time and keeps nothing: the meter shows the day as
+// it was at the last paint, which only a meal choice requests.
+void frmMain::paintMeter(QPainter &g, const QWidget *canvas, QLineEdit *total, QLineEdit *target,
+                         double span)
+{
+    const int width = canvas->width();
+    const int height = canvas->height();
+    preparePainter(g);
+    for (int y = 1; y <= height; ++y) {
+        const MeterColour colour = meterRowColour(y, height);
+        g.setPen(QPen(QColor(colour.red, colour.green, colour.blue), 1));
+        g.drawLine(0, y, width, y);
+    }
+    const int row = meterMarkerRow(readNumber(total->text()), readNumber(target->text()), span,
+                                   height);
+    drawMarker(g, width, row);
+    g.setPen(QPen(Black, 1));
+    g.drawRect(0, 0, width - 1, height - 1);
+}
+
+void frmMain::Canvas4_Paint(QPainter &g)
+{
+    const int width = Canvas4->width();
+    const int height = Canvas4->height();
+    preparePainter(g);
+    // Without its picture the badge still shows its frame.
+    if (const QPixmap *icon = iconPicture(); icon && !icon->isNull()) {
+        const QRect target(1, 1, width - 1, height - 1);
+        g.drawPixmap(target, badgePicture(*icon, target.size()));
+    }
+    g.setPen(QPen(BadgeRed, 1));
+    g.drawRoundedRect(QRect(0, 0, width - 1, height - 1), BadgeCornerRadius, BadgeCornerRadius);
+}
+
+bool frmMain::Canvas4_MouseDown(int, int)
+{
+    frmSplash::instance()->showAbout();
+    // Not claimed: the click needs no release or drag events.
+    return false;
+}
