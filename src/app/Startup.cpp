@@ -91,7 +91,6 @@ void frmMain::Event_Open()
 
     myLib::InitMyLib(QStringLiteral("Plendrix"));
     show();
-    raise();
     activateWindow();
     alignSuggestionColumns(lbSuggest);
 

@@ -96,10 +96,12 @@ void frmSplash::showAtStartup()
 
 void frmSplash::showAbout()
 {
-    if (!isVisible())
-        placeOnScreen();
+    if (isVisible()) {
+        raise();
+        return;
+    }
+    placeOnScreen();
     show();
-    raise();
 }
 
 void frmSplash::Timer1_Action()

@@ -1,0 +1,332 @@
+#include "DishListFile.h"
+#include "ListFolder.h"
+#include "Prefs.h"
+#include "TestSupport.h"
+#include "frmMain.h"
+#include "myLib.h"
+
+#include <QBuffer>
+#include <QClipboard>
+#include <QLineEdit>
+
+// The preferences file, the listing of the data folder and the shipped-list
+// installation, below the windows.
+class PrefsTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsPrefs_data();
+    void readsPrefs();
+    void writesPrefs_data();
+    void writesPrefs();
+    void failedSaveLeavesNoTrace();
+
+    void chooserRows_data();
+    void chooserRows();
+    void chooserRowForList_data();
+    void chooserRowForList();
+    void listsOnlyFilesOfTheFolder();
+    void plainFileNames_data();
+    void plainFileNames();
+
+    void installsMissingShippedListsOnly();
+    void shippedListsAreSound_data();
+    void shippedListsAreSound();
+
+    void targetsRefuseComma_data();
+    void targetsRefuseComma();
+};
+
+void PrefsTest::readsPrefs_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("carb");
+    QTest::addColumn<QString>("prot");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QString>("dietfile");
+
+    QTest::newRow("first-run file") << QByteArray("20,80\n20,50\nVarnholt New Diet Revolution.dat\n")
+                                    << "20" << "80" << 20 << 50
+                                    << "Varnholt New Diet Revolution.dat";
+    QTest::newRow("comma typed into a target: later fields dropped")
+        << QByteArray("2,5,80\n20,50\nDiet.dat\n") << "2" << "5" << 20 << 50 << "Diet.dat";
+    QTest::newRow("targets kept exactly as typed")
+        << QByteArray(" 20 g,lots\n0,0\nDiet.dat\n") << " 20 g" << "lots" << 0 << 0 << "Diet.dat";
+    QTest::newRow("negative position") << QByteArray("20,80\n-15,-7\nDiet.dat\n") << "20" << "80"
+                                       << -15 << -7 << "Diet.dat";
+    QTest::newRow("fractional position rounded") << QByteArray("20,80\n10.6,3.4\nDiet.dat\n")
+                                                 << "20" << "80" << 11 << 3 << "Diet.dat";
+    QTest::newRow("position not a number") << QByteArray("20,80\nleft,\nDiet.dat\n") << "20" << "80"
+                                           << 0 << 0 << "Diet.dat";
+    QTest::newRow("CR LF line ends") << QByteArray("25,90\r\n30,40\r\nMy list.dat\r\n") << "25"
+                                     << "90" << 30 << 40 << "My list.dat";
+    QTest::newRow("CR line ends") << QByteArray("25,90\r30,40\rMy list.dat\r") << "25" << "90" << 30
+                                  << 40 << "My list.dat";
+    QTest::newRow("no line end after the last line")
+        << QByteArray("20,80\n20,50\nDiet.dat") << "20" << "80" << 20 << 50 << "Diet.dat";
+    QTest::newRow("missing lines read as empty") << QByteArray("25\n") << "25" << "" << 0 << 0 << "";
+    QTest::newRow("empty file") << QByteArray() << "" << "" << 0 << 0 << "";
+    QTest::newRow("list name with commas kept whole")
+        << QByteArray("20,80\n20,50\nMeat, fish, eggs.dat\n") << "20" << "80" << 20 << 50
+        << "Meat, fish, eggs.dat";
+}
+
+void PrefsTest::readsPrefs()
+{
+    QFETCH(QByteArray, file);
+    QBuffer buffer(&file);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const Prefs prefs = readPrefs(buffer);
+    QTEST(prefs.carbTarget, "carb");
+    QTEST(prefs.protTarget, "prot");
+    QTEST(prefs.left, "left");
+    QTEST(prefs.top, "top");
+    QTEST(prefs.dietfile, "dietfile");
+}
+
+void PrefsTest::writesPrefs_data()
+{
+    QTest::addColumn<QString>("carb");
+    QTest::addColumn<QString>("prot");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QString>("dietfile");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("defaults") << "20" << "80" << 20 << 50 << "Varnholt New Diet Revolution.dat"
+                              << QByteArray("20,80\n20,50\nVarnholt New Diet Revolution.dat\n");
+    QTest::newRow("negative left") << "15" << "70" << -120 << 33 << "Diet.dat"
+                                   << QByteArray("15,70\n-120,33\nDiet.dat\n");
+    QTest::newRow("texts verbatim, empty target") << "" << " 90g" << 0 << 0 << "Käse.dat"
+                                                  << QByteArray(", 90g\n0,0\nK\xc3\xa4se.dat\n");
+}
+
+void PrefsTest::writesPrefs()
+{
+    QFETCH(QString, carb);
+    QFETCH(QString, prot);
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(QString, dietfile);
+    QFETCH(QByteArray, expected);
+    const Prefs prefs{carb, prot, left, top, dietfile};
+
+    QByteArray written;
+    QBuffer out(&written);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    writePrefs(out, prefs);
+    QCOMPARE(written, expected);
+
+    // What is written reads back unchanged.
+    QBuffer in(&written);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const Prefs back = readPrefs(in);
+    QCOMPARE(back.carbTarget, carb);
+    QCOMPARE(back.protTarget, prot);
+    QCOMPARE(back.left, left);
+    QCOMPARE(back.top, top);
+    QCOMPARE(back.dietfile, dietfile);
+}
+
+void PrefsTest::failedSaveLeavesNoTrace()
+{
+    QTemporaryDir dir;
+    // A folder where the file should be: the save must fail and say why.
+    const QString blocked = dir.filePath(QStringLiteral("PlendrixPrefs"));
+    QVERIFY(QDir().mkpath(blocked));
+    QString error;
+    QVERIFY(!savePrefs(blocked, Prefs{}, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(QFileInfo(blocked).isDir());
+
+    error.clear();
+    QVERIFY(!savePrefs(dir.filePath(QStringLiteral("missing/PlendrixPrefs")), Prefs{}, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+}
+
+void PrefsTest::chooserRows_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("extension removed") << QStringList{"Diet.dat"} << QStringList{"Diet"};
+    QTest::newRow("extension in any case") << QStringList{"Lunch.DAT"} << QStringList{"Lunch"};
+    QTest::newRow(".dat in the middle") << QStringList{"a.dat.bak"} << QStringList{"a.bak"};
+    QTest::newRow("only the first .dat removed") << QStringList{"x.dat.dat"} << QStringList{"x.dat"};
+    QTest::newRow("preferences and other files not listed")
+        << QStringList{"PlendrixPrefs", "notes.txt", "data"} << QStringList{};
+    QTest::newRow("folder order kept, not sorted")
+        << QStringList{"Zucchini.dat", "PlendrixPrefs", "Apple.dat", "Mango.dat"}
+        << QStringList{"Zucchini", "Apple", "Mango"};
+}
+
+void PrefsTest::chooserRows()
+{
+    QFETCH(QStringList, files);
+    QTEST(::chooserRows(files), "rows");
+}
+
+void PrefsTest::chooserRowForList_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("dietfile");
+    QTest::addColumn<int>("row");
+
+    QTest::newRow("exact list") << QStringList{"Penwarden Vegetarian", "Varnholt New Diet Revolution"}
+                                << "Varnholt New Diet Revolution.dat" << 1;
+    QTest::newRow("first contained row wins") << QStringList{"Diet", "Diet plan"} << "Diet plan.dat"
+                                              << 0;
+    QTest::newRow("longer row first") << QStringList{"Diet plan", "Diet"} << "Diet plan.dat" << 0;
+    QTest::newRow("letter case ignored") << QStringList{"Lunch"} << "LUNCH.dat" << 0;
+    QTest::newRow("no row matches") << QStringList{"Diet", "Vegan"} << "Keto.dat" << -1;
+    QTest::newRow("empty chooser") << QStringList{} << "Keto.dat" << -1;
+}
+
+void PrefsTest::chooserRowForList()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(QString, dietfile);
+    QTEST(chooserRowFor(rows, dietfile), "row");
+}
+
+void PrefsTest::listsOnlyFilesOfTheFolder()
+{
+    QTemporaryDir dir;
+    for (const char *name : {"Lunch.DAT", "a.dat.bak", "PlendrixPrefs", ".hidden.dat"})
+        QVERIFY(writeAll(dir.filePath(QLatin1StringView(name)), "Breakfast\n"));
+    // A folder is not a dish list, whatever its name.
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Old.dat")));
+
+    QStringList rows = ::chooserRows(dataFolderFiles(dir.path()));
+    rows.sort();
+    QCOMPARE(rows, (QStringList{".hidden", "Lunch", "a.bak"}));
+}
+
+void PrefsTest::plainFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("plain");
+
+    QTest::newRow("list") << "Diet plan.dat" << true;
+    QTest::newRow("dots inside a name") << "..dat" << true;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("blank") << "  " << false;
+    QTest::newRow("the folder itself") << "." << false;
+    QTest::newRow("parent folder") << ".." << false;
+    QTest::newRow("up and out") << "../Diet.dat" << false;
+    QTest::newRow("subfolder") << "old/Diet.dat" << false;
+    QTest::newRow("absolute") << "/etc/passwd" << false;
+    QTest::newRow("backslash") << "old\\Diet.dat" << false;
+    QTest::newRow("NUL") << QStringLiteral("Diet.dat") + QChar(0) + QStringLiteral("x") << false;
+}
+
+void PrefsTest::plainFileNames()
+{
+    QFETCH(QString, name);
+    QTEST(isPlainFileName(name), "plain");
+}
+
+void PrefsTest::installsMissingShippedListsOnly()
+{
+    QTemporaryDir resources;
+    QTemporaryDir data;
+    const QString first = ShippedLists[0];
+    const QString second = ShippedLists[1];
+    QVERIFY(writeAll(QDir(resources.path()).filePath(first), "shipped first\n"));
+    QVERIFY(writeAll(QDir(resources.path()).filePath(second), "shipped second\n"));
+    // Installed resources are often read-only; the user's copy must not be.
+    QVERIFY(QFile::setPermissions(QDir(resources.path()).filePath(first),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    QVERIFY(writeAll(QDir(data.path()).filePath(second), "the user's own edits\n"));
+
+    installShippedLists(resources.path(), data.path());
+    QCOMPARE(readAll(QDir(data.path()).filePath(first)), QByteArray("shipped first\n"));
+    QCOMPARE(readAll(QDir(data.path()).filePath(second)), QByteArray("the user's own edits\n"));
+    QVERIFY(QFile::permissions(QDir(data.path()).filePath(first)) & QFile::WriteOwner);
+
+    // A resources folder without the lists is passed over quietly.
+    QTemporaryDir empty;
+    QTemporaryDir fresh;
+    installShippedLists(empty.path(), fresh.path());
+    QCOMPARE(QDir(fresh.path()).entryList(QDir::Files), QStringList());
+}
+
+void PrefsTest::shippedListsAreSound_data()
+{
+    QTest::addColumn<QString>("name");
+    for (QLatin1StringView name : ShippedLists)
+        QTest::newRow(name.data()) << QString(name);
+}
+
+void PrefsTest::shippedListsAreSound()
+{
+    QFETCH(QString, name);
+    const QByteArray bytes = readAll(QDir(myLib::resourcesFolder()).filePath(name));
+    QVERIFY2(!bytes.isEmpty(), qPrintable(myLib::resourcesFolder()));
+    QBuffer file(const_cast<QByteArray *>(&bytes));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const DishLists dishes = ReadDishList(file);
+
+    for (int m = 0; m < MealCount; ++m) {
+        const QList<FoodItem> &meal = dishes[size_t(m)];
+        QVERIFY2(meal.size() >= 8 && meal.size() <= 25, Meals[size_t(m)].header.data());
+        for (const FoodItem &dish : meal) {
+            // A name holding its own meal's key would end the meal in an
+            // older reader; amounts are grams per serving.
+            QVERIFY2(!dish.Name.contains(Meals[size_t(m)].key, Qt::CaseInsensitive),
+                     qPrintable(dish.Name));
+            QVERIFY2(dish.Carb >= 0 && dish.Carb <= 30, qPrintable(dish.Name));
+            QVERIFY2(dish.Prot >= 0 && dish.Prot <= 60, qPrintable(dish.Name));
+        }
+    }
+    // The supper suggestion needs dinners of varied protein to rank.
+    QVERIFY(dishes[4].size() >= 12);
+
+    // Byte for byte what the program itself would write: headers, short
+    // numbers, LF line ends and the file's own name last.
+    QByteArray rewritten;
+    QBuffer out(&rewritten);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    WriteDishList(out, dishes, name);
+    QCOMPARE(bytes, rewritten);
+}
+
+void PrefsTest::targetsRefuseComma_data()
+{
+    QTest::addColumn<bool>("paste");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("typed number") << false << "25" << "25";
+    QTest::newRow("typed comma dropped") << false << "2,5" << "25";
+    QTest::newRow("typed decimal point kept") << false << "2.5" << "2.5";
+    QTest::newRow("pasted number") << true << "35" << "35";
+    QTest::newRow("pasted comma refused") << true << "2,5" << "";
+    QTest::newRow("pasted TAB refused") << true << "2\t5" << "";
+}
+
+void PrefsTest::targetsRefuseComma()
+{
+    QFETCH(bool, paste);
+    QFETCH(QString, input);
+    // A comma in a target would split it in two in the preferences file.
+    frmMain window;
+    window.show();
+    for (QLineEdit *target : {window.efC(0), window.efP(0)}) {
+        target->setFocus();
+        target->clear();
+        if (paste) {
+            QApplication::clipboard()->setText(input);
+            target->paste();
+        } else {
+            QTest::keyClicks(target, input);
+        }
+        QTEST(target->text(), "shown");
+    }
+}
+
+QTEST_MAIN(PrefsTest)
+#include "tst_prefs.moc"

@@ -1,0 +1,462 @@
+#include "ListFolder.h"
+#include "TestSupport.h"
+#include "frmMain.h"
+#include "frmSplash.h"
+#include "myLib.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QLineEdit>
+#include <QTimer>
+
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+const QString FirstList = ShippedLists[0];
+const QString SecondList = ShippedLists[1];
+const QByteArray FirstRunPrefs("20,80\n20,50\nVarnholt New Diet Revolution.dat\n");
+const QString NoListMessage = QStringLiteral("Sorry, the specified diet file does not seem to exist");
+
+QString shippedFile(const QString &name)
+{
+    return QDir(myLib::resourcesFolder()).filePath(name);
+}
+
+// A one-meal-per-section list whose breakfast is `dish`.
+QByteArray listWithBreakfast(const QByteArray &dish)
+{
+    return "Breakfast\n" + dish + "\t1\t2\nSnack1\nLunch\nSnack2\nSupper\nSide dish\nend\nx.dat\n";
+}
+
+QStringList rowsOf(const QComboBox *popup)
+{
+    QStringList rows;
+    for (int r = 0; r < popup->count(); ++r)
+        rows.append(popup->itemText(r));
+    return rows;
+}
+
+} // namespace
+
+// The program as a whole coming up and going down, on a temporary home.
+class StartupTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void firstRunSetsEverythingUp();
+    void laterRunRestoresPrefs_data();
+    void laterRunRestoresPrefs();
+    void listIsShownBehindTheSplash();
+    void deletedShippedListComesBack();
+    void deletedOwnListStopsStartup();
+    void chooserSelectsFirstContainedRow();
+    void chooserSelectsNothingForUnlistedFile();
+
+    void closeWithoutChangeLeavesPrefsAlone();
+    void changesAreSavedAtClose_data();
+    void changesAreSavedAtClose();
+
+    void unusableListNameFallsBackToFirstList_data();
+    void unusableListNameFallsBackToFirstList();
+    void unreadablePrefsLeftAsTheyAre();
+    void failedSaveAtCloseKeepsOldPrefs();
+    void unopenableListStopsStartup();
+
+private:
+    frmMain &start();
+    void close();
+    QString prefsPath() const { return m_home->dataFile(QStringLiteral("PlendrixPrefs")); }
+    void ageFile(const QString &path);
+    QDateTime modified(const QString &path) const { return QFileInfo(path).lastModified(); }
+
+    std::unique_ptr<TestHome> m_home;
+    std::unique_ptr<frmMain> m_window;
+};
+
+void StartupTest::initTestCase()
+{
+    // Shipped lists and the icon come from the build tree's share folder.
+    QVERIFY2(QFileInfo::exists(shippedFile(FirstList)), qPrintable(shippedFile(FirstList)));
+}
+
+void StartupTest::init()
+{
+    frmSplash::setStartupInterval(1);
+    m_home = std::make_unique<TestHome>();
+}
+
+void StartupTest::cleanup()
+{
+    m_window.reset();
+    m_home.reset();
+}
+
+frmMain &StartupTest::start()
+{
+    m_window = std::make_unique<frmMain>();
+    m_window->Event_Open();
+    return *m_window;
+}
+
+void StartupTest::close()
+{
+    m_window->close();
+    m_window.reset();
+}
+
+// Sets a file's time well into the past, so that any rewrite shows.
+void StartupTest::ageFile(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(-3),
+                             QFileDevice::FileModificationTime));
+}
+
+void StartupTest::firstRunSetsEverythingUp()
+{
+    frmMain &w = start();
+
+    QCOMPARE(m_home->messages, QStringList());
+    QVERIFY(!w.quitRequested());
+    for (const QString &list : {FirstList, SecondList})
+        QCOMPARE(readAll(m_home->dataFile(list)), readAll(shippedFile(list)));
+    QCOMPARE(readAll(prefsPath()), FirstRunPrefs);
+
+    QCOMPARE(w.dietfile, FirstList);
+    QCOMPARE(w.pmBook->currentText(), QStringLiteral("Varnholt New Diet Revolution"));
+    QCOMPARE(w.pos(), QPoint(20, 50));
+    QCOMPARE(w.efC(0)->text(), QStringLiteral("20"));
+    QCOMPARE(w.efP(0)->text(), QStringLiteral("80"));
+    QCOMPARE(w.efC(7)->text(), QStringLiteral("0.0"));
+    QCOMPARE(w.efC(8)->text(), QStringLiteral("-20.0"));
+    QCOMPARE(w.efP(7)->text(), QStringLiteral("0.0"));
+    QCOMPARE(w.efP(8)->text(), QStringLiteral("-80.0"));
+
+    // The list is appended after the rows the popups were created with.
+    QFile shipped(shippedFile(FirstList));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    const DishLists dishes = ReadDishList(shipped);
+    for (int m = 0; m < MealCount; ++m) {
+        QCOMPARE(w.pm(m)->itemText(0), QString(Meals[size_t(m)].initialRow0));
+        QCOMPARE(w.pm(m)->currentIndex(), 0);
+        QCOMPARE(w.dishCount(m), int(dishes[size_t(m)].size()));
+        QCOMPARE(w.pm(m)->itemText(1), dishes[size_t(m)].first().Name);
+    }
+
+    QVERIFY(!w.FileChanged);
+    QVERIFY(!w.DietFileChanged);
+    QVERIFY(w.AfterStart);
+    QCOMPARE(w.focusWidget(), w.efP(1));
+    QVERIFY(!frmSplash::instance()->isVisible());
+}
+
+void StartupTest::laterRunRestoresPrefs_data()
+{
+    QTest::addColumn<QByteArray>("prefs");
+    QTest::addColumn<QString>("carb");
+    QTest::addColumn<QString>("prot");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<QString>("chooserRow");
+    QTest::addColumn<QString>("carbOverUnder");
+
+    QTest::newRow("as the first run left them")
+        << FirstRunPrefs << "20" << "80" << QPoint(20, 50) << "Varnholt New Diet Revolution"
+        << "-20.0";
+    QTest::newRow("changed by the user")
+        << QByteArray("25,90\n30,140\nPenwarden Vegetarian.dat\n") << "25" << "90"
+        << QPoint(30, 140) << "Penwarden Vegetarian" << "-25.0";
+    QTest::newRow("comma in a target")
+        << QByteArray("2,5,80\n20,50\nVarnholt New Diet Revolution.dat\n") << "2" << "5"
+        << QPoint(20, 50) << "Varnholt New Diet Revolution" << "-2.0";
+    QTest::newRow("texts kept as typed")
+        << QByteArray("20g,lots\n20,50\nVarnholt New Diet Revolution.dat\n") << "20g" << "lots"
+        << QPoint(20, 50) << "Varnholt New Diet Revolution" << "-20.0";
+}
+
+void StartupTest::laterRunRestoresPrefs()
+{
+    QFETCH(QByteArray, prefs);
+    start();
+    close();
+    QVERIFY(writeAll(prefsPath(), prefs));
+
+    frmMain &w = start();
+    QCOMPARE(m_home->messages, QStringList());
+    QTEST(w.efC(0)->text(), "carb");
+    QTEST(w.efP(0)->text(), "prot");
+    QTEST(w.pos(), "position");
+    QTEST(w.pmBook->currentText(), "chooserRow");
+    // The targets went through their handlers: totals are computed.
+    QTEST(w.efC(8)->text(), "carbOverUnder");
+    QVERIFY(!w.FileChanged);
+    QCOMPARE(readAll(prefsPath()), prefs);
+}
+
+void StartupTest::listIsShownBehindTheSplash()
+{
+    frmSplash::setStartupInterval(50);
+    m_window = std::make_unique<frmMain>();
+    frmMain &w = *m_window;
+    bool checked = false;
+    QTimer::singleShot(0, this, [&] {
+        checked = true;
+        QVERIFY(frmSplash::instance()->isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), frmSplash::instance());
+        QVERIFY(w.isVisible());
+        QVERIFY(w.dishCount(4) > 0);
+        QCOMPARE(w.pmBook->currentText(), QStringLiteral("Varnholt New Diet Revolution"));
+        QVERIFY(!w.AfterStart);
+    });
+    w.Event_Open();
+    QVERIFY(checked);
+    QVERIFY(!frmSplash::instance()->isVisible());
+    QVERIFY(w.AfterStart);
+}
+
+void StartupTest::deletedShippedListComesBack()
+{
+    start();
+    close();
+    QVERIFY(QFile::remove(m_home->dataFile(FirstList)));
+
+    frmMain &w = start();
+    QCOMPARE(m_home->messages, QStringList());
+    QVERIFY(!w.quitRequested());
+    QCOMPARE(readAll(m_home->dataFile(FirstList)), readAll(shippedFile(FirstList)));
+    QVERIFY(w.dishCount(0) > 0);
+}
+
+void StartupTest::deletedOwnListStopsStartup()
+{
+    start();
+    close();
+    const QByteArray prefs("20,80\n20,50\nMy own.dat\n");
+    QVERIFY(writeAll(prefsPath(), prefs));
+    ageFile(prefsPath());
+    const QDateTime before = modified(prefsPath());
+    QVERIFY(QFile::remove(m_home->dataFile(SecondList)));
+
+    frmMain &w = start();
+    QCOMPARE(m_home->messages, QStringList{NoListMessage});
+    QVERIFY(w.quitRequested());
+    QVERIFY(!w.AfterStart);
+    // The shipped lists were reinstalled where missing on the way.
+    QVERIFY(QFileInfo::exists(m_home->dataFile(SecondList)));
+    close();
+    QCOMPARE(readAll(prefsPath()), prefs);
+    QCOMPARE(modified(prefsPath()), before);
+}
+
+void StartupTest::chooserSelectsFirstContainedRow()
+{
+    QVERIFY(writeAll(prefsPath(), "20,80\n20,50\nDiet plan.dat\n"));
+    QVERIFY(writeAll(m_home->dataFile(QStringLiteral("Diet.dat")), listWithBreakfast("Porridge")));
+    QVERIFY(writeAll(m_home->dataFile(QStringLiteral("Diet plan.dat")),
+                     listWithBreakfast("Planned omelette")));
+
+    frmMain &w = start();
+    QCOMPARE(m_home->messages, QStringList());
+    // The folder's own order decides which of the two rows comes first; either
+    // way the first row contained in the file name is the one selected.
+    const QStringList rows = rowsOf(w.pmBook);
+    QCOMPARE(QSet<QString>(rows.begin(), rows.end()),
+             (QSet<QString>{"Diet", "Diet plan"}));
+    QCOMPARE(w.pmBook->currentText(), rows.first());
+    // Selecting the row during start-up loaded nothing: Diet plan is current.
+    QCOMPARE(w.dietfile, QStringLiteral("Diet plan.dat"));
+    QCOMPARE(w.pm(0)->itemText(1), QStringLiteral("Planned omelette"));
+    QVERIFY(!w.FileChanged);
+}
+
+void StartupTest::chooserSelectsNothingForUnlistedFile()
+{
+    // A current list whose name lacks ".dat" loads but has no row of its own.
+    QVERIFY(writeAll(prefsPath(), "20,80\n20,50\nHoliday\n"));
+    QVERIFY(writeAll(m_home->dataFile(QStringLiteral("Holiday")), listWithBreakfast("Crepes")));
+    QVERIFY(writeAll(m_home->dataFile(QStringLiteral("Diet.dat")), listWithBreakfast("Porridge")));
+
+    frmMain &w = start();
+    QCOMPARE(m_home->messages, QStringList());
+    QCOMPARE(rowsOf(w.pmBook), QStringList{"Diet"});
+    QCOMPARE(w.pmBook->currentIndex(), -1);
+    QCOMPARE(w.pm(0)->itemText(1), QStringLiteral("Crepes"));
+}
+
+void StartupTest::closeWithoutChangeLeavesPrefsAlone()
+{
+    start();
+    close();
+    ageFile(prefsPath());
+    const QDateTime before = modified(prefsPath());
+
+    start();
+    close();
+    QCOMPARE(readAll(prefsPath()), FirstRunPrefs);
+    QCOMPARE(modified(prefsPath()), before);
+}
+
+void StartupTest::changesAreSavedAtClose_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("carbohydrate target typed")
+        << "carb" << QByteArray("205,80\n20,50\nVarnholt New Diet Revolution.dat\n");
+    QTest::newRow("protein target emptied") << "prot" << QByteArray("20,\n20,50\nVarnholt New Diet "
+                                                                    "Revolution.dat\n");
+    QTest::newRow("pointer moved over the window") << "pointer" << FirstRunPrefs;
+    QTest::newRow("window moved, then pointer") << "move"
+                                                << QByteArray("20,80\n140,75\nVarnholt New Diet "
+                                                              "Revolution.dat\n");
+}
+
+void StartupTest::changesAreSavedAtClose()
+{
+    QFETCH(QString, change);
+    start();
+    close();
+    ageFile(prefsPath());
+    const QDateTime before = modified(prefsPath());
+
+    frmMain &w = start();
+    if (change == u"carb") {
+        QTest::keyClicks(w.efC(0), QStringLiteral("5"));
+    } else if (change == u"prot") {
+        w.efP(0)->selectAll();
+        QTest::keyClick(w.efP(0), Qt::Key_Delete);
+    } else {
+        if (change == u"move")
+            w.move(140, 75);
+        QTest::mouseMove(w.efC(3), QPoint(5, 5));
+    }
+    QVERIFY(w.FileChanged);
+    close();
+    QTEST(readAll(prefsPath()), "saved");
+    QVERIFY(modified(prefsPath()) != before);
+    QCOMPARE(m_home->messages, QStringList());
+}
+
+void StartupTest::unusableListNameFallsBackToFirstList_data()
+{
+    QTest::addColumn<QString>("dietfile");
+    QTest::newRow("empty line") << "";
+    QTest::newRow("blank line") << "   ";
+    QTest::newRow("the data folder itself") << ".";
+    QTest::newRow("parent folder") << "..";
+    QTest::newRow("list outside the data folder") << "../outside.dat";
+    QTest::newRow("list in a subfolder") << "old/outside.dat";
+    QTest::newRow("absolute path") << "<root>/outside.dat";
+    QTest::newRow("absolute data folder") << "<data>";
+}
+
+void StartupTest::unusableListNameFallsBackToFirstList()
+{
+    QFETCH(QString, dietfile);
+    dietfile.replace(QStringLiteral("<root>"), m_home->root());
+    dietfile.replace(QStringLiteral("<data>"), m_home->dataFolder());
+    // Lists the preferences point at but that are not in the data folder.
+    const QByteArray stray = listWithBreakfast("Stray dish");
+    QVERIFY(writeAll(QDir(m_home->root()).filePath(QStringLiteral("outside.dat")), stray));
+    QVERIFY(writeAll(QDir::cleanPath(m_home->dataFolder() + QStringLiteral("/../outside.dat")), stray));
+    QVERIFY(writeAll(m_home->dataFile(QStringLiteral("old/outside.dat")), stray));
+    QVERIFY(writeAll(prefsPath(), "20,80\n20,50\n" + dietfile.toUtf8() + "\n"));
+
+    frmMain &w = start();
+    QCOMPARE(m_home->messages, QStringList());
+    QVERIFY(!w.quitRequested());
+    // The first shipped list was installed, loaded and selected instead.
+    QCOMPARE(readAll(m_home->dataFile(FirstList)), readAll(shippedFile(FirstList)));
+    QCOMPARE(w.dietfile, FirstList);
+    QCOMPARE(w.pmBook->currentText(), QStringLiteral("Varnholt New Diet Revolution"));
+    QVERIFY(!rowsOf(w.pm(0)).contains(QStringLiteral("Stray dish")));
+    QVERIFY(w.dishCount(0) > 0);
+    // And the preferences are mended at close.
+    QVERIFY(w.FileChanged);
+    close();
+    QCOMPARE(readAll(prefsPath()), FirstRunPrefs);
+}
+
+void StartupTest::unreadablePrefsLeftAsTheyAre()
+{
+    // A folder in place of the preferences file: it exists but cannot be read.
+    QVERIFY(QDir().mkpath(prefsPath()));
+    QVERIFY(writeAll(QDir(prefsPath()).filePath(QStringLiteral("keep")), "kept"));
+
+    frmMain &w = start();
+    QVERIFY(!w.quitRequested());
+    QCOMPARE(m_home->messages.size(), 1);
+    QVERIFY(m_home->messages.first().startsWith(QStringLiteral("Sorry, ")));
+    QCOMPARE(w.efC(0)->text(), QStringLiteral("20"));
+    QCOMPARE(w.efP(0)->text(), QStringLiteral("80"));
+    QCOMPARE(w.dietfile, FirstList);
+    QVERIFY(w.dishCount(0) > 0);
+    QVERIFY(w.AfterStart);
+    close();
+    QVERIFY(QFileInfo(prefsPath()).isDir());
+    QCOMPARE(readAll(QDir(prefsPath()).filePath(QStringLiteral("keep"))), QByteArray("kept"));
+}
+
+void StartupTest::failedSaveAtCloseKeepsOldPrefs()
+{
+#ifdef Q_OS_UNIX
+    start();
+    close();
+    frmMain &w = start();
+    QTest::keyClicks(w.efC(0), QStringLiteral("5"));
+
+    // A file-size limit makes every write past a few bytes fail, even for root.
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tight = saved;
+    tight.rlim_cur = 8;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    close();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    QCOMPARE(readAll(prefsPath()), FirstRunPrefs);
+    QCOMPARE(m_home->messages.size(), 1);
+    QVERIFY2(m_home->messages.first().startsWith(QStringLiteral("Sorry, ")),
+             qPrintable(m_home->messages.first()));
+    // No half-written temporary file is left beside it.
+    QCOMPARE(QDir(m_home->dataFolder()).entryList(QDir::Files).size(), 3);
+#else
+    QSKIP("needs a file-size limit to make the write fail");
+#endif
+}
+
+void StartupTest::unopenableListStopsStartup()
+{
+    start();
+    close();
+    const QByteArray prefs("20,80\n20,50\nLocked.dat\n");
+    QVERIFY(writeAll(prefsPath(), prefs));
+    ageFile(prefsPath());
+    const QDateTime before = modified(prefsPath());
+    // It exists, but as a folder it can never be opened as a list.
+    QVERIFY(QDir().mkpath(m_home->dataFile(QStringLiteral("Locked.dat"))));
+
+    frmMain &w = start();
+    QCOMPARE(m_home->messages, QStringList{NoListMessage});
+    QVERIFY(w.quitRequested());
+    QCOMPARE(w.dishCount(0), 0);
+    close();
+    QCOMPARE(readAll(prefsPath()), prefs);
+    QCOMPARE(modified(prefsPath()), before);
+}
+
+QTEST_MAIN(StartupTest)
+#include "tst_startup.moc"
