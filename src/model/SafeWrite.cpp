@@ -12,6 +12,11 @@ bool saveFile(const QString &path, const std::function<void(QIODevice &)> &write
         return false;
     }
     write(file);
+    // commit() does not notice when the last buffered bytes fail to reach the
+    // disk (a full disk, a size limit) and would put the truncated file in
+    // place of the old one; flushing first surfaces that failure.
+    if (!file.flush())
+        file.cancelWriting();
     if (!file.commit()) {
         if (error)
             *error = file.errorString();
