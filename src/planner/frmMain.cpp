@@ -39,20 +39,24 @@ public:
     }
 };
 
-struct FieldSpec
+// Every control is named, placed and described for screen readers alike.
+template <typename Control>
+Control *place(Control *control, const char *name, const QRect &geometry,
+               const QString &accessibleName, const QString &toolTip = {})
 {
-    const char *name;
-    QPoint topLeft;
-    const char *accessibleName;
-};
+    control->setObjectName(QLatin1StringView(name));
+    control->setGeometry(geometry);
+    control->setAccessibleName(accessibleName);
+    control->setToolTip(toolTip);
+    return control;
+}
 
-QLineEdit *makeField(QWidget *parent, const FieldSpec &spec)
+QLineEdit *makeField(QWidget *parent, const char *name, QPoint topLeft,
+                     const QString &accessibleName)
 {
-    auto *field = new QLineEdit(parent);
-    field->setObjectName(QLatin1StringView(spec.name));
-    field->setGeometry(QRect(spec.topLeft, QSize(FieldWidth, FieldHeight)));
+    auto *field = place(new QLineEdit(parent), name, QRect(topLeft, QSize(FieldWidth, FieldHeight)),
+                        accessibleName);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    field->setAccessibleName(QLatin1StringView(spec.accessibleName));
     field->setAttribute(Qt::WA_MacShowFocusRect, false);
     return field;
 }
@@ -68,11 +72,8 @@ void setTextColour(QWidget *widget, const QColor &colour)
 QLabel *makeLabel(QWidget *parent, const char *name, const QRect &geometry, const QString &text,
                   Qt::Alignment alignment)
 {
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QLatin1StringView(name));
-    label->setGeometry(geometry);
+    auto *label = place(new QLabel(text, parent), name, geometry, text);
     label->setAlignment(alignment | Qt::AlignVCenter);
-    label->setAccessibleName(text);
     return label;
 }
 
@@ -122,11 +123,41 @@ void frmMain::createControls()
     setCentralWidget(content);
 
     // Controls are created in the designed stacking order.
-    m_efC[0] = makeField(content, {"efC_0", {CarbColumn, 23}, "Daily carbohydrate target"});
+    createTargetsAndMeals(content);
+    createTotals(content);
+    createMetersAndSuggestions(content);
+
+    makeLabel(content, "StaticText6", {532, 0, 54, 20}, QStringLiteral("Protein"),
+              Qt::AlignHCenter);
+    pmBook = place(new QComboBox(content), "pmBook", {139, 483, 462, 20},
+                   QStringLiteral("Current dish list"),
+                   QStringLiteral("Select a different set of dishes"));
+    makeLabel(content, "StaticText7", {21, 482, 115, 20}, QStringLiteral("Current dish list:"),
+              Qt::AlignLeft)
+        ->setBuddy(pmBook);
+    makeRule(content, "Line1", {443, 308}, 54);
+    makeRule(content, "Line2", {533, 309}, 54);
+
+    Canvas4 = place(new Canvas(content), "Canvas4", {268, 303, 81, 81},
+                    QStringLiteral("Plendrix icon: about Plendrix"));
+    Canvas4->setCursor(Qt::PointingHandCursor);
+
+    setKeyboardOrder();
+    // Pointer movement anywhere over the window counts (see Event_MouseMove).
+    content->setMouseTracking(true);
+    for (QWidget *child : content->findChildren<QWidget *>())
+        child->setMouseTracking(true);
+}
+
+void frmMain::createTargetsAndMeals(QWidget *content)
+{
+    m_efC[0] = makeField(content, "efC_0", {CarbColumn, 23},
+                         QStringLiteral("Daily carbohydrate target"));
     m_efC[0]->setText(QStringLiteral("20"));
     m_efC[0]->setToolTip(QStringLiteral("Daily limit for carbs - you can change this"));
     setTextColour(m_efC[0], QColor(255, 3, 9));
-    m_efP[0] = makeField(content, {"efP_0", {ProtColumn, 23}, "Daily protein target"});
+    m_efP[0] = makeField(content, "efP_0", {ProtColumn, 23},
+                         QStringLiteral("Daily protein target"));
     m_efP[0]->setText(QStringLiteral("80"));
     m_efP[0]->setToolTip(QStringLiteral("Daily limit for protein - you can change this"));
     setTextColour(m_efP[0], QColor(255, 3, 6));
@@ -140,72 +171,71 @@ void frmMain::createControls()
     for (int m = 0; m < MealCount; ++m) {
         const int top = MealRowTops[size_t(m)];
         const QString meal = QLatin1StringView(MealFieldNames[m]);
-        const QByteArray carbName = "efC_" + QByteArray::number(m + 1);
-        const QByteArray protName = "efP_" + QByteArray::number(m + 1);
-        m_efC[size_t(m + 1)] = makeField(content, {carbName.constData(), {CarbColumn, top}, ""});
-        m_efC[size_t(m + 1)]->setAccessibleName(QStringLiteral("Carbohydrate of the ") + meal);
-        m_efP[size_t(m + 1)] = makeField(content, {protName.constData(), {ProtColumn, top}, ""});
-        m_efP[size_t(m + 1)]->setAccessibleName(QStringLiteral("Protein of the ") + meal);
+        m_efC[size_t(m + 1)] = makeField(content, ("efC_" + QByteArray::number(m + 1)).constData(),
+                                         {CarbColumn, top},
+                                         QStringLiteral("Carbohydrate of the ") + meal);
+        m_efP[size_t(m + 1)] = makeField(content, ("efP_" + QByteArray::number(m + 1)).constData(),
+                                         {ProtColumn, top}, QStringLiteral("Protein of the ") + meal);
     }
     for (int m = 0; m < MealCount; ++m) {
-        auto *popup = new QComboBox(content);
-        popup->setObjectName(QStringLiteral("pm_%1").arg(m));
-        popup->setGeometry(20, MealRowTops[size_t(m)], 393, 20);
-        popup->addItem(Meals[size_t(m)].initialRow0);
-        popup->setToolTip(QStringLiteral("Select from the current set of dishes"));
-        popup->setAccessibleName(QStringLiteral("Dish for the ")
-                                 + QLatin1StringView(MealFieldNames[m]));
-        m_pm[size_t(m)] = popup;
+        m_pm[size_t(m)] = place(new QComboBox(content), ("pm_" + QByteArray::number(m)).constData(),
+                                {20, MealRowTops[size_t(m)], 393, 20},
+                                QStringLiteral("Dish for the ")
+                                    + QLatin1StringView(MealFieldNames[m]),
+                                QStringLiteral("Select from the current set of dishes"));
+        m_pm[size_t(m)]->addItem(Meals[size_t(m)].initialRow0);
     }
+}
 
-    m_efC[7] = makeField(content, {"efC_7", {CarbColumn, 314}, "Carbohydrate total for the day"});
-    m_efP[7] = makeField(content, {"efP_7", {ProtColumn, 314}, "Protein total for the day"});
-    m_efC[8] = makeField(content,
-                         {"efC_8", {CarbColumn, 355}, "Carbohydrate over or under the target"});
-    m_efP[8] = makeField(content, {"efP_8", {ProtColumn, 355}, "Protein over or under the target"});
+void frmMain::createTotals(QWidget *content)
+{
+    m_efC[7] = makeField(content, "efC_7", {CarbColumn, 314},
+                         QStringLiteral("Carbohydrate total for the day"));
+    m_efP[7] = makeField(content, "efP_7", {ProtColumn, 314},
+                         QStringLiteral("Protein total for the day"));
+    m_efC[8] = makeField(content, "efC_8", {CarbColumn, 355},
+                         QStringLiteral("Carbohydrate over or under the target"));
+    m_efP[8] = makeField(content, "efP_8", {ProtColumn, 355},
+                         QStringLiteral("Protein over or under the target"));
     for (int i = 1; i <= 8; ++i) {
         for (QLineEdit *field : {m_efC[size_t(i)], m_efP[size_t(i)]}) {
             field->setReadOnly(true);
             setTextColour(field, Qt::black);
         }
     }
-    for (QLineEdit *total : {m_efC[7], m_efP[7]}) {
-        QFont font = total->font();
-        font.setBold(true);
-        total->setFont(font);
+    for (int i = 7; i <= 8; ++i) {
+        for (QLineEdit *field : {m_efC[size_t(i)], m_efP[size_t(i)]}) {
+            QFont font = field->font();
+            // Totals in bold, over/under in italics.
+            font.setBold(i == 7);
+            font.setItalic(i == 8);
+            field->setFont(font);
+        }
     }
-    for (QLineEdit *overUnder : {m_efC[8], m_efP[8]}) {
-        QFont font = overUnder->font();
-        font.setItalic(true);
-        overUnder->setFont(font);
-    }
-
     makeLabel(content, "StaticText3", {386, 314, 45, 20}, QStringLiteral("Total"), Qt::AlignLeft);
     makeLabel(content, "StaticText5", {358, 355, 79, 20}, QStringLiteral("Over/under"),
               Qt::AlignLeft);
+}
 
-    Canvas1 = new Canvas(content);
-    Canvas1->setObjectName(QStringLiteral("Canvas1"));
-    Canvas1->setGeometry(502, 23, 21, 354);
-    Canvas1->setToolTip(QStringLiteral("Carb meter - aim for the middle with your meal plan"));
-    Canvas1->setAccessibleName(QStringLiteral("Carbohydrate meter"));
-    Canvas2 = new Canvas(content);
-    Canvas2->setObjectName(QStringLiteral("Canvas2"));
-    Canvas2->setGeometry(591, 23, 21, 354);
-    Canvas2->setToolTip(QStringLiteral("Protein meter - aim for the middle with your meal plan"));
-    Canvas2->setAccessibleName(QStringLiteral("Protein meter"));
+void frmMain::createMetersAndSuggestions(QWidget *content)
+{
+    Canvas1 = place(new Canvas(content), "Canvas1", {502, 23, 21, 354},
+                    QStringLiteral("Carbohydrate meter"),
+                    QStringLiteral("Carb meter - aim for the middle with your meal plan"));
+    Canvas2 = place(new Canvas(content), "Canvas2", {591, 23, 21, 354},
+                    QStringLiteral("Protein meter"),
+                    QStringLiteral("Protein meter - aim for the middle with your meal plan"));
 
-    BevelButton1 = new QPushButton(QStringLiteral("Suggest Supper"), content);
-    BevelButton1->setObjectName(QStringLiteral("BevelButton1"));
-    BevelButton1->setGeometry(20, 364, 116, 22);
+    BevelButton1 = place(new QPushButton(QStringLiteral("Suggest Supper"), content),
+                         "BevelButton1", {20, 364, 116, 22}, QStringLiteral("Suggest supper"),
+                         QStringLiteral("Click here to see a list of supper dishes which will "
+                                        "get you close to perfect scores for the day"));
     BevelButton1->setFocusPolicy(Qt::NoFocus);
-    BevelButton1->setToolTip(QStringLiteral("Click here to see a list of supper dishes which will "
-                                            "get you close to perfect scores for the day"));
-    BevelButton1->setAccessibleName(QStringLiteral("Suggest supper"));
 
-    lbSuggest = new QTreeWidget(content);
-    lbSuggest->setObjectName(QStringLiteral("lbSuggest"));
-    lbSuggest->setGeometry(20, 391, 581, 79);
+    lbSuggest = place(new QTreeWidget(content), "lbSuggest", {20, 391, 581, 79},
+                      QStringLiteral("Supper suggestions"),
+                      QStringLiteral("Press 'Suggest Supper' to get a list of dishes and "
+                                     "double-click on a dish to select it"));
     lbSuggest->setColumnCount(4);
     lbSuggest->setHeaderHidden(true);
     lbSuggest->setRootIsDecorated(false);
@@ -213,45 +243,22 @@ void frmMain::createControls()
     lbSuggest->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lbSuggest->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lbSuggest->header()->setStretchLastSection(false);
-    {
-        // Widths 80%, 10%, 10% and 0% of the inside of the list; the fourth
-        // column holds the dish's position and is never seen. The viewport has
-        // no size until the window is shown, so the list's own width counts.
-        // The name column takes what the numbers leave, so a scroll bar that
-        // comes and goes never pushes the numbers out of sight.
-        const int inside = lbSuggest->width() - 2 * lbSuggest->frameWidth();
-        lbSuggest->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-        lbSuggest->setColumnWidth(1, inside * 10 / 100);
-        lbSuggest->setColumnWidth(2, inside * 10 / 100);
-        lbSuggest->setColumnHidden(3, true);
-    }
-    lbSuggest->setToolTip(QStringLiteral("Press 'Suggest Supper' to get a list of dishes and "
-                                         "double-click on a dish to select it"));
-    lbSuggest->setAccessibleName(QStringLiteral("Supper suggestions"));
+    // Widths 80%, 10%, 10% and 0% of the inside of the list; the fourth column
+    // holds the dish's position and is never seen. The viewport has no size
+    // until the window is shown, so the list's own width counts. The name
+    // column takes what the numbers leave, so a scroll bar that comes and goes
+    // never pushes the numbers out of sight.
+    const int inside = lbSuggest->width() - 2 * lbSuggest->frameWidth();
+    lbSuggest->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    lbSuggest->setColumnWidth(1, inside * 10 / 100);
+    lbSuggest->setColumnWidth(2, inside * 10 / 100);
+    lbSuggest->setColumnHidden(3, true);
+}
 
-    makeLabel(content, "StaticText6", {532, 0, 54, 20}, QStringLiteral("Protein"),
-              Qt::AlignHCenter);
-
-    pmBook = new QComboBox(content);
-    pmBook->setObjectName(QStringLiteral("pmBook"));
-    pmBook->setGeometry(139, 483, 462, 20);
-    pmBook->setToolTip(QStringLiteral("Select a different set of dishes"));
-    pmBook->setAccessibleName(QStringLiteral("Current dish list"));
-
-    QLabel *listLabel = makeLabel(content, "StaticText7", {21, 482, 115, 20},
-                                  QStringLiteral("Current dish list:"), Qt::AlignLeft);
-    listLabel->setBuddy(pmBook);
-    makeRule(content, "Line1", {443, 308}, 54);
-    makeRule(content, "Line2", {533, 309}, 54);
-
-    Canvas4 = new Canvas(content);
-    Canvas4->setObjectName(QStringLiteral("Canvas4"));
-    Canvas4->setGeometry(268, 303, 81, 81);
-    Canvas4->setAccessibleName(QStringLiteral("Plendrix icon: about Plendrix"));
-    Canvas4->setCursor(Qt::PointingHandCursor);
-
-    // Keyboard order: targets, meal amounts row by row, meal popups, totals,
-    // suggestions, list chooser.
+void frmMain::setKeyboardOrder()
+{
+    // Targets, meal amounts row by row, meal popups, totals, suggestions, list
+    // chooser.
     QList<QWidget *> order{m_efC[0], m_efP[0]};
     for (int i = 1; i <= 6; ++i)
         order << m_efC[size_t(i)] << m_efP[size_t(i)];
@@ -260,11 +267,6 @@ void frmMain::createControls()
     order << m_efC[7] << m_efP[7] << m_efC[8] << m_efP[8] << lbSuggest << pmBook;
     for (int k = 1; k < order.size(); ++k)
         setTabOrder(order[k - 1], order[k]);
-
-    // Pointer movement anywhere over the window counts (see Event_MouseMove).
-    content->setMouseTracking(true);
-    for (QWidget *child : content->findChildren<QWidget *>())
-        child->setMouseTracking(true);
 }
 
 void frmMain::connectHandlers()

@@ -110,6 +110,10 @@ protected:
 private:
     void createMenus();
     void createControls();
+    void createTargetsAndMeals(QWidget *content);
+    void createTotals(QWidget *content);
+    void createMetersAndSuggestions(QWidget *content);
+    void setKeyboardOrder();
     void connectHandlers();
     void paintMeter(QPainter &g, const QWidget *canvas, QLineEdit *total, QLineEdit *target,
                     double span);
