@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Installs the build into a fresh prefix, checks the installed layout (shipped
+# lists, icon theme sizes, desktop entry) and starts the installed binary, which
+# must find its shipped lists and icon relative to itself.
+#
+# Usage: x11_install.sh <plendrix binary> <build dir>
+set -euo pipefail
+
+build_dir=$(readlink -f "$2")
+here=$(dirname "$(readlink -f "$0")")
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+
+fail() {
+    echo "FAIL (install): $*" >&2
+    exit 1
+}
+
+# Width x height from a PNG's header chunk (big-endian, bytes 16 to 23).
+png_size() {
+    od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d", $1*16777216 + $2*65536 + $3*256 + $4, $5*16777216 + $6*65536 + $7*256 + $8 }'
+}
+
+cmake --install "$build_dir" --prefix "$prefix" >/dev/null || fail "cmake --install"
+
+[ -x "$prefix/bin/plendrix" ] || fail "no bin/plendrix"
+for file in "Varnholt New Diet Revolution.dat" "Penwarden Vegetarian.dat" Plenny_icon_1024.png; do
+    [ -f "$prefix/share/plendrix/$file" ] || fail "no share/plendrix/$file"
+done
+for size in 1024 256 128 48; do
+    icon=$prefix/share/icons/hicolor/${size}x${size}/apps/plendrix.png
+    [ -f "$icon" ] || fail "no $icon"
+    [ "$(png_size "$icon")" = "${size}x${size}" ] || fail "$icon is not ${size}x${size}"
+done
+desktop=$prefix/share/applications/plendrix.desktop
+[ -f "$desktop" ] || fail "no desktop entry"
+grep -qx 'Exec=plendrix' "$desktop" || fail "desktop entry does not start plendrix"
+grep -qx 'Icon=plendrix' "$desktop" || fail "desktop entry does not name the icon"
+if command -v desktop-file-validate >/dev/null; then
+    desktop-file-validate "$desktop" || fail "desktop entry does not validate"
+fi
+
+# The installed binary, far from the build tree, must find its own resources.
+bash "$here/x11_startup.sh" "$prefix/bin/plendrix" "$build_dir"

@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Starts the real program in a real X server on an empty data folder: the
+# splash comes and goes, the main window shows with its icon, the first run
+# leaves its files, and Ctrl+Q ends the program cleanly. Then a start whose
+# current list has gone shows its message and ends without touching the
+# preferences.
+#
+# Usage: x11_startup.sh <plendrix binary> <build dir>
+# The shipped files are compared with those beside the binary
+# (<bin>/../share/plendrix), so an installed binary can be checked the same way.
+set -euo pipefail
+
+binary=$(readlink -f "$1")
+build_dir=$2
+
+if [ -z "${PLENDRIX_X11_DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1280x1024x24" \
+        env PLENDRIX_X11_DISPLAY=1 bash "$0" "$@"
+fi
+
+share=$(dirname "$binary")/../share/plendrix
+work=$(mktemp -d)
+app=
+cleanup() {
+    if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
+        kill "$app" 2>/dev/null || true
+    fi
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+export HOME=$work XDG_DATA_HOME=$work/data
+data=$XDG_DATA_HOME/org.plendrix.Plendrix
+title="Plendrix - low carb meal planner"
+step="start"
+
+fail() {
+    echo "FAIL ($step): $*" >&2
+    import -window root "$build_dir/x11_startup-failure.png" 2>/dev/null \
+        && echo "screen saved in $build_dir/x11_startup-failure.png" >&2
+    exit 1
+}
+
+# Runs a command until it succeeds, for at most $1 seconds.
+wait_until() {
+    local tries=$(($1 * 10))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || return 1
+        sleep 0.1
+    done
+}
+
+shown() { xdotool search --onlyvisible --name "^$1\$"; }
+gone() { ! shown "$1"; }
+exited() { ! kill -0 "$app" 2>/dev/null; }
+
+# Waits for the program to end and checks its exit status.
+expect_exit() {
+    wait_until 10 exited || fail "still running"
+    local status=0
+    wait "$app" || status=$?
+    app=
+    [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"
+}
+
+step="first start"
+"$binary" &
+app=$!
+wait_until 15 shown "$title" || fail "no main window titled \"$title\""
+wid=$(shown "$title" | head -n 1)
+# The splash is up for 3.5 seconds over the loaded list, then goes.
+wait_until 10 gone "About Plendrix" || fail "the splash did not hide"
+
+step="first-run files"
+for list in "Varnholt New Diet Revolution.dat" "Penwarden Vegetarian.dat"; do
+    cmp -s "$share/$list" "$data/$list" || fail "\"$list\" not copied from $share"
+done
+printf '20,80\n20,50\nVarnholt New Diet Revolution.dat\n' | cmp -s - "$data/PlendrixPrefs" \
+    || fail "first-run preferences: $(cat "$data/PlendrixPrefs" 2>&1)"
+icons=$(xprop -id "$wid" _NET_WM_ICON)
+grep -q 'Icon (48 x 48)' <<<"$icons" || fail "the window has no icon"
+
+step="Ctrl+Q"
+xdotool windowfocus --sync "$wid"
+# The window may be gone before the key is released; the exit status below
+# tells whether the keys did their work.
+xdotool key --window "$wid" ctrl+q 2>/dev/null || true
+expect_exit 0
+# Only the lines that do not depend on where the window ended up.
+sed -n '1p;3p' "$data/PlendrixPrefs" | cmp -s - <(printf '20,80\nVarnholt New Diet Revolution.dat\n') \
+    || fail "preferences after quitting: $(cat "$data/PlendrixPrefs")"
+
+step="current list gone"
+printf '20,80\n20,50\nGone.dat\n' >"$data/PlendrixPrefs"
+touch -d '2001-01-01 00:00' "$data/PlendrixPrefs"
+"$binary" &
+app=$!
+wait_until 15 shown Plendrix || fail "no message box"
+box=$(shown Plendrix | head -n 1)
+xdotool windowfocus --sync "$box"
+xdotool key --window "$box" Return 2>/dev/null || true
+expect_exit 1
+[ "$(stat -c %Y "$data/PlendrixPrefs")" = "$(date -d '2001-01-01 00:00' +%s)" ] \
+    || fail "the preferences were rewritten"
+
+echo "PASS: $binary"
