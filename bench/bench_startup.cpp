@@ -40,7 +40,8 @@ void StartupBench::initTestCase()
 
 void StartupBench::emptyWindow()
 {
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QWidget window;
         window.resize(622, 522);
         window.show();
@@ -51,7 +52,8 @@ void StartupBench::emptyWindow()
 // The usual start: preferences read, list loaded, chooser filled.
 void StartupBench::plannerLaterRun()
 {
-    QBENCHMARK {
+    QBENCHMARK
+    {
         frmMain window;
         window.Event_Open();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -62,7 +64,8 @@ void StartupBench::plannerLaterRun()
 // The first start also copies the shipped lists and writes the preferences.
 void StartupBench::plannerFirstRun()
 {
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QDir(m_home->dataFolder()).removeRecursively();
         frmMain window;
         window.Event_Open();
@@ -73,7 +76,8 @@ void StartupBench::plannerFirstRun()
 // Paid once per run on top of the figures above, which reuse the kept picture.
 void StartupBench::iconPictureRead()
 {
-    QBENCHMARK {
+    QBENCHMARK
+    {
         // QPixmap::load would otherwise answer from Qt's pixmap cache.
         QPixmapCache::clear();
         PictureSlot slot(iconPicturePath());

@@ -47,30 +47,35 @@ void PrefsTest::readsPrefs_data()
     QTest::addColumn<int>("top");
     QTest::addColumn<QString>("dietfile");
 
-    QTest::newRow("first-run file") << QByteArray("20,80\n20,50\nVarnholt New Diet Revolution.dat\n")
-                                    << "20" << "80" << 20 << 50
-                                    << "Varnholt New Diet Revolution.dat";
+    QTest::newRow("first-run file")
+        << QByteArray("20,80\n20,50\nVarnholt New Diet Revolution.dat\n") << "20"
+        << "80" << 20 << 50 << "Varnholt New Diet Revolution.dat";
     QTest::newRow("comma typed into a target: later fields dropped")
-        << QByteArray("2,5,80\n20,50\nDiet.dat\n") << "2" << "5" << 20 << 50 << "Diet.dat";
+        << QByteArray("2,5,80\n20,50\nDiet.dat\n") << "2"
+        << "5" << 20 << 50 << "Diet.dat";
     QTest::newRow("targets kept exactly as typed")
-        << QByteArray(" 20 g,lots\n0,0\nDiet.dat\n") << " 20 g" << "lots" << 0 << 0 << "Diet.dat";
-    QTest::newRow("negative position") << QByteArray("20,80\n-15,-7\nDiet.dat\n") << "20" << "80"
-                                       << -15 << -7 << "Diet.dat";
-    QTest::newRow("fractional position rounded") << QByteArray("20,80\n10.6,3.4\nDiet.dat\n")
-                                                 << "20" << "80" << 11 << 3 << "Diet.dat";
-    QTest::newRow("position not a number") << QByteArray("20,80\nleft,\nDiet.dat\n") << "20" << "80"
-                                           << 0 << 0 << "Diet.dat";
+        << QByteArray(" 20 g,lots\n0,0\nDiet.dat\n") << " 20 g"
+        << "lots" << 0 << 0 << "Diet.dat";
+    QTest::newRow("negative position") << QByteArray("20,80\n-15,-7\nDiet.dat\n") << "20"
+                                       << "80" << -15 << -7 << "Diet.dat";
+    QTest::newRow("fractional position rounded")
+        << QByteArray("20,80\n10.6,3.4\nDiet.dat\n") << "20"
+        << "80" << 11 << 3 << "Diet.dat";
+    QTest::newRow("position not a number") << QByteArray("20,80\nleft,\nDiet.dat\n") << "20"
+                                           << "80" << 0 << 0 << "Diet.dat";
     QTest::newRow("CR LF line ends") << QByteArray("25,90\r\n30,40\r\nMy list.dat\r\n") << "25"
                                      << "90" << 30 << 40 << "My list.dat";
-    QTest::newRow("CR line ends") << QByteArray("25,90\r30,40\rMy list.dat\r") << "25" << "90" << 30
-                                  << 40 << "My list.dat";
-    QTest::newRow("no line end after the last line")
-        << QByteArray("20,80\n20,50\nDiet.dat") << "20" << "80" << 20 << 50 << "Diet.dat";
-    QTest::newRow("missing lines read as empty") << QByteArray("25\n") << "25" << "" << 0 << 0 << "";
-    QTest::newRow("empty file") << QByteArray() << "" << "" << 0 << 0 << "";
+    QTest::newRow("CR line ends") << QByteArray("25,90\r30,40\rMy list.dat\r") << "25"
+                                  << "90" << 30 << 40 << "My list.dat";
+    QTest::newRow("no line end after the last line") << QByteArray("20,80\n20,50\nDiet.dat") << "20"
+                                                     << "80" << 20 << 50 << "Diet.dat";
+    QTest::newRow("missing lines read as empty") << QByteArray("25\n") << "25"
+                                                 << "" << 0 << 0 << "";
+    QTest::newRow("empty file") << QByteArray() << ""
+                                << "" << 0 << 0 << "";
     QTest::newRow("list name with commas kept whole")
-        << QByteArray("20,80\n20,50\nMeat, fish, eggs.dat\n") << "20" << "80" << 20 << 50
-        << "Meat, fish, eggs.dat";
+        << QByteArray("20,80\n20,50\nMeat, fish, eggs.dat\n") << "20"
+        << "80" << 20 << 50 << "Meat, fish, eggs.dat";
 }
 
 void PrefsTest::readsPrefs()
@@ -95,12 +100,15 @@ void PrefsTest::writesPrefs_data()
     QTest::addColumn<QString>("dietfile");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("defaults") << "20" << "80" << 20 << 50 << "Varnholt New Diet Revolution.dat"
+    QTest::newRow("defaults") << "20"
+                              << "80" << 20 << 50 << "Varnholt New Diet Revolution.dat"
                               << QByteArray("20,80\n20,50\nVarnholt New Diet Revolution.dat\n");
-    QTest::newRow("negative left") << "15" << "70" << -120 << 33 << "Diet.dat"
-                                   << QByteArray("15,70\n-120,33\nDiet.dat\n");
-    QTest::newRow("texts verbatim, empty target") << "" << " 90g" << 0 << 0 << "Käse.dat"
-                                                  << QByteArray(", 90g\n0,0\nK\xc3\xa4se.dat\n");
+    QTest::newRow("negative left")
+        << "15"
+        << "70" << -120 << 33 << "Diet.dat" << QByteArray("15,70\n-120,33\nDiet.dat\n");
+    QTest::newRow("texts verbatim, empty target")
+        << ""
+        << " 90g" << 0 << 0 << "Käse.dat" << QByteArray(", 90g\n0,0\nK\xc3\xa4se.dat\n");
 }
 
 void PrefsTest::writesPrefs()
@@ -155,7 +163,8 @@ void PrefsTest::chooserRows_data()
     QTest::newRow("extension removed") << QStringList{"Diet.dat"} << QStringList{"Diet"};
     QTest::newRow("extension in any case") << QStringList{"Lunch.DAT"} << QStringList{"Lunch"};
     QTest::newRow(".dat in the middle") << QStringList{"a.dat.bak"} << QStringList{"a.bak"};
-    QTest::newRow("only the first .dat removed") << QStringList{"x.dat.dat"} << QStringList{"x.dat"};
+    QTest::newRow("only the first .dat removed")
+        << QStringList{"x.dat.dat"} << QStringList{"x.dat"};
     QTest::newRow("preferences and other files not listed")
         << QStringList{"PlendrixPrefs", "notes.txt", "data"} << QStringList{};
     QTest::newRow("folder order kept, not sorted")
@@ -175,10 +184,11 @@ void PrefsTest::chooserRowForList_data()
     QTest::addColumn<QString>("dietfile");
     QTest::addColumn<int>("row");
 
-    QTest::newRow("exact list") << QStringList{"Penwarden Vegetarian", "Varnholt New Diet Revolution"}
+    QTest::newRow("exact list") << QStringList{"Penwarden Vegetarian",
+                                               "Varnholt New Diet Revolution"}
                                 << "Varnholt New Diet Revolution.dat" << 1;
-    QTest::newRow("first contained row wins") << QStringList{"Diet", "Diet plan"} << "Diet plan.dat"
-                                              << 0;
+    QTest::newRow("first contained row wins")
+        << QStringList{"Diet", "Diet plan"} << "Diet plan.dat" << 0;
     QTest::newRow("longer row first") << QStringList{"Diet plan", "Diet"} << "Diet plan.dat" << 0;
     QTest::newRow("letter case ignored") << QStringList{"Lunch"} << "LUNCH.dat" << 0;
     QTest::newRow("no row matches") << QStringList{"Diet", "Vegan"} << "Keto.dat" << -1;
@@ -300,12 +310,18 @@ void PrefsTest::targetsRefuseComma_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("typed number") << false << "25" << "25";
-    QTest::newRow("typed comma dropped") << false << "2,5" << "25";
-    QTest::newRow("typed decimal point kept") << false << "2.5" << "2.5";
-    QTest::newRow("pasted number") << true << "35" << "35";
-    QTest::newRow("pasted comma refused") << true << "2,5" << "";
-    QTest::newRow("pasted TAB refused") << true << "2\t5" << "";
+    QTest::newRow("typed number") << false << "25"
+                                  << "25";
+    QTest::newRow("typed comma dropped") << false << "2,5"
+                                         << "25";
+    QTest::newRow("typed decimal point kept") << false << "2.5"
+                                              << "2.5";
+    QTest::newRow("pasted number") << true << "35"
+                                   << "35";
+    QTest::newRow("pasted comma refused") << true << "2,5"
+                                          << "";
+    QTest::newRow("pasted TAB refused") << true << "2\t5"
+                                        << "";
 }
 
 void PrefsTest::targetsRefuseComma()

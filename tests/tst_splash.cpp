@@ -149,8 +149,9 @@ void SplashTest::paintsIconInsideRedFrame()
     const QImage icon = iconPicture()->toImage();
     const QRgb expected = icon.pixel(icon.width() / 2, icon.height() / 2);
     const QRgb centre = image.pixel(1 + 60, 1 + 61);
-    QVERIFY2(qAbs(qRed(centre) - qRed(expected)) < 40 && qAbs(qGreen(centre) - qGreen(expected)) < 40
-                 && qAbs(qBlue(centre) - qBlue(expected)) < 40,
+    QVERIFY2(qAbs(qRed(centre) - qRed(expected)) < 40 &&
+                 qAbs(qGreen(centre) - qGreen(expected)) < 40 &&
+                 qAbs(qBlue(centre) - qBlue(expected)) < 40,
              qPrintable(QColor(centre).name() + QStringLiteral(" vs ") + QColor(expected).name()));
 }
 

@@ -21,7 +21,8 @@ namespace {
 const QString FirstList = ShippedLists[0];
 const QString SecondList = ShippedLists[1];
 const QByteArray FirstRunPrefs("20,80\n20,50\nVarnholt New Diet Revolution.dat\n");
-const QString NoListMessage = QStringLiteral("Sorry, the specified diet file does not seem to exist");
+const QString NoListMessage =
+    QStringLiteral("Sorry, the specified diet file does not seem to exist");
 
 QString shippedFile(const QString &name)
 {
@@ -54,6 +55,7 @@ private slots:
     void init();
     void cleanup();
 
+    void identityAndDataFolder();
     void firstRunSetsEverythingUp();
     void laterRunRestoresPrefs_data();
     void laterRunRestoresPrefs();
@@ -124,6 +126,28 @@ void StartupTest::ageFile(const QString &path)
                              QFileDevice::FileModificationTime));
 }
 
+void StartupTest::identityAndDataFolder()
+{
+    QVERIFY(!QFileInfo::exists(m_home->dataFolder()));
+    myLib::InitMyLib(QStringLiteral("Plendrix"));
+    QCOMPARE(myLib::AppName(), QStringLiteral("Plendrix"));
+    QCOMPARE(myLib::AppBundleID(), QStringLiteral("org.plendrix.Plendrix"));
+    QCOMPARE(myLib::ApplicationDataFolder(), m_home->dataFolder());
+    QVERIFY(QFileInfo(m_home->dataFolder()).isDir());
+    // The preferences file is named here, not created.
+    QCOMPARE(myLib::PrefsFile(), prefsPath());
+    QVERIFY(!QFileInfo::exists(prefsPath()));
+
+    // A later start leaves what the folder holds as it is.
+    QVERIFY(writeAll(m_home->dataFile(QStringLiteral("Mine.dat")), "mine"));
+    myLib::InitMyLib(QStringLiteral("Plendrix"));
+    QCOMPARE(readAll(m_home->dataFile(QStringLiteral("Mine.dat"))), QByteArray("mine"));
+    QCOMPARE(myLib::dataFile(QStringLiteral("Mine.dat")),
+             m_home->dataFile(QStringLiteral("Mine.dat")));
+    QCOMPARE(myLib::dataFile(QStringLiteral("../Mine.dat")), QString());
+    QCOMPARE(m_home->messages, QStringList());
+}
+
 void StartupTest::firstRunSetsEverythingUp()
 {
     frmMain &w = start();
@@ -172,17 +196,21 @@ void StartupTest::laterRunRestoresPrefs_data()
     QTest::addColumn<QString>("carbOverUnder");
 
     QTest::newRow("as the first run left them")
-        << FirstRunPrefs << "20" << "80" << QPoint(20, 50) << "Varnholt New Diet Revolution"
+        << FirstRunPrefs << "20"
+        << "80" << QPoint(20, 50) << "Varnholt New Diet Revolution"
         << "-20.0";
     QTest::newRow("changed by the user")
-        << QByteArray("25,90\n30,140\nPenwarden Vegetarian.dat\n") << "25" << "90"
-        << QPoint(30, 140) << "Penwarden Vegetarian" << "-25.0";
+        << QByteArray("25,90\n30,140\nPenwarden Vegetarian.dat\n") << "25"
+        << "90" << QPoint(30, 140) << "Penwarden Vegetarian"
+        << "-25.0";
     QTest::newRow("comma in a target")
-        << QByteArray("2,5,80\n20,50\nVarnholt New Diet Revolution.dat\n") << "2" << "5"
-        << QPoint(20, 50) << "Varnholt New Diet Revolution" << "-2.0";
+        << QByteArray("2,5,80\n20,50\nVarnholt New Diet Revolution.dat\n") << "2"
+        << "5" << QPoint(20, 50) << "Varnholt New Diet Revolution"
+        << "-2.0";
     QTest::newRow("texts kept as typed")
-        << QByteArray("20g,lots\n20,50\nVarnholt New Diet Revolution.dat\n") << "20g" << "lots"
-        << QPoint(20, 50) << "Varnholt New Diet Revolution" << "-20.0";
+        << QByteArray("20g,lots\n20,50\nVarnholt New Diet Revolution.dat\n") << "20g"
+        << "lots" << QPoint(20, 50) << "Varnholt New Diet Revolution"
+        << "-20.0";
 }
 
 void StartupTest::laterRunRestoresPrefs()
@@ -271,8 +299,7 @@ void StartupTest::chooserSelectsFirstContainedRow()
     // The folder's own order decides which of the two rows comes first; either
     // way the first row contained in the file name is the one selected.
     const QStringList rows = rowsOf(w.pmBook);
-    QCOMPARE(QSet<QString>(rows.begin(), rows.end()),
-             (QSet<QString>{"Diet", "Diet plan"}));
+    QCOMPARE(QSet<QString>(rows.begin(), rows.end()), (QSet<QString>{"Diet", "Diet plan"}));
     QCOMPARE(w.pmBook->currentText(), rows.first());
     // Selecting the row during start-up loaded nothing: Diet plan is current.
     QCOMPARE(w.dietfile, QStringLiteral("Diet plan.dat"));
@@ -314,8 +341,9 @@ void StartupTest::changesAreSavedAtClose_data()
 
     QTest::newRow("carbohydrate target typed")
         << "carb" << QByteArray("205,80\n20,50\nVarnholt New Diet Revolution.dat\n");
-    QTest::newRow("protein target emptied") << "prot" << QByteArray("20,\n20,50\nVarnholt New Diet "
-                                                                    "Revolution.dat\n");
+    QTest::newRow("protein target emptied") << "prot"
+                                            << QByteArray("20,\n20,50\nVarnholt New Diet "
+                                                          "Revolution.dat\n");
     QTest::newRow("pointer moved over the window") << "pointer" << FirstRunPrefs;
     QTest::newRow("window moved, then pointer") << "move"
                                                 << QByteArray("20,80\n140,75\nVarnholt New Diet "
@@ -369,7 +397,8 @@ void StartupTest::unusableListNameFallsBackToFirstList()
     // Lists the preferences point at but that are not in the data folder.
     const QByteArray stray = listWithBreakfast("Stray dish");
     QVERIFY(writeAll(QDir(m_home->root()).filePath(QStringLiteral("outside.dat")), stray));
-    QVERIFY(writeAll(QDir::cleanPath(m_home->dataFolder() + QStringLiteral("/../outside.dat")), stray));
+    QVERIFY(
+        writeAll(QDir::cleanPath(m_home->dataFolder() + QStringLiteral("/../outside.dat")), stray));
     QVERIFY(writeAll(m_home->dataFile(QStringLiteral("old/outside.dat")), stray));
     QVERIFY(writeAll(prefsPath(), "20,80\n20,50\n" + dietfile.toUtf8() + "\n"));
 

@@ -175,7 +175,8 @@ int main(int argc, char *argv[])
     const QImage icon = drawIcon();
     bool ok = save(icon, out.filePath(QStringLiteral("Plenny_icon_1024.png")));
     for (int size : {256, 128, 48}) {
-        const QImage small = icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage small =
+            icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         ok = save(small, out.filePath(QStringLiteral("icons/plendrix_%1.png").arg(size))) && ok;
     }
     return ok ? 0 : 1;

@@ -36,7 +36,7 @@ QIcon applicationIcon()
     // Handing the window system only the 1024-pixel picture would send it
     // megabytes per window; these sizes cover title bars, task bars and docks.
     for (int size : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(picture->scaled(size, size, Qt::IgnoreAspectRatio,
-                                       Qt::SmoothTransformation));
+        icon.addPixmap(
+            picture->scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     return icon;
 }

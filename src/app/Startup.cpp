@@ -52,8 +52,8 @@ Prefs readPrefsFile(const QString &path, QWidget *parent)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         sorry(QStringLiteral("Sorry, I can't read the prefs file, so the standard settings are "
-                             "used this time: ")
-                  + file.errorString(),
+                             "used this time: ") +
+                  file.errorString(),
               parent);
         return Prefs{};
     }
@@ -99,8 +99,8 @@ void frmMain::Event_Open()
         sorry(QStringLiteral("Sorry, there is a problem with the prefs file location"), this);
         return;
     }
-    applyPrefs(*this, QFileInfo::exists(prefsFile) ? readPrefsFile(prefsFile, this)
-                                                   : firstRunPrefs(this));
+    applyPrefs(*this,
+               QFileInfo::exists(prefsFile) ? readPrefsFile(prefsFile, this) : firstRunPrefs(this));
     // What was just read is not a change.
     FileChanged = false;
     DietFileChanged = false;
@@ -115,7 +115,8 @@ void frmMain::Event_Open()
         listFile = myLib::dataFile(dietfile);
     }
     if (listFile.isEmpty()) {
-        stopStartup(QStringLiteral("Sorry, the specified diet file location does not seem to exist"));
+        stopStartup(
+            QStringLiteral("Sorry, the specified diet file location does not seem to exist"));
         return;
     }
     if (!QFileInfo::exists(listFile))

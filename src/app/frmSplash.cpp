@@ -3,8 +3,8 @@
 #include "Canvas.h"
 #include "IconPicture.h"
 
-#include <QEventLoop>
 #include <QApplication>
+#include <QEventLoop>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -49,8 +49,8 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
     Canvas1->setAccessibleName(QStringLiteral("Plendrix icon"));
     Canvas1->setPaintHandler([this](QPainter &g) { Canvas1_Paint(g); });
 
-    StaticText1 = new QLabel(QStringLiteral("Plendrix v1.3\nHelping you plan your day's meals"),
-                             this);
+    StaticText1 =
+        new QLabel(QStringLiteral("Plendrix v1.3\nHelping you plan your day's meals"), this);
     StaticText1->setObjectName(QStringLiteral("StaticText1"));
     StaticText1->setGeometry(138, 21, 255, 71);
     StaticText1->setAlignment(Qt::AlignCenter);
