@@ -10,59 +10,15 @@ set -euo pipefail
 binary=$1
 build_dir=$2
 
-if [ -z "${PLENDRIX_JOURNEY_DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" \
-        env PLENDRIX_JOURNEY_DISPLAY=1 bash "$0" "$@"
-fi
-
-work=$(mktemp -d)
-app=
-cleanup() {
-    if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
-        kill "$app" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
+script=x11_journey
+# shellcheck source=x11_support.bash
+source "$(dirname "$0")/x11_support.bash"
 
 data="$work/data/org.plendrix.Plendrix"
-step="start"
-
-fail() {
-    echo "FAIL ($step): $*" >&2
-    import -window root "$build_dir/x11_journey-failure.png" 2>/dev/null \
-        && echo "screen saved in $build_dir/x11_journey-failure.png" >&2
-    exit 1
-}
-
-# Runs a command until it succeeds, for at most $1 seconds.
-wait_until() {
-    local seconds=$1
-    shift
-    local tries=$((seconds * 10))
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-
-shown() {
-    xdotool search --onlyvisible --name "^$1\$"
-}
 
 window() {
     wait_until 15 shown "$1" || fail "no window \"$1\""
     shown "$1" | head -n 1
-}
-
-gone() {
-    ! shown "$1"
-}
-
-# True once the process has ended, reaped or not.
-exited() {
-    [ ! -e "/proc/$1" ] || grep -q '^State:[[:space:]]*Z' "/proc/$1/status"
 }
 
 click() {
@@ -167,11 +123,7 @@ cmp -s "$work/Morning.expected" "$data/Morning.dat" || fail "Morning.dat is not 
 step="quit"
 activate "$planner"
 xdotool key ctrl+q
-wait_until 10 exited "$app" || fail "still running after Ctrl+Q"
-status=0
-wait "$app" || status=$?
-app=
-[ "$status" -eq 0 ] || fail "exit status $status"
+expect_exit 0
 mapfile -t prefs < "$data/PlendrixPrefs"
 [ "${#prefs[@]}" -eq 3 ] || fail "PlendrixPrefs has ${#prefs[@]} lines"
 [ "${prefs[0]}" = "20,80" ] || fail "targets written as ${prefs[0]}"

@@ -13,57 +13,14 @@ set -euo pipefail
 binary=$(readlink -f "$1")
 build_dir=$2
 
-if [ -z "${PLENDRIX_X11_DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" \
-        env PLENDRIX_X11_DISPLAY=1 bash "$0" "$@"
-fi
+script=x11_startup
+# shellcheck source=x11_support.bash
+source "$(dirname "$0")/x11_support.bash"
 
 share=$(dirname "$binary")/../share/plendrix
-work=$(mktemp -d)
-app=
-cleanup() {
-    if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
-        kill "$app" 2>/dev/null || true
-    fi
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
 export HOME=$work XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
 title="Plendrix - low carb meal planner"
-step="start"
-
-fail() {
-    echo "FAIL ($step): $*" >&2
-    import -window root "$build_dir/x11_startup-failure.png" 2>/dev/null \
-        && echo "screen saved in $build_dir/x11_startup-failure.png" >&2
-    exit 1
-}
-
-# Runs a command until it succeeds, for at most $1 seconds.
-wait_until() {
-    local tries=$(($1 * 10))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        tries=$((tries - 1))
-        [ "$tries" -gt 0 ] || return 1
-        sleep 0.1
-    done
-}
-
-shown() { xdotool search --onlyvisible --name "^$1\$"; }
-gone() { ! shown "$1"; }
-exited() { ! kill -0 "$app" 2>/dev/null; }
-
-# Waits for the program to end and checks its exit status.
-expect_exit() {
-    wait_until 10 exited || fail "still running"
-    local status=0
-    wait "$app" || status=$?
-    app=
-    [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"
-}
 
 step="first start"
 "$binary" &
