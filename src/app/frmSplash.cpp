@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "IconPicture.h"
+#include "PlaceControl.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -43,16 +44,13 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
     // window has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    Canvas1 = new Canvas(this);
-    Canvas1->setObjectName(QStringLiteral("Canvas1"));
-    Canvas1->setGeometry(13, 10, 121, 123);
-    Canvas1->setAccessibleName(QStringLiteral("Plendrix icon"));
+    Canvas1 = placeControl(new Canvas(this), "Canvas1", {13, 10, 121, 123},
+                           QStringLiteral("Plendrix icon"));
     Canvas1->setPaintHandler([this](QPainter &g) { Canvas1_Paint(g); });
 
+    const QString about = QStringLiteral("Plendrix v1.3\nHelping you plan your day's meals");
     StaticText1 =
-        new QLabel(QStringLiteral("Plendrix v1.3\nHelping you plan your day's meals"), this);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setGeometry(138, 21, 255, 71);
+        placeControl(new QLabel(about, this), "StaticText1", {138, 21, 255, 71}, about);
     StaticText1->setAlignment(Qt::AlignCenter);
     StaticText1->setTextInteractionFlags(Qt::NoTextInteraction);
     QPalette palette = StaticText1->palette();

@@ -3,6 +3,7 @@
 #include "DishCellDelegate.h"
 #include "MealTable.h"
 #include "NumberText.h"
+#include "PlaceControl.h"
 #include "frmMain.h"
 
 #include <QCloseEvent>
@@ -23,15 +24,6 @@ constexpr int NameColumn = 0;
 constexpr int CarbColumn = 1;
 constexpr int ProtColumn = 2;
 constexpr int EditableColumns = 3;
-
-QPushButton *makeButton(QWidget *parent, const char *name, const QRect &geometry,
-                        const QString &caption)
-{
-    auto *button = new QPushButton(caption, parent);
-    button->setObjectName(QLatin1StringView(name));
-    button->setGeometry(geometry);
-    return button;
-}
 
 } // namespace
 
@@ -72,30 +64,27 @@ frmEditDish::~frmEditDish()
 
 void frmEditDish::createControls()
 {
-    pmMeal = new QComboBox(this);
-    pmMeal->setObjectName(QStringLiteral("pmMeal"));
-    pmMeal->setGeometry(43, 24, 710, 20);
-    pmMeal->setAccessibleName(QStringLiteral("Meal to edit"));
+    pmMeal = placeControl(new QComboBox(this), "pmMeal", {43, 24, 710, 20},
+                          QStringLiteral("Meal to edit"));
     pmMeal->addItem(NoMealRow);
     for (const MealInfo &meal : Meals)
         pmMeal->addItem(meal.rebuiltRow0);
 
-    pbOK = makeButton(this, "pbOK", {680, 328, 80, 20}, QStringLiteral("OK"));
+    pbOK = placeControl(new QPushButton(QStringLiteral("OK"), this), "pbOK", {680, 328, 80, 20},
+                        QStringLiteral("OK: save the dish list and close"));
     pbOK->setDefault(true);
-    pbOK->setAccessibleName(QStringLiteral("OK: save the dish list and close"));
 
     createTable();
 
-    pbDelete = makeButton(this, "pbDelete", {554, 328, 97, 20}, QStringLiteral("Delete dish"));
-    pbDelete->setAccessibleName(QStringLiteral("Delete the selected dish"));
-    pbAdd = makeButton(this, "pbAdd", {447, 330, 80, 20}, QStringLiteral("Add dish"));
-    pbAdd->setAccessibleName(QStringLiteral("Add a dish to this meal"));
+    pbDelete = placeControl(new QPushButton(QStringLiteral("Delete dish"), this), "pbDelete",
+                            {554, 328, 97, 20}, QStringLiteral("Delete the selected dish"));
+    pbAdd = placeControl(new QPushButton(QStringLiteral("Add dish"), this), "pbAdd",
+                         {447, 330, 80, 20}, QStringLiteral("Add a dish to this meal"));
     setPageButtonsEnabled(false);
 
-    StaticText1 = new QLabel(
-        QStringLiteral("Select a meal and then click on a dish to edit it or its numbers"), this);
-    StaticText1->setObjectName(QStringLiteral("StaticText1"));
-    StaticText1->setGeometry(45, 328, 384, 20);
+    const QString hint =
+        QStringLiteral("Select a meal and then click on a dish to edit it or its numbers");
+    StaticText1 = placeControl(new QLabel(hint, this), "StaticText1", {45, 328, 384, 20}, hint);
     StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     QFont small = StaticText1->font();
     small.setPointSize(11);
@@ -109,10 +98,8 @@ void frmEditDish::createControls()
 
 void frmEditDish::createTable()
 {
-    lbDishes = new QTableWidget(0, 4, this);
-    lbDishes->setObjectName(QStringLiteral("lbDishes"));
-    lbDishes->setGeometry(43, 60, 710, 256);
-    lbDishes->setAccessibleName(QStringLiteral("Dishes of the meal"));
+    lbDishes = placeControl(new QTableWidget(0, 4, this), "lbDishes", {43, 60, 710, 256},
+                            QStringLiteral("Dishes of the meal"));
     lbDishes->setHorizontalHeaderLabels(
         {QStringLiteral("Dish"), QStringLiteral("Carb"), QStringLiteral("Protein"), QString()});
     lbDishes->verticalHeader()->hide();
@@ -287,9 +274,8 @@ void frmEditDish::pbDelete_Action()
     if (selected.isEmpty())
         return;
     lbDishes->removeRow(selected.first().row());
-    DishesChanged = true;
+    markPageChanged();
     m_planner->DietFileChanged = true;
-    DishChangedMeal = pmMeal->currentText();
 }
 
 void frmEditDish::keyPressEvent(QKeyEvent *event)

@@ -1,5 +1,6 @@
 #include "frmSaveName.h"
 
+#include "PlaceControl.h"
 #include "frmEditDish.h"
 
 #include <QLineEdit>
@@ -38,21 +39,13 @@ frmSaveName::frmSaveName(QWidget *parent) : QDialog(parent)
     setFixedSize(607, 96);
     setModal(true);
 
-    TextField1 = new QLineEdit(this);
-    TextField1->setObjectName(QStringLiteral("TextField1"));
-    TextField1->setGeometry(23, 17, 565, 22);
-    TextField1->setAccessibleName(QStringLiteral("Name for the new list of dishes"));
-
-    PushButton1 = new QPushButton(QStringLiteral("OK"), this);
-    PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setGeometry(508, 56, 80, 20);
+    TextField1 = placeControl(new QLineEdit(this), "TextField1", {23, 17, 565, 22},
+                              QStringLiteral("Name for the new list of dishes"));
+    PushButton1 = placeControl(new QPushButton(QStringLiteral("OK"), this), "PushButton1",
+                               {508, 56, 80, 20}, QStringLiteral("OK: save under this name"));
     PushButton1->setDefault(true);
-    PushButton1->setAccessibleName(QStringLiteral("OK: save under this name"));
-
-    PushButton2 = new QPushButton(QStringLiteral("Cancel"), this);
-    PushButton2->setObjectName(QStringLiteral("PushButton2"));
-    PushButton2->setGeometry(410, 57, 80, 20);
-    PushButton2->setAccessibleName(QStringLiteral("Cancel: save nothing"));
+    PushButton2 = placeControl(new QPushButton(QStringLiteral("Cancel"), this), "PushButton2",
+                               {410, 57, 80, 20}, QStringLiteral("Cancel: save nothing"));
 
     setTabOrder(TextField1, PushButton1);
     setTabOrder(PushButton1, PushButton2);

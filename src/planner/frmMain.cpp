@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "ListFolder.h"
+#include "PlaceControl.h"
 #include "myLib.h"
 
 #include <QApplication>
@@ -39,22 +40,10 @@ public:
     }
 };
 
-// Every control is named, placed and described for screen readers alike.
-template <typename Control>
-Control *place(Control *control, const char *name, const QRect &geometry,
-               const QString &accessibleName, const QString &toolTip = {})
-{
-    control->setObjectName(QLatin1StringView(name));
-    control->setGeometry(geometry);
-    control->setAccessibleName(accessibleName);
-    control->setToolTip(toolTip);
-    return control;
-}
-
 QLineEdit *makeField(QWidget *parent, const char *name, QPoint topLeft,
                      const QString &accessibleName)
 {
-    auto *field = place(new QLineEdit(parent), name, QRect(topLeft, QSize(FieldWidth, FieldHeight)),
+    auto *field = placeControl(new QLineEdit(parent), name, QRect(topLeft, QSize(FieldWidth, FieldHeight)),
                         accessibleName);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field->setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -72,7 +61,7 @@ void setTextColour(QWidget *widget, const QColor &colour)
 QLabel *makeLabel(QWidget *parent, const char *name, const QRect &geometry, const QString &text,
                   Qt::Alignment alignment)
 {
-    auto *label = place(new QLabel(text, parent), name, geometry, text);
+    auto *label = placeControl(new QLabel(text, parent), name, geometry, text);
     label->setAlignment(alignment | Qt::AlignVCenter);
     return label;
 }
@@ -129,7 +118,7 @@ void frmMain::createControls()
 
     makeLabel(content, "StaticText6", {532, 0, 54, 20}, QStringLiteral("Protein"),
               Qt::AlignHCenter);
-    pmBook = place(new QComboBox(content), "pmBook", {139, 483, 462, 20},
+    pmBook = placeControl(new QComboBox(content), "pmBook", {139, 483, 462, 20},
                    QStringLiteral("Current dish list"),
                    QStringLiteral("Select a different set of dishes"));
     makeLabel(content, "StaticText7", {21, 482, 115, 20}, QStringLiteral("Current dish list:"),
@@ -138,7 +127,7 @@ void frmMain::createControls()
     makeRule(content, "Line1", {443, 308}, 54);
     makeRule(content, "Line2", {533, 309}, 54);
 
-    Canvas4 = place(new Canvas(content), "Canvas4", {268, 303, 81, 81},
+    Canvas4 = placeControl(new Canvas(content), "Canvas4", {268, 303, 81, 81},
                     QStringLiteral("Plendrix icon: about Plendrix"));
     Canvas4->setCursor(Qt::PointingHandCursor);
 
@@ -178,7 +167,7 @@ void frmMain::createTargetsAndMeals(QWidget *content)
                                          {ProtColumn, top}, QStringLiteral("Protein of the ") + meal);
     }
     for (int m = 0; m < MealCount; ++m) {
-        m_pm[size_t(m)] = place(new QComboBox(content), ("pm_" + QByteArray::number(m)).constData(),
+        m_pm[size_t(m)] = placeControl(new QComboBox(content), ("pm_" + QByteArray::number(m)).constData(),
                                 {20, MealRowTops[size_t(m)], 393, 20},
                                 QStringLiteral("Dish for the ")
                                     + QLatin1StringView(MealFieldNames[m]),
@@ -219,20 +208,20 @@ void frmMain::createTotals(QWidget *content)
 
 void frmMain::createMetersAndSuggestions(QWidget *content)
 {
-    Canvas1 = place(new Canvas(content), "Canvas1", {502, 23, 21, 354},
+    Canvas1 = placeControl(new Canvas(content), "Canvas1", {502, 23, 21, 354},
                     QStringLiteral("Carbohydrate meter"),
                     QStringLiteral("Carb meter - aim for the middle with your meal plan"));
-    Canvas2 = place(new Canvas(content), "Canvas2", {591, 23, 21, 354},
+    Canvas2 = placeControl(new Canvas(content), "Canvas2", {591, 23, 21, 354},
                     QStringLiteral("Protein meter"),
                     QStringLiteral("Protein meter - aim for the middle with your meal plan"));
 
-    BevelButton1 = place(new QPushButton(QStringLiteral("Suggest Supper"), content),
+    BevelButton1 = placeControl(new QPushButton(QStringLiteral("Suggest Supper"), content),
                          "BevelButton1", {20, 364, 116, 22}, QStringLiteral("Suggest supper"),
                          QStringLiteral("Click here to see a list of supper dishes which will "
                                         "get you close to perfect scores for the day"));
     BevelButton1->setFocusPolicy(Qt::NoFocus);
 
-    lbSuggest = place(new QTreeWidget(content), "lbSuggest", {20, 391, 581, 79},
+    lbSuggest = placeControl(new QTreeWidget(content), "lbSuggest", {20, 391, 581, 79},
                       QStringLiteral("Supper suggestions"),
                       QStringLiteral("Press 'Suggest Supper' to get a list of dishes and "
                                      "double-click on a dish to select it"));
