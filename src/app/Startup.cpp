@@ -10,31 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QStyledItemDelegate>
-#include <QTreeWidget>
 
 namespace {
-
-// Right alignment belongs to a column of the suggestion list, not to its rows,
-// which are rebuilt on every suggestion.
-class RightAlignedColumn : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        option->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    }
-};
-
-void alignSuggestionColumns(QTreeWidget *list)
-{
-    for (int column : {1, 2})
-        list->setItemDelegateForColumn(column, new RightAlignedColumn(list));
-}
 
 // Targets go through the fields' handlers exactly as typed ones would.
 void applyPrefs(frmMain &window, const Prefs &prefs)
@@ -92,7 +69,6 @@ void frmMain::Event_Open()
     myLib::InitMyLib(QStringLiteral("Plendrix"));
     show();
     activateWindow();
-    alignSuggestionColumns(lbSuggest);
 
     const QString prefsFile = myLib::PrefsFile();
     if (prefsFile.isEmpty()) {
