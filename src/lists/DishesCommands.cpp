@@ -10,10 +10,7 @@ namespace {
 // title and mode change, its shown page stays as it is.
 void openEditor(frmMain *planner, const QString &title, bool makingNewList, bool duplicating)
 {
-    frmEditDish *editor = frmEditDish::instance(planner);
-    editor->show();
-    editor->raise();
-    editor->activateWindow();
+    frmEditDish *editor = frmEditDish::instance(planner); // shown and in front
     editor->setWindowTitle(title);
     editor->MakingNewList = makingNewList;
     editor->Duplicating = duplicating;
