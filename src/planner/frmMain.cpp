@@ -369,8 +369,9 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             }
         }
         break;
+    // Real movement only: a window appearing under a still pointer is no
+    // sign the user looked at the settings.
     case QEvent::MouseMove:
-    case QEvent::Enter:
     case QEvent::HoverMove:
         if (auto *widget = qobject_cast<QWidget *>(watched); widget && widget->window() == this)
             Event_MouseMove();
