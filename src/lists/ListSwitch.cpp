@@ -3,26 +3,9 @@
 #include "ListFolder.h"
 #include "Messages.h"
 #include "frmEditDish.h"
-#include "myLib.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QSignalBlocker>
-
-namespace {
-
-// Why `fileName` cannot be read, in the file system's own words.
-QString openFailure(const QString &fileName)
-{
-    const QString path = myLib::dataFile(fileName);
-    if (path.isEmpty())
-        return QStringLiteral("it is not a file of the data folder");
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QStringLiteral("it could not be read")
-                                          : file.errorString();
-}
-
-} // namespace
 
 void frmMain::pmBook_Change()
 {
@@ -48,11 +31,12 @@ void frmMain::pmBook_Change()
     const QString fileName = pmBook->itemText(row) + DishListExtension;
     // The file is opened before anything is reset, so a list that has gone
     // since the chooser was filled leaves the day and the current list alone.
-    if (!loadListFile(fileName)) {
+    QString error;
+    if (!loadListFile(fileName, &error)) {
         putChooserBack();
         sorry(QStringLiteral("Sorry, the dish list \"%1\" could not be opened (%2), so the "
                              "current list stays")
-                  .arg(fileName, openFailure(fileName)),
+                  .arg(fileName, error),
               this);
         return;
     }

@@ -323,11 +323,19 @@ void frmMain::resetMealPopup(int m, const QString &row0)
     selectRow(popup, 0);
 }
 
-bool frmMain::loadListFile(const QString &fileName)
+bool frmMain::loadListFile(const QString &fileName, QString *error)
 {
     QFile file(myLib::dataFile(fileName));
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadOnly))
+    if (file.fileName().isEmpty()) {
+        if (error)
+            *error = QStringLiteral("it is not a file of the data folder");
         return false;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
     const DishLists dishes = ReadDishList(file);
     for (int m = 0; m < MealCount; ++m)
         resetMealPopup(m, Meals[size_t(m)].rebuiltRow0);

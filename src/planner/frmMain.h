@@ -62,8 +62,9 @@ public:
 
     // Loads list file `fileName` of the data folder into the planner: every
     // meal popup gets its rebuilt row 0, selected, then the file's dishes. When
-    // the file cannot be opened nothing changes and false is returned.
-    bool loadListFile(const QString &fileName);
+    // the file cannot be opened nothing changes and false is returned, with
+    // the reason in `error`.
+    bool loadListFile(const QString &fileName, QString *error = nullptr);
 
     // Refills pmBook's rows from the data folder without selecting anything.
     QStringList refillChooserRows();
