@@ -1,9 +1,10 @@
-#include "frmEditDish.h"
-#include "frmMain.h"
 #include "ListFolder.h"
 #include "TestSupport.h"
+#include "frmEditDish.h"
+#include "frmMain.h"
 #include "myLib.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,6 +42,9 @@ private slots:
     void typingMarksPage();
     void clickOpensExactlyThatCell();
     void tabWalk();
+    void tabInLastCellWithoutTyping();
+    void exactAmounts_data();
+    void exactAmounts();
     void openEditIsKeptOnTurn();
     void addTwiceThenWriteBack();
     void deleteSelectedRow();
@@ -90,6 +94,12 @@ const QByteArray DietList = "Breakfast\n"
                             "end\n"
                             "Diet.dat\n";
 
+// Amounts that one decimal would change.
+const QByteArray ExactList = "Breakfast\n"
+                             "Eggs\t0.25\t12.345\n"
+                             "Ham\t0.04\t1.96\n"
+                             "Snack1\nLunch\nSnack2\nSupper\nSide dish\nend\nDiet.dat\n";
+
 constexpr int BreakfastMeal = 0;
 constexpr int LunchMeal = 2;
 constexpr int Snack2Meal = 3;
@@ -124,6 +134,7 @@ void TestEditor::loadPlanner(const QByteArray &listFile)
 
 void TestEditor::cleanup()
 {
+    setQuestionHook({});
     delete frmEditDish::existing();
     m_editor = nullptr;
     m_planner.reset();
@@ -348,8 +359,7 @@ void TestEditor::editThenTurnWritesBack()
     QVERIFY(!m_planner->DietFileChanged);
 
     showMeal(LunchMeal);
-    QCOMPARE(popupRows(BreakfastMeal),
-             QStringList({"Breakfast", "Eggs", "Porridge oats"}));
+    QCOMPARE(popupRows(BreakfastMeal), QStringList({"Breakfast", "Eggs", "Porridge oats"}));
     QCOMPARE(m_planner->pm(BreakfastMeal)->currentIndex(), 0);
     QCOMPARE(m_planner->efC(1)->text(), QStringLiteral("0"));
     QCOMPARE(m_planner->Breakfast().at(1).Name, QStringLiteral("Eggs"));
@@ -443,7 +453,8 @@ void TestEditor::clickOpensExactlyThatCell()
     const QModelIndexList selected = m_editor->lbDishes->selectionModel()->selectedRows();
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.first().row(), 3);
-    QCOMPARE(cellEditor()->text(), QStringLiteral("9.0"));
+    // Open, the cell offers the amount itself, not its rounded look.
+    QCOMPARE(cellEditor()->text(), QStringLiteral("9"));
     QVERIFY(!m_editor->DishesChanged);
 
     // Return is the table's own business: it ends the edit, nothing more.
@@ -451,6 +462,7 @@ void TestEditor::clickOpensExactlyThatCell()
     QTRY_COMPARE(openCell(), QPoint(-1, -1));
     QVERIFY(frmEditDish::existing());
     QVERIFY(!m_editor->DishesChanged);
+    QCOMPARE(pageRow(3), QStringList({"Beans", "9.0", "8.0"}));
 }
 
 void TestEditor::tabWalk()
@@ -464,13 +476,123 @@ void TestEditor::tabWalk()
         QTest::keyClick(cellEditor(), Qt::Key_Tab);
         QCOMPARE(openCell(), next);
     }
-    // The last row's protein cell has nowhere to go.
+    // The last row's protein cell closes with its text, and the focus goes
+    // on to the next control, as from any table.
+    append(QStringLiteral("9"));
     QTest::keyClick(cellEditor(), Qt::Key_Tab);
-    QCOMPARE(openCell(), QPoint(2, 2));
+    QTRY_COMPARE(openCell(), QPoint(-1, -1));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_editor->pbDelete));
 
-    // Each cell left by Tab kept what was typed.
-    QCOMPARE(pageRow(0), QStringList({"Salad9", "4.09", "2.09"}));
-    QCOMPARE(pageRow(1), QStringList({"Soup", "12.3", "3.09"}));
+    // Each cell left by Tab kept what was typed, onto the amount it offered.
+    QCOMPARE(pageRow(0), QStringList({"Salad9", "49", "29"}));
+    QCOMPARE(pageRow(1), QStringList({"Soup", "12.3", "2.969"}));
+    QCOMPARE(pageRow(2), QStringList({"Chicken", "0.0", "79"}));
+    showMeal(BreakfastMeal);
+    QCOMPARE(m_planner->Lunch().at(2).Prot, 2.969f);
+    QCOMPARE(m_planner->Lunch().at(3).Prot, 79.0f);
+}
+
+void TestEditor::tabInLastCellWithoutTyping()
+{
+    showMeal(Snack2Meal);
+    m_editor->pbAdd->click();
+    QTest::keyClick(cellEditor(), Qt::Key_Tab);
+    QTest::keyClick(cellEditor(), Qt::Key_Tab);
+    QCOMPARE(openCell(), QPoint(2, 0));
+    QTest::keyClick(cellEditor(), Qt::Key_Tab);
+    QTRY_COMPARE(openCell(), QPoint(-1, -1));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(m_editor->pbDelete));
+    QCOMPARE(pageRow(0), QStringList({"", "", ""}));
+    // Shift+Tab is the table's: the edit is not closed by this rule.
+    clickCell(0, 2);
+    QTest::keyClick(cellEditor(), Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY(frmEditDish::existing());
+}
+
+void TestEditor::exactAmounts_data()
+{
+    QTest::addColumn<QPoint>("cell"); // column, row
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<float>("stored");
+
+    QTest::newRow("untouched, rounds up") << QPoint(1, 0) << ""
+                                          << ""
+                                          << "0.3" << 0.25f;
+    QTest::newRow("untouched, three decimals") << QPoint(2, 0) << ""
+                                               << ""
+                                               << "12.3" << 12.345f;
+    QTest::newRow("untouched, rounds to zero") << QPoint(1, 1) << ""
+                                               << ""
+                                               << "0.0" << 0.04f;
+    QTest::newRow("untouched, rounds to whole") << QPoint(2, 1) << ""
+                                                << ""
+                                                << "2.0" << 1.96f;
+    QTest::newRow("opened, closed with Return") << QPoint(2, 0) << "<Return>"
+                                                << "12.345"
+                                                << "12.3" << 12.345f;
+    QTest::newRow("opened, left for another cell") << QPoint(1, 1) << "<elsewhere>"
+                                                   << "0.04"
+                                                   << "0.0" << 0.04f;
+    QTest::newRow("opened, left by Tab") << QPoint(1, 0) << "<Tab>"
+                                         << "0.25"
+                                         << "0.3" << 0.25f;
+    QTest::newRow("typed and typed back") << QPoint(2, 1) << "<retype>"
+                                          << "1.96"
+                                          << "1.96" << 1.96f;
+    QTest::newRow("typed over") << QPoint(1, 0) << "0.3"
+                                << "0.25"
+                                << "0.3" << 0.3f;
+    QTest::newRow("typed over, more decimals") << QPoint(2, 1) << "1.955"
+                                               << "1.96"
+                                               << "1.955" << 1.955f;
+}
+
+// What the user did not type is written back as it was read, whatever the
+// cells show; a cell opened for typing starts from the amount itself.
+void TestEditor::exactAmounts()
+{
+    QFETCH(QPoint, cell);
+    QFETCH(QString, action);
+    QFETCH(QString, offered);
+    QFETCH(QString, shown);
+    QFETCH(float, stored);
+
+    loadPlanner(ExactList);
+    showMeal(BreakfastMeal);
+    QCOMPARE(pageRow(0), QStringList({"Eggs", "0.3", "12.3"}));
+    QCOMPARE(pageRow(1), QStringList({"Ham", "0.0", "2.0"}));
+    if (!action.isEmpty()) {
+        clickCell(cell.y(), cell.x());
+        QCOMPARE(cellEditor()->text(), offered);
+        if (action == u"<elsewhere>") {
+            clickCell(cell.y() == 0 ? 1 : 0, 0);
+        } else if (action == u"<Tab>") {
+            QTest::keyClick(cellEditor(), Qt::Key_Tab);
+        } else {
+            if (action == u"<retype>") {
+                append(QStringLiteral("5"));
+                QTest::keyClick(cellEditor(), Qt::Key_Backspace);
+            } else if (action != u"<Return>") {
+                type(action);
+            }
+            QTest::keyClick(cellEditor(), Qt::Key_Return);
+            QTRY_COMPARE(openCell(), QPoint(-1, -1));
+        }
+    }
+    QCOMPARE(pageRow(cell.y()).at(cell.x()), shown);
+
+    // A page written back for another reason: a dish added below.
+    m_editor->pbAdd->click();
+    showMeal(LunchMeal);
+    float amounts[2][2] = {{0.25f, 12.345f}, {0.04f, 1.96f}};
+    amounts[cell.y()][cell.x() - 1] = stored;
+    for (int row = 0; row < 2; ++row) {
+        QCOMPARE(m_planner->Breakfast().at(row + 1).Carb, amounts[row][0]);
+        QCOMPARE(m_planner->Breakfast().at(row + 1).Prot, amounts[row][1]);
+    }
+    QCOMPARE(m_planner->dishCount(BreakfastMeal), 3);
 }
 
 void TestEditor::openEditIsKeptOnTurn()
@@ -480,7 +602,7 @@ void TestEditor::openEditIsKeptOnTurn()
     append(QStringLiteral("5"));
     QCOMPARE(openCell(), QPoint(2, 0));
     showMeal(DinnerMeal);
-    QCOMPARE(m_planner->Breakfast().at(1).Prot, 13.05f);
+    QCOMPARE(m_planner->Breakfast().at(1).Prot, 135.0f);
 }
 
 void TestEditor::addTwiceThenWriteBack()
@@ -553,6 +675,7 @@ void TestEditor::addOrDeleteThenCloseLeavesPlanner_data()
 void TestEditor::addOrDeleteThenCloseLeavesPlanner()
 {
     QFETCH(bool, add);
+    setQuestionHook([](const QString &, const QString &) { return true; });
     showMeal(DinnerMeal);
     if (add) {
         m_editor->pbAdd->click();
@@ -565,7 +688,8 @@ void TestEditor::addOrDeleteThenCloseLeavesPlanner()
     QTRY_COMPARE(frmEditDish::existing(), nullptr);
     QCOMPARE(popupRows(DinnerMeal),
              QStringList({"Dinner", "Steak", "Fish", "Tofu", "Beans", "Omelette"}));
-    QCOMPARE(m_planner->DietFileChanged, !add);
+    // Discarded: nothing of the visit is left, the mark for saving neither.
+    QVERIFY(!m_planner->DietFileChanged);
 }
 
 void TestEditor::shorterPageLeavesOldPositionsUnread()

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 SorryHook &sorryHook()
@@ -45,4 +46,22 @@ bool askYesNo(const QString &question, const QString &detail, QWidget *parent)
     box.setInformativeText(detail);
     box.setDefaultButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
+}
+
+bool askDiscard(const QString &question, QWidget *parent)
+{
+    if (questionHook())
+        return questionHook()(question, QString());
+    QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), question,
+                    QMessageBox::NoButton, parent);
+    // Own buttons: the standard Discard button is named after the desktop
+    // ("Close without Saving" on some).
+    QPushButton *discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    QPushButton *cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    discard->setObjectName(QStringLiteral("pbDiscard"));
+    cancel->setObjectName(QStringLiteral("pbCancel"));
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    return box.clickedButton() == discard;
 }

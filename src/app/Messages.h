@@ -14,6 +14,11 @@ void sorry(const QString &message, QWidget *parent = nullptr);
 // A yes/no question whose default answer is No. Returns true for Yes.
 bool askYesNo(const QString &question, const QString &detail, QWidget *parent = nullptr);
 
+// Asks whether changes may be thrown away, with the buttons "Discard" and
+// "Cancel", Cancel the default. Returns true for Discard. Tests answer it
+// through the question hook (its detail is empty).
+bool askDiscard(const QString &question, QWidget *parent = nullptr);
+
 using SorryHook = std::function<void(const QString &)>;
 using QuestionHook = std::function<bool(const QString &question, const QString &detail)>;
 

@@ -16,6 +16,21 @@
 
 namespace {
 constexpr QLatin1StringView NewListName("Diet dish list.dat");
+
+// Why `name` cannot name a file directly inside the data folder, or an empty
+// text when it can. Anything else, spaces only included, is a file name.
+QString brokenNameRule(const QString &name)
+{
+    if (name.contains(u'/') || name.contains(u'\\'))
+        return QStringLiteral("it contains a path separator (\"/\" or \"\\\")");
+    if (name.contains(QChar(0)))
+        return QStringLiteral("it contains a NUL character");
+    if (name == u".")
+        return QStringLiteral("\".\" is the folder itself, not a file in it");
+    if (name == u"..")
+        return QStringLiteral("\"..\" is the folder above, not a file in it");
+    return {};
+}
 } // namespace
 
 void frmEditDish::pbOK_Action()
@@ -24,22 +39,31 @@ void frmEditDish::pbOK_Action()
     if (DishesChanged)
         WriteBackPage();
 
-    if (m_planner->DietFileChanged) {
-        if (MakingNewList || Duplicating) {
-            const QString offered =
-                MakingNewList ? QString(NewListName) : duplicateDefaultName(m_planner->dietfile);
-            const QString entered = askListName(offered);
-            // An empty answer is a cancel: nothing is written.
-            if (!entered.isEmpty()) {
-                const QString fileName = withDishListExtension(entered);
-                if (!acceptListName(entered) || !writeList(fileName))
-                    return;
-                m_newListSaved = true;
-                switchToNewList(fileName);
-            }
-        } else if (!writeList(m_planner->dietfile)) {
+    // A new list and a copy are always made, changed or not; the current
+    // list is written only when it differs from its file.
+    if (MakingNewList || Duplicating) {
+        const QString offered =
+            MakingNewList ? QString(NewListName) : duplicateDefaultName(m_planner->dietfile);
+        const QString entered = askListName(offered);
+        // An empty answer is a cancel: nothing is written, and nothing of the
+        // visit stays in the planner.
+        if (entered.isEmpty()) {
+            m_ending = Ending::Abandoned;
+            close();
             return;
         }
+        const QString fileName = withDishListExtension(entered);
+        if (!acceptListName(entered) || !writeList(fileName))
+            return;
+        m_ending = Ending::Saved;
+        switchToNewList(fileName);
+    } else if (m_planner->DietFileChanged) {
+        if (!writeList(m_planner->dietfile))
+            return;
+        m_ending = Ending::Saved;
+    } else {
+        // Nothing was changed: the planner already holds the list's file.
+        m_ending = Ending::Saved;
     }
     close();
 }
@@ -56,11 +80,12 @@ QString frmEditDish::askListName(const QString &offered)
 // and when it would replace an existing list only with the user's consent.
 bool frmEditDish::acceptListName(const QString &entered)
 {
-    if (!isPlainFileName(entered)) {
-        sorry(QStringLiteral("Sorry, \"%1\" can't be the name of a dish list: a name must not "
-                             "contain \"/\" or \"\\\" and must not be \".\" or \"..\".")
-                  .arg(entered),
-              this);
+    if (const QString rule = brokenNameRule(entered); !rule.isEmpty()) {
+        QString shown = entered;
+        shown.replace(QChar(0), QStringLiteral("\\0"));
+        sorry(
+            QStringLiteral("Sorry, \"%1\" can't be the name of a dish list: %2.").arg(shown, rule),
+            this);
         return false;
     }
     const QString fileName = withDishListExtension(entered);

@@ -1,5 +1,7 @@
 #include "DishCellDelegate.h"
 
+#include "NumberText.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -36,12 +38,40 @@ void DishCellDelegate::destroyEditor(QWidget *editor, const QModelIndex &index) 
     QStyledItemDelegate::destroyEditor(editor, index);
 }
 
+void DishCellDelegate::setEditorData(QWidget *editor, const QModelIndex &index) const
+{
+    const QVariant exact = index.data(ExactAmountRole);
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (line && exact.isValid())
+        line->setText(numberText(exact.toFloat()));
+    else
+        QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void DishCellDelegate::setModelData(QWidget *editor, QAbstractItemModel *model,
+                                    const QModelIndex &index) const
+{
+    // Opening and leaving a cell is no edit: it keeps its text and its amount.
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    if (line && !line->isModified())
+        return;
+    QStyledItemDelegate::setModelData(editor, model, index);
+    // From now on the cell holds what was typed, read as any typed number.
+    model->setData(index, QVariant(), ExactAmountRole);
+}
+
 void DishCellDelegate::commitOpenEditor()
+{
+    if (m_openEditor)
+        emit commitData(m_openEditor);
+    discardOpenEditor();
+}
+
+void DishCellDelegate::discardOpenEditor()
 {
     QWidget *editor = m_openEditor;
     if (!editor)
         return;
-    emit commitData(editor);
     emit closeEditor(editor, NoHint);
     m_openEditor = nullptr;
     m_openIndex = QPersistentModelIndex();

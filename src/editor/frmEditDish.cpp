@@ -2,6 +2,7 @@
 
 #include "DishCellDelegate.h"
 #include "MealTable.h"
+#include "Messages.h"
 #include "NumberText.h"
 #include "PlaceControl.h"
 #include "frmMain.h"
@@ -54,6 +55,10 @@ frmEditDish::frmEditDish(frmMain *planner) : QWidget(planner, Qt::Window), m_pla
     setFixedSize(796, 367);
     createControls();
     connectHandlers();
+    // The planner holds the current list as its file has it (every visit
+    // that ends without a write puts it back so).
+    m_dietFileChangedAtStart = planner->DietFileChanged;
+    m_listAtStart = planner->currentDishes();
 }
 
 frmEditDish::~frmEditDish()
@@ -149,16 +154,28 @@ void frmEditDish::setPageButtonsEnabled(bool enabled)
     pbDelete->setEnabled(enabled);
 }
 
-void frmEditDish::appendRow(const QString &name, const QString &carb, const QString &prot)
+void frmEditDish::appendEmptyRow()
 {
     const int row = lbDishes->rowCount();
     lbDishes->insertRow(row);
-    const QString texts[EditableColumns] = {name, carb, prot};
     for (int column = 0; column < EditableColumns; ++column) {
-        auto *cell = new QTableWidgetItem(texts[column]);
+        auto *cell = new QTableWidgetItem;
         if (column != NameColumn)
             cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         lbDishes->setItem(row, column, cell);
+    }
+}
+
+void frmEditDish::appendRow(const FoodItem &dish)
+{
+    appendEmptyRow();
+    const int row = lbDishes->rowCount() - 1;
+    lbDishes->item(row, NameColumn)->setText(dish.Name);
+    const std::pair<int, float> amounts[] = {{CarbColumn, dish.Carb}, {ProtColumn, dish.Prot}};
+    for (const auto &[column, amount] : amounts) {
+        QTableWidgetItem *cell = lbDishes->item(row, column);
+        cell->setText(oneDecimal(amount));
+        cell->setData(DishCellDelegate::ExactAmountRole, amount);
     }
 }
 
@@ -166,6 +183,15 @@ QString frmEditDish::cellText(int row, int column) const
 {
     const QTableWidgetItem *cell = lbDishes->item(row, column);
     return cell ? cell->text() : QString();
+}
+
+float frmEditDish::cellAmount(int row, int column) const
+{
+    const QTableWidgetItem *cell = lbDishes->item(row, column);
+    if (!cell)
+        return 0.0f;
+    const QVariant exact = cell->data(DishCellDelegate::ExactAmountRole);
+    return exact.isValid() ? exact.toFloat() : readAmount(cell->text());
 }
 
 void frmEditDish::openCell(int row, int column)
@@ -188,6 +214,41 @@ void frmEditDish::markPageChanged()
 {
     DishesChanged = true;
     DishChangedMeal = pmMeal->currentText();
+    m_changed = true;
+}
+
+void frmEditDish::reloadPage()
+{
+    DishesChanged = false;
+    pmMeal_Change();
+}
+
+void frmEditDish::setMode(bool makingNewList, bool duplicating)
+{
+    const bool abandonsNewList = MakingNewList && !makingNewList;
+    MakingNewList = makingNewList;
+    Duplicating = duplicating;
+    if (!abandonsNewList)
+        return;
+    // Nothing of the new list may stay: neither in the planner, where a plain
+    // save would write it over the current list, nor on the shown page, whose
+    // write-back would put it into the current list's meal.
+    m_cells->discardOpenEditor();
+    restorePlanner();
+    m_changed = false;
+    reloadPage();
+}
+
+void frmEditDish::restorePlanner()
+{
+    if (m_changed || MakingNewList) {
+        if (!m_planner->loadListFile(m_planner->dietfile)) {
+            for (int m = 0; m < MealCount; ++m)
+                m_planner->resetMealPopup(m, Meals[size_t(m)].rebuiltRow0);
+            m_planner->appendDishes(m_listAtStart);
+        }
+    }
+    m_planner->DietFileChanged = m_dietFileChangedAtStart;
 }
 
 void frmEditDish::pmMeal_Change()
@@ -208,10 +269,8 @@ void frmEditDish::pmMeal_Change()
         setPageButtonsEnabled(false);
         return;
     }
-    for (int j = 1; j <= m_planner->dishCount(m); ++j) {
-        const FoodItem &dish = m_planner->meal(m).at(j);
-        appendRow(dish.Name, oneDecimal(dish.Carb), oneDecimal(dish.Prot));
-    }
+    for (int j = 1; j <= m_planner->dishCount(m); ++j)
+        appendRow(m_planner->meal(m).at(j));
     setPageButtonsEnabled(true);
 }
 
@@ -224,8 +283,8 @@ void frmEditDish::WriteBackPage()
         for (int row = 0; row < lbDishes->rowCount(); ++row) {
             FoodItem dish;
             dish.Name = cellText(row, NameColumn);
-            dish.Carb = readAmount(cellText(row, CarbColumn));
-            dish.Prot = readAmount(cellText(row, ProtColumn));
+            dish.Carb = cellAmount(row, CarbColumn);
+            dish.Prot = cellAmount(row, ProtColumn);
             m_planner->meal(m).put(row + 1, dish);
             popup->addItem(dish.Name);
         }
@@ -246,11 +305,29 @@ bool frmEditDish::lbDishes_CellKeyDown(int row, int column, const QString &key)
     if (key != u"\t")
         return false;
     // Along the row to the protein, then down the protein column.
-    if (column < ProtColumn)
+    if (column < ProtColumn) {
         openCell(row, column + 1);
-    else if (row + 1 < lbDishes->rowCount())
+    } else if (row + 1 < lbDishes->rowCount()) {
         openCell(row + 1, ProtColumn);
+    } else {
+        // The last cell: it closes with what was typed, and the focus goes on
+        // as from any table.
+        commitOpenCell();
+        focusAfterTable();
+    }
     return false;
+}
+
+void frmEditDish::focusAfterTable()
+{
+    for (QWidget *next = lbDishes->nextInFocusChain(); next != lbDishes;
+         next = next->nextInFocusChain()) {
+        if (next->window() == this && !lbDishes->isAncestorOf(next) &&
+            (next->focusPolicy() & Qt::TabFocus) && next->isEnabled() && next->isVisibleTo(this)) {
+            next->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
 }
 
 void frmEditDish::lbDishes_CellTextChange(int, int)
@@ -260,7 +337,7 @@ void frmEditDish::lbDishes_CellTextChange(int, int)
 
 void frmEditDish::pbAdd_Action()
 {
-    appendRow(QString(), QString(), QString());
+    appendEmptyRow();
     openCell(lbDishes->rowCount() - 1, NameColumn);
     markPageChanged();
 }
@@ -290,9 +367,23 @@ void frmEditDish::keyPressEvent(QKeyEvent *event)
 
 void frmEditDish::closeEvent(QCloseEvent *event)
 {
-    // A new list that was never saved must not stay in the planner under the
-    // current list's name, where a later save would write it over that list.
-    if (MakingNewList && !m_newListSaved)
-        m_planner->loadListFile(m_planner->dietfile);
+    if (m_ending == Ending::Open) {
+        // The close button. While the program quits (the planner has been
+        // closed already) there is nobody to ask and nothing left to keep.
+        const bool quitting =
+            m_planner->isHidden() && m_planner->testAttribute(Qt::WA_WState_ExplicitShowHide);
+        if ((m_changed || DishesChanged) && !quitting &&
+            !askDiscard(QStringLiteral("Discard your changes to this dish list?"), this)) {
+            event->ignore();
+            return;
+        }
+        m_ending = Ending::Abandoned;
+    }
+    // Whatever the visit put into the planner and did not write goes, so that
+    // no later save can write it anywhere.
+    if (m_ending == Ending::Abandoned) {
+        m_cells->discardOpenEditor();
+        restorePlanner();
+    }
     QWidget::closeEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DishListFile.h"
+
 #include <QWidget>
 
 class DishCellDelegate;
@@ -43,6 +45,11 @@ public:
     bool lbDishes_CellKeyDown(int row, int column, const QString &key);
     void lbDishes_CellTextChange(int row, int column);
 
+    // Sets the mode for a Dishes command. Leaving the making of a new list
+    // abandons it: the planner gets the current list back from its file and
+    // the shown page is built anew from it.
+    void setMode(bool makingNewList, bool duplicating);
+
     ~frmEditDish() override;
 
 protected:
@@ -55,12 +62,19 @@ private:
     void createTable();
     void connectHandlers();
     void setPageButtonsEnabled(bool enabled);
-    void appendRow(const QString &name, const QString &carb, const QString &prot);
+    void appendRow(const FoodItem &dish);
+    void appendEmptyRow();
     QString cellText(int row, int column) const;
+    float cellAmount(int row, int column) const;
     // Opens a cell for typing; an edit still open elsewhere is kept first.
     void openCell(int row, int column);
     void commitOpenCell();
     void markPageChanged();
+    void reloadPage();
+    void focusAfterTable();
+    // Puts the planner back as it was when this visit began: the current list
+    // from its file, and DietFileChanged as it was.
+    void restorePlanner();
 
     // Commit (Commit.cpp).
     QString askListName(const QString &offered);
@@ -70,6 +84,19 @@ private:
 
     frmMain *m_planner;
     DishCellDelegate *m_cells = nullptr;
-    // A new list was written: closing must keep it, not restore the old list.
-    bool m_newListSaved = false;
+    // How the visit ends. Only a written file keeps what the visit put into
+    // the planner; every other end puts the planner back.
+    enum class Ending
+    {
+        Open,
+        Saved,
+        Abandoned
+    };
+    Ending m_ending = Ending::Open;
+    // The user changed something during this visit (typed, added, deleted).
+    bool m_changed = false;
+    bool m_dietFileChangedAtStart = false;
+    // The planner's list when the visit began, in case its file cannot be
+    // read back when the visit is abandoned.
+    DishLists m_listAtStart;
 };
