@@ -6,6 +6,7 @@
 #include "frmSaveName.h"
 #include "myLib.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
@@ -42,10 +43,14 @@ private slots:
     void existingNameIsReplacedOnlyWhenAgreed();
     void nameOutsideDataFolderIsRefused_data();
     void nameOutsideDataFolderIsRefused();
+    void unusualNamesArePassedOn_data();
+    void unusualNamesArePassedOn();
     void failedWriteKeepsEverything_data();
     void failedWriteKeepsEverything();
-    void abandonedNewListRestoresCurrentList_data();
-    void abandonedNewListRestoresCurrentList();
+    void commandSequences_data();
+    void commandSequences();
+    void quitWithChangedEditorAsksNothing();
+    void exactAmountsAreWrittenBack();
     void seventyFiveDishesAreSaved();
 
 private:
@@ -71,12 +76,9 @@ const QString Cancel = QStringLiteral("<Escape>");
 
 using Sections = QList<QByteArrayList>;
 
-const Sections DietSections{{"Eggs\t2.5\t13", "Porridge\t20\t5"},
-                            {"Nuts\t3\t6"},
-                            {"Salad\t4\t2", "Chicken\t0\t30"},
-                            {},
-                            {"Steak\t0\t50", "Fish\t1\t40"},
-                            {"Greens\t2\t1"}};
+const Sections DietSections{{"Eggs\t2.5\t13", "Porridge\t20\t5"}, {"Nuts\t3\t6"},
+                            {"Salad\t4\t2", "Chicken\t0\t30"},    {},
+                            {"Steak\t0\t50", "Fish\t1\t40"},      {"Greens\t2\t1"}};
 const Sections EmptySections{{}, {}, {}, {}, {}, {}};
 
 QByteArray listFile(const Sections &sections, const QByteArray &dietfile)
@@ -121,6 +123,8 @@ const QByteArray Stale = "Stale\n";
 
 void TestCommit::init()
 {
+    // A question nobody answers would block: Cancel, unless a test answers.
+    setQuestionHook([](const QString &, const QString &) { return false; });
     m_home = std::make_unique<TestHome>();
     myLib::InitMyLib(QStringLiteral("Plendrix"));
     m_unexpectedDialog = false;
@@ -276,12 +280,21 @@ void TestCommit::nameDialogAnswers_data()
     QTest::addColumn<QString>("press");
     QTest::addColumn<QString>("saveName");
 
-    QTest::newRow("Return is OK, text exactly as typed")
-        << " Lunch ideas " << "Return" << " Lunch ideas ";
-    QTest::newRow("OK button") << "Lunch ideas" << "OK" << "Lunch ideas";
-    QTest::newRow("OK with the field emptied") << "" << "OK" << "";
-    QTest::newRow("Escape is Cancel") << "Lunch ideas" << "Escape" << "";
-    QTest::newRow("Cancel button") << "Lunch ideas" << "Cancel" << "";
+    QTest::newRow("Return is OK, text exactly as typed") << " Lunch ideas "
+                                                         << "Return"
+                                                         << " Lunch ideas ";
+    QTest::newRow("OK button") << "Lunch ideas"
+                               << "OK"
+                               << "Lunch ideas";
+    QTest::newRow("OK with the field emptied") << ""
+                                               << "OK"
+                                               << "";
+    QTest::newRow("Escape is Cancel") << "Lunch ideas"
+                                      << "Escape"
+                                      << "";
+    QTest::newRow("Cancel button") << "Lunch ideas"
+                                   << "Cancel"
+                                   << "";
 }
 
 void TestCommit::nameDialogAnswers()
@@ -322,35 +335,53 @@ void TestCommit::commitKinds_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("chooser");
     QTest::addColumn<QString>("dietfile");
+    QTest::addColumn<bool>("marked"); // DietFileChanged afterwards
 
     const QByteArray diet = listFile(DietSections, "Diet.dat");
     const QByteArray toast = "Toast\t3\t4";
     const QString none;
 
     QTest::newRow("edit, nothing changed")
-        << "edit" << false << -1 << none << none << QByteArray() << "Diet" << "Diet.dat";
+        << "edit" << false << -1 << none << none << QByteArray() << "Diet"
+        << "Diet.dat" << false;
     QTest::newRow("edit, Lunch changed")
         << "edit" << false << 2 << none << "Diet.dat"
-        << listFile(withDish(DietSections, 2, toast), "Diet.dat") << "Diet" << "Diet.dat";
+        << listFile(withDish(DietSections, 2, toast), "Diet.dat") << "Diet"
+        << "Diet.dat" << true;
     QTest::newRow("edit, nothing changed after an earlier change")
-        << "edit" << true << -1 << none << "Diet.dat" << diet << "Diet" << "Diet.dat";
+        << "edit" << true << -1 << none << "Diet.dat" << diet << "Diet"
+        << "Diet.dat" << true;
     QTest::newRow("new, Breakfast only, named Morning")
-        << "new" << false << 0 << "Morning" << "Morning.dat"
-        << listFile(withDish(EmptySections, 0, toast), "Morning.dat") << "Morning"
-        << "Morning.dat";
+        << "new" << false << 0 << "Morning"
+        << "Morning.dat" << listFile(withDish(EmptySections, 0, toast), "Morning.dat") << "Morning"
+        << "Morning.dat" << true;
     QTest::newRow("new, cancelled")
-        << "new" << false << 0 << Cancel << none << QByteArray() << "Diet" << "Diet.dat";
-    QTest::newRow("new, empty name")
-        << "new" << false << 0 << "" << none << QByteArray() << "Diet" << "Diet.dat";
-    QTest::newRow("duplicate, nothing changed")
-        << "duplicate" << false << -1 << none << none << QByteArray() << "Diet" << "Diet.dat";
+        << "new" << false << 0 << Cancel << none << QByteArray() << "Diet"
+        << "Diet.dat" << false;
+    QTest::newRow("new, empty name") << "new" << false << 0 << "" << none << QByteArray() << "Diet"
+                                     << "Diet.dat" << false;
+    QTest::newRow("new, cancelled after an earlier change")
+        << "new" << true << 0 << Cancel << none << QByteArray() << "Diet"
+        << "Diet.dat" << true;
+    QTest::newRow("duplicate, nothing changed, offered name kept")
+        << "duplicate" << false << -1 << "Diet copy.dat"
+        << "Diet copy.dat" << listFile(DietSections, "Diet copy.dat") << "Diet copy"
+        << "Diet copy.dat" << false;
+    QTest::newRow("duplicate, nothing changed, cancelled")
+        << "duplicate" << false << -1 << Cancel << none << QByteArray() << "Diet"
+        << "Diet.dat" << false;
     QTest::newRow("duplicate, Lunch changed, offered name kept")
-        << "duplicate" << false << 2 << "Diet copy.dat" << "Diet copy.dat"
-        << listFile(withDish(DietSections, 2, toast), "Diet copy.dat") << "Diet copy"
-        << "Diet copy.dat";
+        << "duplicate" << false << 2 << "Diet copy.dat"
+        << "Diet copy.dat" << listFile(withDish(DietSections, 2, toast), "Diet copy.dat")
+        << "Diet copy"
+        << "Diet copy.dat" << true;
+    QTest::newRow("duplicate, Lunch changed, cancelled")
+        << "duplicate" << false << 2 << Cancel << none << QByteArray() << "Diet"
+        << "Diet.dat" << false;
     QTest::newRow("duplicate, nothing changed after an earlier change")
-        << "duplicate" << true << -1 << "Spare" << "Spare.dat"
-        << listFile(DietSections, "Spare.dat") << "Spare" << "Spare.dat";
+        << "duplicate" << true << -1 << "Spare"
+        << "Spare.dat" << listFile(DietSections, "Spare.dat") << "Spare"
+        << "Spare.dat" << true;
 }
 
 void TestCommit::commitKinds()
@@ -363,6 +394,7 @@ void TestCommit::commitKinds()
     QFETCH(QByteArray, bytes);
     QFETCH(QString, chooser);
     QFETCH(QString, dietfile);
+    QFETCH(bool, marked);
 
     QStringList filesAfter = dataFiles();
     if (!written.isEmpty() && !filesAfter.contains(written)) {
@@ -395,7 +427,7 @@ void TestCommit::commitKinds()
 
     // The planner mirrors the list it now names: freshly loaded after a
     // switch, as the write-backs left it after a plain save, and reloaded from
-    // its file after an abandoned new list.
+    // its file after an abandoned visit.
     const QByteArray mirrored =
         written.isEmpty() ? listFile(DietSections, "Diet.dat") : readAll(m_home->dataFile(written));
     QCOMPARE(popupNames(), namesIn(mirrored));
@@ -403,8 +435,7 @@ void TestCommit::commitKinds()
         for (int m = 0; m < MealCount; ++m)
             QCOMPARE(m_planner->pm(m)->currentIndex(), 0);
     }
-    if (command == u"new" || changedEarlier || editedMeal >= 0)
-        QVERIFY(m_planner->DietFileChanged);
+    QCOMPARE(m_planner->DietFileChanged, marked);
 }
 
 void TestCommit::okAgainRewrites()
@@ -428,10 +459,15 @@ void TestCommit::offeredNames_data()
     QTest::addColumn<QString>("dietfile");
     QTest::addColumn<QString>("offered");
 
-    QTest::newRow("new list") << "new" << "Diet.dat" << "Diet dish list.dat";
-    QTest::newRow("copy") << "duplicate" << "Diet dish list.dat" << "Diet dish list copy.dat";
-    QTest::newRow("copy stops at the first dot")
-        << "duplicate" << "Vol. 2 lunches.dat" << "Vol copy.dat";
+    QTest::newRow("new list") << "new"
+                              << "Diet.dat"
+                              << "Diet dish list.dat";
+    QTest::newRow("copy") << "duplicate"
+                          << "Diet dish list.dat"
+                          << "Diet dish list copy.dat";
+    QTest::newRow("copy stops at the first dot") << "duplicate"
+                                                 << "Vol. 2 lunches.dat"
+                                                 << "Vol copy.dat";
 }
 
 void TestCommit::offeredNames()
@@ -455,11 +491,21 @@ void TestCommit::enteredNames_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("chooser");
 
-    QTest::newRow("no extension") << "Low carb" << "Low carb.dat" << "Low carb";
-    QTest::newRow("extension") << "Low carb.dat" << "Low carb.dat" << "Low carb";
-    QTest::newRow("extension in capitals") << "Low carb.DAT" << "Low carb.DAT" << "Low carb";
-    QTest::newRow("other extension") << "Low carb.txt" << "Low carb.txt.dat" << "Low carb.txt";
-    QTest::newRow(".dat inside the name") << "Low.dat carb" << "Low.dat carb.dat" << "Low carb.dat";
+    QTest::newRow("no extension") << "Low carb"
+                                  << "Low carb.dat"
+                                  << "Low carb";
+    QTest::newRow("extension") << "Low carb.dat"
+                               << "Low carb.dat"
+                               << "Low carb";
+    QTest::newRow("extension in capitals") << "Low carb.DAT"
+                                           << "Low carb.DAT"
+                                           << "Low carb";
+    QTest::newRow("other extension") << "Low carb.txt"
+                                     << "Low carb.txt.dat"
+                                     << "Low carb.txt";
+    QTest::newRow(".dat inside the name") << "Low.dat carb"
+                                          << "Low.dat carb.dat"
+                                          << "Low carb.dat";
 }
 
 void TestCommit::enteredNames()
@@ -494,11 +540,18 @@ void TestCommit::existingNameIsReplacedOnlyWhenAgreed_data()
     QTest::addColumn<QString>("file");
     QTest::addColumn<bool>("agree");
 
-    QTest::newRow("another list, No") << "new" << "Other" << "Other.dat" << false;
-    QTest::newRow("another list, Yes") << "new" << "Other" << "Other.dat" << true;
-    QTest::newRow("the current list, No") << "duplicate" << "Diet.dat" << "Diet.dat" << false;
-    QTest::newRow("the offered new name, No")
-        << "new" << "Diet dish list.dat" << "Diet dish list.dat" << false;
+    QTest::newRow("another list, No") << "new"
+                                      << "Other"
+                                      << "Other.dat" << false;
+    QTest::newRow("another list, Yes") << "new"
+                                       << "Other"
+                                       << "Other.dat" << true;
+    QTest::newRow("the current list, No") << "duplicate"
+                                          << "Diet.dat"
+                                          << "Diet.dat" << false;
+    QTest::newRow("the offered new name, No") << "new"
+                                              << "Diet dish list.dat"
+                                              << "Diet dish list.dat" << false;
 }
 
 void TestCommit::existingNameIsReplacedOnlyWhenAgreed()
@@ -545,18 +598,23 @@ void TestCommit::existingNameIsReplacedOnlyWhenAgreed()
 void TestCommit::nameOutsideDataFolderIsRefused_data()
 {
     QTest::addColumn<QString>("entered");
-    QTest::newRow("slash") << "../Diet";
-    QTest::newRow("folder and name") << "sub/Morning";
-    QTest::newRow("backslash") << "a\\b";
-    QTest::newRow("dot") << ".";
-    QTest::newRow("dot dot with spaces") << " .. ";
-    QTest::newRow("spaces only") << "   ";
-    QTest::newRow("NUL") << QStringLiteral("Morn") + QChar(0) + QStringLiteral("ing");
+    QTest::addColumn<QString>("rule");
+    const QString separator = QStringLiteral("it contains a path separator");
+    QTest::newRow("slash") << "../Diet" << separator;
+    QTest::newRow("folder and name") << "sub/Morning" << separator;
+    QTest::newRow("backslash") << "a\\b" << separator;
+    QTest::newRow("dot") << "."
+                         << "\".\" is the folder itself";
+    QTest::newRow("dot dot") << ".."
+                             << "\"..\" is the folder above";
+    QTest::newRow("NUL") << QStringLiteral("Morn") + QChar(0) + QStringLiteral("ing")
+                         << "it contains a NUL character";
 }
 
 void TestCommit::nameOutsideDataFolderIsRefused()
 {
     QFETCH(QString, entered);
+    QFETCH(QString, rule);
     const QStringList filesBefore = dataFiles();
     const QStringList homeBefore = QDir(m_home->root()).entryList(QDir::AllEntries);
 
@@ -565,12 +623,42 @@ void TestCommit::nameOutsideDataFolderIsRefused()
     pressOK();
 
     QCOMPARE(m_home->messages.size(), 1);
-    QVERIFY(m_home->messages.first().startsWith(QStringLiteral("Sorry, ")));
+    const QString &message = m_home->messages.first();
+    QVERIFY2(message.startsWith(QStringLiteral("Sorry, ")), qPrintable(message));
+    QVERIFY2(message.contains(rule), qPrintable(message));
     QCOMPARE(dataFiles(), filesBefore);
     QCOMPARE(QDir(m_home->root()).entryList(QDir::AllEntries), homeBefore);
     QCOMPARE(frmEditDish::existing(), m_editor);
     QCOMPARE(m_planner->dietfile, QStringLiteral("Diet.dat"));
     QCOMPARE(m_planner->pmBook->currentText(), QStringLiteral("Diet"));
+}
+
+void TestCommit::unusualNamesArePassedOn_data()
+{
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("spaces only") << "   "
+                                 << "   .dat";
+    QTest::newRow("dot dot between spaces") << " .. "
+                                            << " .. .dat";
+    QTest::newRow("dots inside") << "a..b"
+                                 << "a..b.dat";
+    QTest::newRow("leading dot") << ".hidden"
+                                 << ".hidden.dat";
+}
+
+void TestCommit::unusualNamesArePassedOn()
+{
+    QFETCH(QString, entered);
+    QFETCH(QString, file);
+
+    runCommand(QStringLiteral("new"));
+    answerNameDialog(entered);
+    pressOK();
+    QTRY_COMPARE(frmEditDish::existing(), nullptr);
+    QCOMPARE(m_home->messages, QStringList());
+    QCOMPARE(readAll(m_home->dataFile(file)), listFile(EmptySections, file.toUtf8()));
+    QCOMPARE(m_planner->dietfile, file);
 }
 
 void TestCommit::failedWriteKeepsEverything_data()
@@ -581,10 +669,13 @@ void TestCommit::failedWriteKeepsEverything_data()
 
     // Folders stand where the file would go: no write can replace them, even
     // for a user who may write anywhere.
-    QTest::newRow("new list onto a folder") << "new" << "Taken" << "Taken.dat";
-    QTest::newRow("current list turned into a folder") << "edit" << "" << "Diet.dat";
-    QTest::newRow("name too long for the file system")
-        << "new" << QString(252, u'x') << "";
+    QTest::newRow("new list onto a folder") << "new"
+                                            << "Taken"
+                                            << "Taken.dat";
+    QTest::newRow("current list turned into a folder") << "edit"
+                                                       << ""
+                                                       << "Diet.dat";
+    QTest::newRow("name too long for the file system") << "new" << QString(252, u'x') << "";
 }
 
 void TestCommit::failedWriteKeepsEverything()
@@ -624,37 +715,186 @@ void TestCommit::failedWriteKeepsEverything()
     QCOMPARE(m_planner->dietfile, QStringLiteral("Diet.dat"));
 }
 
-void TestCommit::abandonedNewListRestoresCurrentList_data()
+void TestCommit::commandSequences_data()
 {
-    QTest::addColumn<bool>("closeButton");
-    QTest::newRow("editor closed") << true;
-    QTest::newRow("name dialog cancelled") << false;
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("questions");   // "Discard your changes ..." asked
+    QTest::addColumn<QByteArray>("diet"); // Diet.dat afterwards; empty: untouched
+    QTest::addColumn<QString>("made");    // the one other file written, if any
+    QTest::addColumn<QByteArray>("madeBytes");
+    QTest::addColumn<QString>("dietfile");
+
+    const QByteArray untouched;
+    const QByteArray lunchToast = listFile(withDish(DietSections, 2, "Toast\t3\t4"), "Diet.dat");
+    const QByteArray freshSnack = listFile(withDish(EmptySections, 1, "Toast\t3\t4"), "Fresh.dat");
+    const QString none;
+    const QString diet = QStringLiteral("Diet.dat");
+
+    // A new list given up for another command, or by its close button or a
+    // cancelled name, never reaches a file.
+    QTest::newRow("new, edit while open, OK")
+        << "new add0 edit ok" << 0 << untouched << none << QByteArray() << diet;
+    QTest::newRow("new, duplicate while open, named")
+        << "new add0 duplicate ok=Copy" << 0 << untouched << "Copy.dat"
+        << listFile(DietSections, "Copy.dat") << "Copy.dat";
+    QTest::newRow("new, edit while open, Lunch changed, OK")
+        << "new add0 edit add2 ok" << 0 << lunchToast << none << QByteArray() << diet;
+    QTest::newRow("new, duplicate while open, Lunch changed, named")
+        << "new add0 duplicate add2 ok=Copy" << 0 << untouched << "Copy.dat"
+        << listFile(withDish(DietSections, 2, "Toast\t3\t4"), "Copy.dat") << "Copy.dat";
+    QTest::newRow("new, closed, later edit and OK")
+        << "new add0 close=discard edit ok" << 1 << untouched << none << QByteArray() << diet;
+    QTest::newRow("new, page written back, closed, later Lunch changed")
+        << "new add0 meal0 close=discard edit add2 ok" << 1 << lunchToast << none << QByteArray()
+        << diet;
+    QTest::newRow("new without typing, closed: nothing to ask")
+        << "new close edit ok" << 0 << untouched << none << QByteArray() << diet;
+    QTest::newRow("new, cancelled name, another new list")
+        << "new add0 ok=<Escape> new add1 ok=Fresh" << 0 << untouched << "Fresh.dat" << freshSnack
+        << "Fresh.dat";
+    QTest::newRow("new, edit, new again while open")
+        << "new add0 edit new add1 ok=Fresh" << 0 << untouched << "Fresh.dat" << freshSnack
+        << "Fresh.dat";
+    QTest::newRow("edit, new while open, cancelled name, later edit and OK")
+        << "edit add2 new ok=<Escape> edit ok" << 0 << untouched << none << QByteArray() << diet;
+    QTest::newRow("saved, then a new list cancelled, then OK again")
+        << "edit add2 ok new add0 ok=<Escape> edit ok" << 0 << lunchToast << none << QByteArray()
+        << diet;
+
+    // A copy that is not made leaves nothing for the current list.
+    QTest::newRow("duplicate, cancelled name, later edit and OK")
+        << "duplicate add2 ok=<Escape> edit ok" << 0 << untouched << none << QByteArray() << diet;
+    QTest::newRow("duplicate, empty name, later edit and OK")
+        << "duplicate add2 ok= edit ok" << 0 << untouched << none << QByteArray() << diet;
+    QTest::newRow("duplicate, closed, later edit and OK")
+        << "duplicate add2 meal0 close=discard edit ok" << 1 << untouched << none << QByteArray()
+        << diet;
+    QTest::newRow("duplicate, then edit while open: the edits are the list's")
+        << "duplicate add2 edit ok" << 0 << lunchToast << none << QByteArray() << diet;
+
+    // The close button's question.
+    QTest::newRow("edit, close cancelled, OK saves")
+        << "edit add2 close=cancel ok" << 1 << lunchToast << none << QByteArray() << diet;
+    QTest::newRow("edit, close cancelled, then discarded")
+        << "edit add2 close=cancel close=discard edit ok" << 2 << untouched << none << QByteArray()
+        << diet;
+    QTest::newRow("edit without change, closed: nothing to ask")
+        << "edit close edit ok" << 0 << untouched << none << QByteArray() << diet;
 }
 
-void TestCommit::abandonedNewListRestoresCurrentList()
+// Any order of the Dishes commands, OK, the name dialog's answers and the
+// close button: the planner holds either the current list's file or the open
+// visit's edits, and only a visit that writes its file leaves anything.
+void TestCommit::commandSequences()
 {
-    QFETCH(bool, closeButton);
+    QFETCH(QString, steps);
+    QFETCH(int, questions);
+    QFETCH(QByteArray, diet);
+    QFETCH(QString, made);
+    QFETCH(QByteArray, madeBytes);
+    QFETCH(QString, dietfile);
 
-    runCommand(QStringLiteral("new"));
-    addDish(0, QStringLiteral("Toast"), QStringLiteral("3"), QStringLiteral("4"));
-    m_editor->pmMeal->setCurrentIndex(0);
-    QCOMPARE(m_planner->pm(0)->count(), 2);
-    if (closeButton) {
-        m_editor->close();
-    } else {
-        answerNameDialog(Cancel);
-        pressOK();
+    const QString dietPath = m_home->dataFile(QStringLiteral("Diet.dat"));
+    const QByteArray dietBefore = readAll(dietPath);
+    const QByteArray otherBefore = readAll(m_home->dataFile(QStringLiteral("Other.dat")));
+    QStringList filesAfter = dataFiles();
+    if (!made.isEmpty())
+        filesAfter << made;
+    filesAfter.sort();
+    int asked = 0;
+    bool discard = false;
+    setQuestionHook([&](const QString &question, const QString &) {
+        if (question == u"Discard your changes to this dish list?")
+            ++asked;
+        return discard;
+    });
+
+    for (const QString &step : steps.split(u' ')) {
+        const QString answer = step.section(u'=', 1);
+        if (step == u"new" || step == u"edit" || step == u"duplicate") {
+            runCommand(step == u"duplicate" ? QStringLiteral("dup") : step);
+        } else if (step.startsWith(u"add")) {
+            addDish(step.mid(3).toInt(), QStringLiteral("Toast"), QStringLiteral("3"),
+                    QStringLiteral("4"));
+        } else if (step == u"meal0") {
+            m_editor->pmMeal->setCurrentIndex(0);
+        } else if (step.startsWith(u"ok")) {
+            if (step.contains(u'='))
+                answerNameDialog(answer);
+            else
+                refuseAnyDialog();
+            pressOK();
+            QTRY_COMPARE(frmEditDish::existing(), nullptr);
+        } else if (step.startsWith(u"close")) {
+            discard = answer == u"discard";
+            m_editor->close();
+            if (answer == u"cancel") {
+                QCOMPARE(frmEditDish::existing(), m_editor);
+                QVERIFY(m_editor->isVisible());
+            } else {
+                QTRY_COMPARE(frmEditDish::existing(), nullptr);
+            }
+        } else {
+            QFAIL(qPrintable(QStringLiteral("unknown step ") + step));
+        }
     }
-    QTRY_COMPARE(frmEditDish::existing(), nullptr);
-    QCOMPARE(popupNames(), namesIn(listFile(DietSections, "Diet.dat")));
-    QCOMPARE(m_planner->dietfile, QStringLiteral("Diet.dat"));
 
-    // A later plain save writes the current list as it is, not the abandoned one.
+    QVERIFY(!m_unexpectedDialog);
+    QCOMPARE(asked, questions);
+    QCOMPARE(m_home->messages, QStringList());
+    QCOMPARE(dataFiles(), filesAfter);
+    QCOMPARE(readAll(dietPath), diet.isEmpty() ? dietBefore : diet);
+    QCOMPARE(readAll(m_home->dataFile(QStringLiteral("Other.dat"))), otherBefore);
+    if (!made.isEmpty())
+        QCOMPARE(readAll(m_home->dataFile(made)), madeBytes);
+    QCOMPARE(m_planner->dietfile, dietfile);
+    QCOMPARE(m_planner->pmBook->currentText(), chooserRowText(dietfile));
+    QCOMPARE(popupNames(), namesIn(readAll(m_home->dataFile(dietfile))));
+}
+
+// Quitting closes the editor after the planner: nothing is asked then, and
+// nothing of the visit is written.
+void TestCommit::quitWithChangedEditorAsksNothing()
+{
+    QStringList questions;
+    setQuestionHook([&](const QString &question, const QString &) {
+        questions << question;
+        return false;
+    });
+    const QByteArray dietBefore = readAll(m_home->dataFile(QStringLiteral("Diet.dat")));
+    m_planner->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_planner.get()));
     runCommand(QStringLiteral("edit"));
+    addDish(2, QStringLiteral("Toast"), QStringLiteral("3"), QStringLiteral("4"));
+    m_editor->pmMeal->setCurrentIndex(0);
+    auto *quit = m_planner->findChild<QAction *>(QStringLiteral("FileQuit"));
+    QVERIFY(quit);
+    quit->trigger();
+    QTRY_COMPARE(frmEditDish::existing(), nullptr);
+    QVERIFY(!m_planner->isVisible());
+    QCOMPARE(questions, QStringList());
+    QCOMPARE(readAll(m_home->dataFile(QStringLiteral("Diet.dat"))), dietBefore);
+}
+
+void TestCommit::exactAmountsAreWrittenBack()
+{
+    const QByteArray exact = "Breakfast\n"
+                             "Eggs\t0.25\t12.345\n"
+                             "Ham\t0.04\t1.96\n"
+                             "Snack1\nLunch\nSnack2\nSupper\nSide dish\nend\nDiet.dat\n";
+    loadPlanner(QStringLiteral("Diet.dat"), exact);
+    runCommand(QStringLiteral("edit"));
+    m_editor->pmMeal->setCurrentIndex(1);
+    m_editor->pbAdd->click();
+    refuseAnyDialog();
     pressOK();
     QTRY_COMPARE(frmEditDish::existing(), nullptr);
     QCOMPARE(readAll(m_home->dataFile(QStringLiteral("Diet.dat"))),
-             listFile(DietSections, "Diet.dat"));
+             QByteArray("Breakfast\n"
+                        "Eggs\t0.25\t12.345\n"
+                        "Ham\t0.04\t1.96\n"
+                        "\t0\t0\n"
+                        "Snack1\nLunch\nSnack2\nSupper\nSide dish\nend\nDiet.dat\n"));
 }
 
 void TestCommit::seventyFiveDishesAreSaved()

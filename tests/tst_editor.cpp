@@ -8,8 +8,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QtTest>
 
 #include <memory>
@@ -51,8 +53,11 @@ private slots:
     void deleteWithoutSelectionChangesNothing();
     void addOrDeleteThenCloseLeavesPlanner_data();
     void addOrDeleteThenCloseLeavesPlanner();
+    void closeAsksBeforeDiscarding();
     void shorterPageLeavesOldPositionsUnread();
     void newListPagesStartEmpty();
+    void leavingNewListShowsCurrentListAgain_data();
+    void leavingNewListShowsCurrentListAgain();
     void seventyFiveRows();
 
 private:
@@ -692,6 +697,59 @@ void TestEditor::addOrDeleteThenCloseLeavesPlanner()
     QVERIFY(!m_planner->DietFileChanged);
 }
 
+// The question itself, as the user meets it: Cancel is the default and keeps
+// the editor with its page; Discard closes it and the planner has the list of
+// its file again.
+void TestEditor::closeAsksBeforeDiscarding()
+{
+    showMeal(DinnerMeal);
+    clickCell(0, 0);
+    m_editor->pbDelete->click();
+    showMeal(LunchMeal); // the Dinner page goes into the planner
+    clickCell(0, 0);
+    append(QStringLiteral(" bowl"));
+
+    QStringList seen;
+    const auto answer = [&seen](bool discard) {
+        QTimer::singleShot(0, [&seen, discard] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            seen << box->text();
+            QStringList buttons;
+            for (QAbstractButton *button : box->buttons())
+                buttons << button->text();
+            buttons.sort();
+            QCOMPARE(buttons, QStringList({"Cancel", "Discard"}));
+            QCOMPARE(box->defaultButton()->text(), QStringLiteral("Cancel"));
+            if (discard) {
+                for (QAbstractButton *button : box->buttons()) {
+                    if (button->text() == u"Discard")
+                        button->click();
+                }
+            } else {
+                QTest::keyClick(box, Qt::Key_Return);
+            }
+        });
+    };
+
+    answer(false);
+    QVERIFY(!m_editor->close());
+    QCOMPARE(seen, QStringList({"Discard your changes to this dish list?"}));
+    QCOMPARE(frmEditDish::existing(), m_editor);
+    QVERIFY(m_editor->isVisible());
+    QCOMPARE(pageRow(0).at(0), QStringLiteral("Salad bowl"));
+    QCOMPARE(popupRows(DinnerMeal), QStringList({"Dinner", "Fish", "Tofu", "Beans", "Omelette"}));
+
+    answer(true);
+    QVERIFY(m_editor->close());
+    QCOMPARE(seen.size(), 2);
+    QTRY_COMPARE(frmEditDish::existing(), nullptr);
+    QCOMPARE(popupRows(DinnerMeal),
+             QStringList({"Dinner", "Steak", "Fish", "Tofu", "Beans", "Omelette"}));
+    QCOMPARE(popupRows(LunchMeal), QStringList({"Lunch", "Salad", "Soup", "Chicken"}));
+    QVERIFY(!m_planner->DietFileChanged);
+}
+
 void TestEditor::shorterPageLeavesOldPositionsUnread()
 {
     showMeal(DinnerMeal);
@@ -734,6 +792,41 @@ void TestEditor::newListPagesStartEmpty()
     type(QStringLiteral("Second"));
     showMeal(BreakfastMeal);
     QCOMPARE(popupRows(LunchMeal), QStringList({"Lunch", "Second"}));
+}
+
+void TestEditor::leavingNewListShowsCurrentListAgain_data()
+{
+    QTest::addColumn<bool>("duplicate");
+    QTest::newRow("edit") << false;
+    QTest::newRow("duplicate") << true;
+}
+
+void TestEditor::leavingNewListShowsCurrentListAgain()
+{
+    QFETCH(bool, duplicate);
+    QVERIFY(m_planner->DishesNewdishlist_Action());
+    showMeal(LunchMeal);
+    m_editor->pbAdd->click();
+    type(QStringLiteral("Stew"));
+    showMeal(BreakfastMeal);
+    m_editor->pbAdd->click();
+    type(QStringLiteral("Toast"));
+    QCOMPARE(popupRows(LunchMeal), QStringList({"Lunch", "Stew"}));
+
+    QVERIFY(duplicate ? m_planner->DishesDuplicatelist_Action()
+                      : m_planner->DishesEditdishlist_Action());
+    QCOMPARE(m_editor->windowTitle(), QStringLiteral("Edit dish list"));
+    QVERIFY(!m_editor->MakingNewList);
+    QCOMPARE(m_editor->Duplicating, duplicate);
+    QCOMPARE(openCell(), QPoint(-1, -1));
+    QVERIFY(!m_editor->DishesChanged);
+    QCOMPARE(m_editor->lbDishes->rowCount(), 2);
+    QCOMPARE(pageRow(0), QStringList({"Eggs", "2.5", "13.0"}));
+    QCOMPARE(popupRows(LunchMeal), QStringList({"Lunch", "Salad", "Soup", "Chicken"}));
+    QCOMPARE(popupRows(BreakfastMeal), QStringList({"Breakfast", "Eggs", "Porridge"}));
+    QVERIFY(!m_planner->DietFileChanged);
+    showMeal(LunchMeal);
+    QCOMPARE(popupRows(BreakfastMeal), QStringList({"Breakfast", "Eggs", "Porridge"}));
 }
 
 void TestEditor::seventyFiveRows()
