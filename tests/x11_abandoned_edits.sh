@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# Editor visits that end without a written file, driven with the real program
+# under a window manager (openbox, for the editor's close button): a new list
+# given up for another command or by the close button, a copy whose name is
+# cancelled, the close button's question answered both ways. None of them may
+# leave anything in any file; a later plain save writes only what was meant.
+# Last, a page with amounts that one decimal would change is saved after a
+# dish is added, and every amount the user did not type stays exact.
+#
+# Usage: x11_abandoned_edits.sh <plendrix binary> <build dir>
+set -euo pipefail
+
+binary=$1
+build_dir=$2
+
+script=x11_abandoned_edits
+# shellcheck source=x11_support.bash
+source "$(dirname "$0")/x11_support.bash"
+
+data="$work/data/org.plendrix.Plendrix"
+list="$data/Exact.dat"
+
+openbox >/dev/null 2>&1 &
+wm=$!
+trap 'kill "$wm" 2>/dev/null || true; cleanup' EXIT
+wait_until 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "no window manager"
+
+window() {
+    wait_until 15 shown "$1" || fail "no window \"$1\""
+    shown "$1" | head -n 1
+}
+
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    sleep 0.3
+}
+
+activate() {
+    xdotool windowactivate --sync "$1"
+    sleep 0.3
+}
+
+# Chooses a row of a popup menu by typing the start of its text.
+choose() {
+    click "$1" "$2" "$3"
+    xdotool type --delay 40 "$4"
+    xdotool key Return
+    sleep 0.3
+}
+
+# Adds a dish to the meal page shown in the editor and leaves its cells.
+add_dish() {
+    click "$1" 487 340 # "Add dish"
+    xdotool type --delay 20 "$2"
+    xdotool key Tab
+    xdotool type "$3"
+    xdotool key Tab
+    xdotool type "$4"
+    xdotool key Return
+    sleep 0.3
+}
+
+# A Dishes command from the planner, the editor staying open: 0 is "Edit dish
+# list", 1 "Duplicate list", 2 "New dish list".
+dishes_command() {
+    activate "$planner"
+    xdotool key alt+e
+    sleep 0.3
+    xdotool key Right
+    sleep 0.3
+    local k
+    for ((k = 0; k < $1; k++)); do xdotool key Down; done
+    xdotool key Return
+    sleep 0.5
+}
+
+ok() {
+    click "$1" 720 338
+}
+
+# The editor's close button, through the window manager.
+close_editor() {
+    activate "$1"
+    xdotool key alt+F4
+    sleep 0.5
+}
+
+# The question box of the close button ("Plendrix" is its title).
+question() {
+    wait_until 10 shown Plendrix || fail "no question on closing a changed editor"
+    shown Plendrix | head -n 1
+}
+
+unchanged() {
+    cmp -s "$work/Exact.orig" "$list" || fail "Exact.dat changed: $(cat "$list")"
+    [ "$(ls "$data" | sort | tr '\n' ' ')" = "Exact.dat PlendrixPrefs " ] \
+        || fail "files in the data folder: $(ls "$data")"
+}
+
+mkdir -p "$data" "$work/home"
+printf 'Breakfast\nEggs\t0.25\t12.345\nHam\t0.04\t1.96\nSnack1\nNuts\t3\t6\nLunch\nSalad\t4\t2\nSnack2\nSupper\nSteak\t0\t50\nSide dish\nend\nExact.dat\n' \
+    >"$work/Exact.orig"
+cp "$work/Exact.orig" "$list"
+printf '20,80\n40,60\nExact.dat\n' >"$data/PlendrixPrefs"
+
+step="start"
+HOME="$work/home" XDG_DATA_HOME="$work/data" "$binary" &
+app=$!
+planner=$(window "Plendrix - low carb meal planner")
+if shown "About Plendrix" >/dev/null 2>&1; then
+    click "$(shown "About Plendrix" | head -n 1)" 100 70
+fi
+wait_until 10 gone "About Plendrix" || fail "the start-up splash stays"
+
+step="new list given up for Edit dish list"
+dishes_command 2
+editor=$(window "Create new dish list")
+activate "$editor"
+choose "$editor" 400 34 "Breakfast"
+add_dish "$editor" "Omelette" 2 15
+dishes_command 0
+editor=$(window "Edit dish list")
+ok "$editor"
+wait_until 10 gone "Edit dish list" || fail "the editor stays open after OK"
+unchanged
+
+step="new list closed by its close button"
+dishes_command 2
+editor=$(window "Create new dish list")
+activate "$editor"
+choose "$editor" 400 34 "Lunch"
+add_dish "$editor" "Stew" 5 20
+close_editor "$editor"
+activate "$(question)"
+xdotool key Tab space # from Cancel, the default, to Discard
+wait_until 10 gone "Create new dish list" || fail "Discard leaves the editor open"
+dishes_command 0
+ok "$(window "Edit dish list")"
+wait_until 10 gone "Edit dish list" || fail "the editor stays open after OK"
+unchanged
+
+step="copy with a cancelled name"
+dishes_command 1
+editor=$(window "Edit dish list")
+activate "$editor"
+choose "$editor" 400 34 "Lunch"
+add_dish "$editor" "Tofu bowl" 7.5 21
+ok "$editor"
+activate "$(window "Name for new list of dishes")"
+xdotool key Escape
+wait_until 10 gone "Edit dish list" || fail "Cancel in the name dialog leaves the editor open"
+shown Plendrix >/dev/null 2>&1 && fail "Cancel in the name dialog asks about discarding"
+dishes_command 0
+ok "$(window "Edit dish list")"
+wait_until 10 gone "Edit dish list" || fail "the editor stays open after OK"
+unchanged
+
+step="close button: Cancel keeps the editor, Discard ends it"
+dishes_command 0
+editor=$(window "Edit dish list")
+activate "$editor"
+choose "$editor" 400 34 "Dinner"
+add_dish "$editor" "Fish" 1 40
+close_editor "$editor"
+activate "$(question)"
+xdotool key Return # Cancel
+wait_until 10 gone Plendrix || fail "the question stays"
+sleep 0.5
+shown "Edit dish list" >/dev/null || fail "Cancel closed the editor"
+close_editor "$editor"
+activate "$(question)"
+xdotool key Tab space
+wait_until 10 gone "Edit dish list" || fail "Discard leaves the editor open"
+dishes_command 0
+ok "$(window "Edit dish list")"
+wait_until 10 gone "Edit dish list" || fail "the editor stays open after OK"
+unchanged
+
+step="amounts are saved as they were read"
+dishes_command 0
+editor=$(window "Edit dish list")
+activate "$editor"
+choose "$editor" 400 34 "Breakfast"
+add_dish "$editor" "Toast" 1.25 2
+ok "$editor"
+wait_until 10 gone "Edit dish list" || fail "the editor stays open after OK"
+printf 'Breakfast\nEggs\t0.25\t12.345\nHam\t0.04\t1.96\nToast\t1.25\t2\nSnack1\nNuts\t3\t6\nLunch\nSalad\t4\t2\nSnack2\nSupper\nSteak\t0\t50\nSide dish\nend\nExact.dat\n' \
+    | cmp -s - "$list" || fail "Exact.dat after adding a dish: $(cat "$list")"
+
+step="quit"
+activate "$planner"
+xdotool key ctrl+q
+expect_exit 0
+[ "$(ls "$data" | sort | tr '\n' ' ')" = "Exact.dat PlendrixPrefs " ] \
+    || fail "files in the data folder: $(ls "$data")"
+
+echo "abandoned edits left nothing behind"
