@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 // OK in the dish-list editor: which file is written, byte for byte, and what
@@ -49,6 +50,7 @@ private slots:
     void failedWriteKeepsEverything();
     void commandSequences_data();
     void commandSequences();
+    void abandonedVisitWithoutItsFile();
     void quitWithChangedEditorAsksNothing();
     void exactAmountsAreWrittenBack();
     void seventyFiveDishesAreSaved();
@@ -206,8 +208,8 @@ void TestCommit::answerNameDialog(const QString &answer)
         QLineEdit *field = dialog->TextField1;
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
-        if (answer.contains(QChar(0)))
-            field->insert(answer); // no key types a NUL
+        if (std::any_of(answer.begin(), answer.end(), [](QChar c) { return c < u' ' || c > u'~'; }))
+            field->insert(answer); // as pasted: no key types these
         else
             QTest::keyClicks(field, answer);
         QTest::keyClick(field, Qt::Key_Return);
@@ -609,6 +611,11 @@ void TestCommit::nameOutsideDataFolderIsRefused_data()
                              << "\"..\" is the folder above";
     QTest::newRow("NUL") << QStringLiteral("Morn") + QChar(0) + QStringLiteral("ing")
                          << "it contains a NUL character";
+    const QString control = QStringLiteral("it contains a line break or another control character");
+    QTest::newRow("line feed, as pasted") << "Morning\n" << control;
+    QTest::newRow("carriage return") << "Morn\ring" << control;
+    QTest::newRow("TAB") << "Morn\ting" << control;
+    QTest::newRow("line separator") << QStringLiteral("Morn") + QChar(0x2028) << control;
 }
 
 void TestCommit::nameOutsideDataFolderIsRefused()
@@ -850,6 +857,29 @@ void TestCommit::commandSequences()
     QCOMPARE(m_planner->dietfile, dietfile);
     QCOMPARE(m_planner->pmBook->currentText(), chooserRowText(dietfile));
     QCOMPARE(popupNames(), namesIn(readAll(m_home->dataFile(dietfile))));
+}
+
+// The list's file gone during the visit: the planner still gets back what it
+// held when the visit began, not the abandoned list.
+void TestCommit::abandonedVisitWithoutItsFile()
+{
+    setQuestionHook([](const QString &, const QString &) { return true; });
+    runCommand(QStringLiteral("new"));
+    addDish(0, QStringLiteral("Toast"), QStringLiteral("3"), QStringLiteral("4"));
+    QVERIFY(QFile::remove(m_home->dataFile(QStringLiteral("Diet.dat"))));
+    m_editor->close();
+    QTRY_COMPARE(frmEditDish::existing(), nullptr);
+    QCOMPARE(popupNames(), namesIn(listFile(DietSections, "Diet.dat")));
+    const QStringList rows0{"Breakfast", "Snack 1", "Lunch", "Snack 2", "Dinner", "Side Dish"};
+    for (int m = 0; m < MealCount; ++m)
+        QCOMPARE(m_planner->pm(m)->itemText(0), rows0[m]);
+    QVERIFY(!m_planner->DietFileChanged);
+
+    runCommand(QStringLiteral("edit"));
+    refuseAnyDialog();
+    pressOK();
+    QTRY_COMPARE(frmEditDish::existing(), nullptr);
+    QVERIFY(!QFileInfo::exists(m_home->dataFile(QStringLiteral("Diet.dat"))));
 }
 
 // Quitting closes the editor after the planner: nothing is asked then, and

@@ -25,6 +25,12 @@ QString brokenNameRule(const QString &name)
         return QStringLiteral("it contains a path separator (\"/\" or \"\\\")");
     if (name.contains(QChar(0)))
         return QStringLiteral("it contains a NUL character");
+    // The name becomes a line of the list file and of the preferences: a line
+    // break would split it, and the next start would look for the wrong list.
+    for (const QChar c : name) {
+        if (c.unicode() < 0x20 || c == QChar(0x2028) || c == QChar(0x2029))
+            return QStringLiteral("it contains a line break or another control character");
+    }
     if (name == u".")
         return QStringLiteral("\".\" is the folder itself, not a file in it");
     if (name == u"..")
