@@ -61,16 +61,12 @@ void frmEditDish::pbOK_Action()
         const QString fileName = withDishListExtension(entered);
         if (!acceptListName(entered) || !writeList(fileName))
             return;
-        m_ending = Ending::Saved;
         switchToNewList(fileName);
-    } else if (m_planner->DietFileChanged) {
-        if (!writeList(m_planner->dietfile))
-            return;
-        m_ending = Ending::Saved;
-    } else {
-        // Nothing was changed: the planner already holds the list's file.
-        m_ending = Ending::Saved;
+    } else if (m_planner->DietFileChanged && !writeList(m_planner->dietfile)) {
+        return;
     }
+    // Written, or nothing to write: the planner holds what the file holds.
+    m_ending = Ending::Saved;
     close();
 }
 
