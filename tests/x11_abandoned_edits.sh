@@ -25,38 +25,8 @@ wm=$!
 trap 'kill "$wm" 2>/dev/null || true; cleanup' EXIT
 wait_until 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "no window manager"
 
-window() {
-    wait_until 15 shown "$1" || fail "no window \"$1\""
-    shown "$1" | head -n 1
-}
-
-click() {
-    xdotool mousemove --window "$1" "$2" "$3" click 1
-    sleep 0.3
-}
-
 activate() {
     xdotool windowactivate --sync "$1"
-    sleep 0.3
-}
-
-# Chooses a row of a popup menu by typing the start of its text.
-choose() {
-    click "$1" "$2" "$3"
-    xdotool type --delay 40 "$4"
-    xdotool key Return
-    sleep 0.3
-}
-
-# Adds a dish to the meal page shown in the editor and leaves its cells.
-add_dish() {
-    click "$1" 487 340 # "Add dish"
-    xdotool type --delay 20 "$2"
-    xdotool key Tab
-    xdotool type "$3"
-    xdotool key Tab
-    xdotool type "$4"
-    xdotool key Return
     sleep 0.3
 }
 
@@ -91,6 +61,15 @@ question() {
     shown Plendrix | head -n 1
 }
 
+# A later plain save: Edit dish list and OK at once. Nothing of an abandoned
+# visit may come with it.
+edit_ok_unchanged() {
+    dishes_command 0
+    ok "$(window "Edit dish list")"
+    wait_until 10 gone "Edit dish list" || fail "the editor stays open after OK"
+    unchanged
+}
+
 unchanged() {
     cmp -s "$work/Exact.orig" "$list" || fail "Exact.dat changed: $(cat "$list")"
     [ "$(ls "$data" | sort | tr '\n' ' ')" = "Exact.dat PlendrixPrefs " ] \
@@ -118,11 +97,7 @@ editor=$(window "Create new dish list")
 activate "$editor"
 choose "$editor" 400 34 "Breakfast"
 add_dish "$editor" "Omelette" 2 15
-dishes_command 0
-editor=$(window "Edit dish list")
-ok "$editor"
-wait_until 10 gone "Edit dish list" || fail "the editor stays open after OK"
-unchanged
+edit_ok_unchanged
 
 step="new list closed by its close button"
 dishes_command 2
@@ -134,10 +109,7 @@ close_editor "$editor"
 activate "$(question)"
 xdotool key Tab space # from Cancel, the default, to Discard
 wait_until 10 gone "Create new dish list" || fail "Discard leaves the editor open"
-dishes_command 0
-ok "$(window "Edit dish list")"
-wait_until 10 gone "Edit dish list" || fail "the editor stays open after OK"
-unchanged
+edit_ok_unchanged
 
 step="copy with a cancelled name"
 dishes_command 1
@@ -150,10 +122,7 @@ activate "$(window "Name for new list of dishes")"
 xdotool key Escape
 wait_until 10 gone "Edit dish list" || fail "Cancel in the name dialog leaves the editor open"
 shown Plendrix >/dev/null 2>&1 && fail "Cancel in the name dialog asks about discarding"
-dishes_command 0
-ok "$(window "Edit dish list")"
-wait_until 10 gone "Edit dish list" || fail "the editor stays open after OK"
-unchanged
+edit_ok_unchanged
 
 step="close button: Cancel keeps the editor, Discard ends it"
 dishes_command 0
@@ -171,10 +140,7 @@ close_editor "$editor"
 activate "$(question)"
 xdotool key Tab space
 wait_until 10 gone "Edit dish list" || fail "Discard leaves the editor open"
-dishes_command 0
-ok "$(window "Edit dish list")"
-wait_until 10 gone "Edit dish list" || fail "the editor stays open after OK"
-unchanged
+edit_ok_unchanged
 
 step="amounts are saved as they were read"
 dishes_command 0

@@ -16,40 +16,9 @@ source "$(dirname "$0")/x11_support.bash"
 
 data="$work/data/org.plendrix.Plendrix"
 
-window() {
-    wait_until 15 shown "$1" || fail "no window \"$1\""
-    shown "$1" | head -n 1
-}
-
-click() {
-    xdotool mousemove --window "$1" "$2" "$3" click 1
-    sleep 0.3
-}
-
 activate() {
     xdotool windowfocus --sync "$1"
     sleep 0.2
-}
-
-# Chooses a row of a popup menu by typing the start of its text.
-choose() {
-    click "$1" "$2" "$3"
-    xdotool type --delay 40 "$4"
-    xdotool key Return
-    sleep 0.3
-}
-
-# Adds a dish to the meal page shown in the editor.
-add_dish() {
-    local editor=$1
-    click "$editor" 487 340 # "Add dish"
-    xdotool type --delay 20 "$2"
-    xdotool key Tab
-    xdotool type "$3"
-    xdotool key Tab
-    xdotool type "$4"
-    xdotool key Return
-    sleep 0.3
 }
 
 # The Dishes menu through the keyboard: from "&Edit" one menu to the right.

@@ -55,3 +55,37 @@ expect_exit() {
     app=
     [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"
 }
+
+# Helpers for driving the program's windows.
+
+# The id of the shown window with exactly this title, waiting for it.
+window() {
+    wait_until 15 shown "$1" || fail "no window \"$1\""
+    shown "$1" | head -n 1
+}
+
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+    sleep 0.3
+}
+
+# Chooses a row of a popup menu by typing the start of its text.
+choose() {
+    click "$1" "$2" "$3"
+    xdotool type --delay 40 "$4"
+    xdotool key Return
+    sleep 0.3
+}
+
+# Adds a dish to the meal page shown in the editor: name, carbohydrate and
+# protein, each cell reached by Tab, the last one left with Return.
+add_dish() {
+    click "$1" 487 340 # "Add dish"
+    xdotool type --delay 20 "$2"
+    xdotool key Tab
+    xdotool type "$3"
+    xdotool key Tab
+    xdotool type "$4"
+    xdotool key Return
+    sleep 0.3
+}
