@@ -44,6 +44,16 @@ dishes_command() {
     sleep 0.5
 }
 
+# Opens the editor with a Dishes command (as dishes_command), the window
+# titled $2, and adds a dish ($4, $5, $6) on the page of meal $3.
+visit_with_dish() {
+    dishes_command "$1"
+    editor=$(window "$2")
+    activate "$editor"
+    choose "$editor" 400 34 "$3"
+    add_dish "$editor" "$4" "$5" "$6"
+}
+
 ok() {
     click "$1" 720 338
 }
@@ -76,35 +86,21 @@ unchanged() {
         || fail "files in the data folder: $(ls "$data")"
 }
 
-mkdir -p "$data" "$work/home"
+mkdir -p "$data"
 printf 'Breakfast\nEggs\t0.25\t12.345\nHam\t0.04\t1.96\nSnack1\nNuts\t3\t6\nLunch\nSalad\t4\t2\nSnack2\nSupper\nSteak\t0\t50\nSide dish\nend\nExact.dat\n' \
     >"$work/Exact.orig"
 cp "$work/Exact.orig" "$list"
 printf '20,80\n40,60\nExact.dat\n' >"$data/PlendrixPrefs"
 
 step="start"
-HOME="$work/home" XDG_DATA_HOME="$work/data" "$binary" &
-app=$!
-planner=$(window "Plendrix - low carb meal planner")
-if shown "About Plendrix" >/dev/null 2>&1; then
-    click "$(shown "About Plendrix" | head -n 1)" 100 70
-fi
-wait_until 10 gone "About Plendrix" || fail "the start-up splash stays"
+start_program
 
 step="new list given up for Edit dish list"
-dishes_command 2
-editor=$(window "Create new dish list")
-activate "$editor"
-choose "$editor" 400 34 "Breakfast"
-add_dish "$editor" "Omelette" 2 15
+visit_with_dish 2 "Create new dish list" "Breakfast" "Omelette" 2 15
 edit_ok_unchanged
 
 step="new list closed by its close button"
-dishes_command 2
-editor=$(window "Create new dish list")
-activate "$editor"
-choose "$editor" 400 34 "Lunch"
-add_dish "$editor" "Stew" 5 20
+visit_with_dish 2 "Create new dish list" "Lunch" "Stew" 5 20
 close_editor "$editor"
 activate "$(question)"
 xdotool key Tab space # from Cancel, the default, to Discard
@@ -112,11 +108,7 @@ wait_until 10 gone "Create new dish list" || fail "Discard leaves the editor ope
 edit_ok_unchanged
 
 step="copy with a cancelled name"
-dishes_command 1
-editor=$(window "Edit dish list")
-activate "$editor"
-choose "$editor" 400 34 "Lunch"
-add_dish "$editor" "Tofu bowl" 7.5 21
+visit_with_dish 1 "Edit dish list" "Lunch" "Tofu bowl" 7.5 21
 ok "$editor"
 activate "$(window "Name for new list of dishes")"
 xdotool key Escape
@@ -125,11 +117,7 @@ shown Plendrix >/dev/null 2>&1 && fail "Cancel in the name dialog asks about dis
 edit_ok_unchanged
 
 step="close button: Cancel keeps the editor, Discard ends it"
-dishes_command 0
-editor=$(window "Edit dish list")
-activate "$editor"
-choose "$editor" 400 34 "Dinner"
-add_dish "$editor" "Fish" 1 40
+visit_with_dish 0 "Edit dish list" "Dinner" "Fish" 1 40
 close_editor "$editor"
 activate "$(question)"
 xdotool key Return # Cancel
@@ -143,11 +131,7 @@ wait_until 10 gone "Edit dish list" || fail "Discard leaves the editor open"
 edit_ok_unchanged
 
 step="amounts are saved as they were read"
-dishes_command 0
-editor=$(window "Edit dish list")
-activate "$editor"
-choose "$editor" 400 34 "Breakfast"
-add_dish "$editor" "Toast" 1.25 2
+visit_with_dish 0 "Edit dish list" "Breakfast" "Toast" 1.25 2
 ok "$editor"
 wait_until 10 gone "Edit dish list" || fail "the editor stays open after OK"
 printf 'Breakfast\nEggs\t0.25\t12.345\nHam\t0.04\t1.96\nToast\t1.25\t2\nSnack1\nNuts\t3\t6\nLunch\nSalad\t4\t2\nSnack2\nSupper\nSteak\t0\t50\nSide dish\nend\nExact.dat\n' \

@@ -33,15 +33,7 @@ dishes_command() {
 }
 
 step="first start"
-mkdir -p "$work/home"
-HOME="$work/home" XDG_DATA_HOME="$work/data" "$binary" &
-app=$!
-planner=$(window "Plendrix - low carb meal planner")
-# A press on the start-up splash ends it early.
-if shown "About Plendrix" >/dev/null 2>&1; then
-    click "$(shown "About Plendrix" | head -n 1)" 100 70
-fi
-wait_until 10 gone "About Plendrix" || fail "the start-up splash stays"
+start_program
 for file in "Varnholt New Diet Revolution.dat" "Penwarden Vegetarian.dat" PlendrixPrefs; do
     [ -f "$data/$file" ] || fail "first start did not leave $file"
 done

@@ -89,3 +89,16 @@ add_dish() {
     xdotool key Return
     sleep 0.3
 }
+
+# Starts the program ($binary) with its home and data in $work and waits for
+# the planner ($planner); a press on the start-up splash ends it early.
+start_program() {
+    mkdir -p "$work/home"
+    HOME="$work/home" XDG_DATA_HOME="$work/data" "$binary" &
+    app=$!
+    planner=$(window "Plendrix - low carb meal planner")
+    if shown "About Plendrix" >/dev/null 2>&1; then
+        click "$(shown "About Plendrix" | head -n 1)" 100 70
+    fi
+    wait_until 10 gone "About Plendrix" || fail "the start-up splash stays"
+}
