@@ -26,14 +26,14 @@ const QColor Shade(0xf2, 0xf2, 0xee);
 // The targets' colour in the planner window.
 const QColor TargetRed(255, 3, 9);
 
-constexpr double MealColumn = 96;
-constexpr double NumberColumn = 78;
+constexpr double MealColumn = 92;
+constexpr double NumberColumn = 66;
 constexpr double CellPadding = 8;
-constexpr double MinRowHeight = 26;
+constexpr double MinRowHeight = 30;
 constexpr double MeterLabelColumn = 78;
 constexpr double MeterValueColumn = 96;
-constexpr double MeterBarHeight = 16;
-constexpr double MeterMarkerSize = 12;
+constexpr double MeterBarHeight = 20;
+constexpr double MeterMarkerSize = 14;
 // The meters' scale as gradient stops; plenty for a smooth band.
 constexpr int MeterScaleSteps = 64;
 
@@ -96,7 +96,7 @@ private:
 
     void header(const DayPlan &day)
     {
-        const QFont title = sheetFont(26, true);
+        const QFont title = sheetFont(28, true);
         text(QRectF(0, m_y, m_width, 34), Qt::AlignLeft | Qt::AlignBottom, DayTitle, title, Ink);
         m_y += 40;
 
@@ -158,10 +158,10 @@ private:
         m_y += headingHeight;
         rule(m_y, 0.75, Hairline);
 
-        const QFont mealFont = sheetFont(12, true);
-        const QFont dishFont = sheetFont(13);
-        const QFont noDishFont = sheetFont(13, false, true);
-        const QFont numberFont = sheetFont(13);
+        const QFont mealFont = sheetFont(13, true);
+        const QFont dishFont = sheetFont(14);
+        const QFont noDishFont = sheetFont(14, false, true);
+        const QFont numberFont = sheetFont(14);
         const QFontMetricsF dishMetrics(dishFont);
         for (size_t m = 0; m < day.meals.size(); ++m) {
             const DayMeal &meal = day.meals[m];
@@ -239,7 +239,8 @@ private:
         m_g.drawEllipse(QPointF(x, middle), MeterMarkerSize / 2, MeterMarkerSize / 2);
         m_g.drawLine(QPointF(x, bar.top() - 6), QPointF(x, bar.bottom() + 6));
 
-        text(QRectF(bar.right() + 12, m_y - 4, MeterValueColumn - 12, MeterBarHeight + 8),
+        text(QRectF(bar.right() + 12, m_y - 4, MeterValueColumn - 12 - CellPadding,
+                    MeterBarHeight + 8),
              Qt::AlignRight | Qt::AlignVCenter, overUnder, sheetFont(13, false, true), Ink);
 
         const QFont captionFont = sheetFont(9);
