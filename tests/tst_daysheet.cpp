@@ -242,12 +242,13 @@ void TestDaySheet::savesOnePagePdf_data()
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<bool>("plan");
     QTest::addColumn<QString>("paper");
+    QTest::addColumn<bool>("documents"); // whether the home has a documents folder
     QTest::newRow("planned day, A4 locale")
-        << QLocale(QLocale::German, QLocale::Germany) << true << "(A4)";
+        << QLocale(QLocale::German, QLocale::Germany) << true << "(A4)" << true;
     QTest::newRow("planned day, Letter locale")
-        << QLocale(QLocale::English, QLocale::UnitedStates) << true << "(letter)";
-    QTest::newRow("empty day") << QLocale(QLocale::English, QLocale::UnitedKingdom) << false
-                               << "(A4)";
+        << QLocale(QLocale::English, QLocale::UnitedStates) << true << "(letter)" << true;
+    QTest::newRow("empty day, no documents folder")
+        << QLocale(QLocale::English, QLocale::UnitedKingdom) << false << "(A4)" << false;
 }
 
 void TestDaySheet::savesOnePagePdf()
@@ -255,7 +256,13 @@ void TestDaySheet::savesOnePagePdf()
     QFETCH(QLocale, locale);
     QFETCH(bool, plan);
     QFETCH(QString, paper);
+    QFETCH(bool, documents);
     QLocale::setDefault(locale);
+    const QString documentsFolder =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    QVERIFY(documentsFolder.startsWith(m_home->root()));
+    if (documents)
+        QVERIFY(QDir().mkpath(documentsFolder));
     if (plan)
         planDay();
     const QString path = m_home->root() + QStringLiteral("/out/day.pdf");
@@ -268,11 +275,10 @@ void TestDaySheet::savesOnePagePdf()
     QVERIFY(m_window->FileSaveDayasPDF_Action());
     QCOMPARE(m_home->messages, QStringList());
 
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = documents ? documentsFolder : m_home->root();
     QCOMPARE(suggested,
-             QDir(documents).filePath(QStringLiteral("Diet ") + dayDateText(QDate::currentDate()) +
-                                      QStringLiteral(".pdf")));
-    QVERIFY(suggested.startsWith(m_home->root()));
+             QDir(folder).filePath(QStringLiteral("Diet ") + dayDateText(QDate::currentDate()) +
+                                   QStringLiteral(".pdf")));
 
     const QString info = pdfInfo(path);
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -115,7 +116,9 @@ bool frmMain::FileSaveDayasPDF_Action()
 {
     const DayPlan day = currentDay();
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
+    // The file dialog refuses a name in a folder that is not there; a home
+    // without a documents folder gets the file in the home folder itself.
+    if (!QFileInfo(folder).isDir())
         folder = QDir::homePath();
     const QString path = askPdfPath(QDir(folder).filePath(dayPlanFileName(day)), this);
     if (path.isEmpty())
