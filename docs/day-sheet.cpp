@@ -3,13 +3,11 @@
 // docs/day-sheet.sh, which renders the page to docs/day-sheet.png.
 
 #include "DayDialogs.h"
+#include "ExampleDay.h"
 #include "Messages.h"
 #include "frmMain.h"
-#include "frmSplash.h"
 
 #include <QApplication>
-#include <QComboBox>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -21,19 +19,13 @@ int main(int argc, char *argv[])
         return 2;
     }
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("HOME", home.path().toUtf8());
+    useFreshHome(home);
 
     QApplication app(argc, argv);
-    frmSplash::setStartupInterval(1);
 
     frmMain window;
-    window.Event_Open();
-    if (window.quitRequested())
+    if (!openExampleDay(window))
         return 1;
-    const int choices[][2] = {{0, 1}, {1, 2}, {2, 4}, {5, 1}};
-    for (const auto &choice : choices)
-        window.pm(choice[0])->setCurrentIndex(choice[1]);
     window.BevelButton1_Action();
     window.lbSuggest->setCurrentItem(window.lbSuggest->topLevelItem(0));
     window.lbSuggest_DoubleClick();

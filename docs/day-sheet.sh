@@ -9,5 +9,5 @@ cmake --build "$build_dir" --target plendrix_daysheet
 pdf=$(mktemp --suffix=.pdf)
 trap 'rm -f "$pdf"' EXIT
 QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "$build_dir/bin/plendrix_daysheet" "$pdf"
-pdftoppm -png -r 72 -singlefile "$pdf" docs/day-sheet
+pdftoppm -png -r 100 -singlefile "$pdf" docs/day-sheet
 echo "wrote docs/day-sheet.png"

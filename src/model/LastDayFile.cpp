@@ -4,31 +4,33 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 constexpr QLatin1StringView Signature("Plendrix last day");
+
+// Characters that would break a line apart, each with the letter that stands
+// for it after a backslash.
+struct Escape
+{
+    char16_t raw;
+    char16_t letter;
+};
+constexpr Escape Escapes[] = {{u'\\', u'\\'}, {u'\t', u't'}, {u'\n', u'n'}, {u'\r', u'r'}};
 
 QString escaped(const QString &name)
 {
     QString text;
     text.reserve(name.size());
     for (QChar c : name) {
-        switch (c.unicode()) {
-        case u'\\':
-            text += QStringLiteral("\\\\");
-            break;
-        case u'\t':
-            text += QStringLiteral("\\t");
-            break;
-        case u'\n':
-            text += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            text += QStringLiteral("\\r");
-            break;
-        default:
+        const auto *escape = std::find_if(std::begin(Escapes), std::end(Escapes),
+                                          [c](const Escape &e) { return c == e.raw; });
+        if (escape != std::end(Escapes))
+            text.append(u'\\').append(QChar(escape->letter));
+        else
             text += c;
-        }
     }
     return text;
 }
@@ -44,22 +46,12 @@ std::optional<QString> unescaped(QStringView text)
         }
         if (++i == text.size())
             return std::nullopt;
-        switch (text[i].unicode()) {
-        case u'\\':
-            name += u'\\';
-            break;
-        case u't':
-            name += u'\t';
-            break;
-        case u'n':
-            name += u'\n';
-            break;
-        case u'r':
-            name += u'\r';
-            break;
-        default:
+        const QChar letter = text[i];
+        const auto *escape = std::find_if(std::begin(Escapes), std::end(Escapes),
+                                          [letter](const Escape &e) { return letter == e.letter; });
+        if (escape == std::end(Escapes))
             return std::nullopt;
-        }
+        name += QChar(escape->raw);
     }
     return name;
 }
