@@ -22,6 +22,9 @@
 #include <QPrinter>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 // A last-day file is a few hundred bytes; anything far larger is not one,
