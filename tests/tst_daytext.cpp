@@ -7,7 +7,7 @@
 
 // The day as it leaves the program: plain text and HTML for the clipboard, the
 // PDF's file name, and the file the day is kept in for reopening.
-class DayPlanTest : public QObject
+class DayTextTest : public QObject
 {
     Q_OBJECT
 
@@ -73,7 +73,7 @@ Cells htmlCells(const QString &html, QString *error)
 
 } // namespace
 
-void DayPlanTest::fullDayText()
+void DayTextTest::fullDayText()
 {
     QCOMPARE(dayPlanText(fullDay()),
              QStringLiteral("Plendrix day plan\n"
@@ -93,7 +93,7 @@ void DayPlanTest::fullDayText()
                             "Over/under                      -5.5    +39.5\n"));
 }
 
-void DayPlanTest::renderings_data()
+void DayTextTest::renderings_data()
 {
     QTest::addColumn<DayPlan>("day");
     QTest::addColumn<Cells>("cells");
@@ -156,7 +156,7 @@ void DayPlanTest::renderings_data()
                  {"Over/under", "", "-32.5", "-80.3"}};
 }
 
-void DayPlanTest::renderings()
+void DayTextTest::renderings()
 {
     QFETCH(DayPlan, day);
     QFETCH(Cells, cells);
@@ -193,7 +193,7 @@ void DayPlanTest::renderings()
     }
 }
 
-void DayPlanTest::fileName_data()
+void DayTextTest::fileName_data()
 {
     QTest::addColumn<QString>("list");
     QTest::addColumn<QString>("expected");
@@ -205,7 +205,7 @@ void DayPlanTest::fileName_data()
                                          << "a-b-c-d 2026-03-07.pdf";
 }
 
-void DayPlanTest::fileName()
+void DayTextTest::fileName()
 {
     QFETCH(QString, list);
     QFETCH(QString, expected);
@@ -214,7 +214,7 @@ void DayPlanTest::fileName()
     QCOMPARE(dayPlanFileName(day), expected);
 }
 
-void DayPlanTest::lastDayRoundTrip_data()
+void DayTextTest::lastDayRoundTrip_data()
 {
     QTest::addColumn<QString>("listFile");
     QTest::addColumn<QStringList>("dishes");
@@ -228,7 +228,7 @@ void DayPlanTest::lastDayRoundTrip_data()
         << "Crème.dat" << QStringList{"Pâté & <toast>", "Snack1", "end", "Supper", "", "Ω"};
 }
 
-void DayPlanTest::lastDayRoundTrip()
+void DayTextTest::lastDayRoundTrip()
 {
     QFETCH(QString, listFile);
     QFETCH(QStringList, dishes);
@@ -250,7 +250,7 @@ void DayPlanTest::lastDayRoundTrip()
         QCOMPARE(read->dishes[size_t(m)], dishes[m]);
 }
 
-void DayPlanTest::refusesDamagedLastDay_data()
+void DayTextTest::refusesDamagedLastDay_data()
 {
     QTest::addColumn<QByteArray>("file");
     const QByteArray meals =
@@ -267,7 +267,7 @@ void DayPlanTest::refusesDamagedLastDay_data()
     QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01Plendrix last day\n", 22);
 }
 
-void DayPlanTest::refusesDamagedLastDay()
+void DayTextTest::refusesDamagedLastDay()
 {
     QFETCH(QByteArray, file);
     QBuffer buffer(&file);
@@ -275,5 +275,5 @@ void DayPlanTest::refusesDamagedLastDay()
     QVERIFY(!readLastDay(buffer));
 }
 
-QTEST_GUILESS_MAIN(DayPlanTest)
-#include "tst_dayplan.moc"
+QTEST_GUILESS_MAIN(DayTextTest)
+#include "tst_daytext.moc"
