@@ -2,14 +2,12 @@
 // with a day chosen and supper suggestions listed. Run by docs/screenshot.sh
 // under an X server.
 
+#include "ExampleDay.h"
 #include "IconPicture.h"
 #include "frmMain.h"
-#include "frmSplash.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -21,22 +19,14 @@ int main(int argc, char *argv[])
         return 2;
     }
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("HOME", home.path().toUtf8());
+    useFreshHome(home);
 
     QApplication app(argc, argv);
     QApplication::setWindowIcon(applicationIcon());
-    frmSplash::setStartupInterval(1);
 
     frmMain window;
-    window.Event_Open();
-    if (window.quitRequested())
+    if (!openExampleDay(window))
         return 1;
-    // Breakfast, a snack, lunch and a side dish chosen; dinner left to the
-    // suggestions.
-    const int choices[][2] = {{0, 1}, {1, 2}, {2, 4}, {5, 1}};
-    for (const auto &choice : choices)
-        window.pm(choice[0])->setCurrentIndex(choice[1]);
     window.BevelButton1->click();
 
     QTimer::singleShot(500, &app, [&] {

@@ -102,10 +102,12 @@ void TestMenus::menuBarLayout()
     QMenuBar *bar = m_window->menuBar();
     QCOMPARE(bar->objectName(), QStringLiteral("MenuBar1"));
     const QList<std::pair<QString, QStringList>> expected{
-        {"FileMenu", {"About", "FileQuit"}},
+        {"FileMenu",
+         {"About", "UntitledMenu2", "FileReopenLastDay", "FilePrintDay", "FileSaveDayasPDF",
+          "UntitledMenu3", "FileQuit"}},
         {"EditMenu",
          {"EditUndo", "UntitledMenu1", "EditCut", "EditCopy", "EditPaste", "EditClear",
-          "UntitledMenu0", "EditSelectAll"}},
+          "UntitledMenu0", "EditSelectAll", "UntitledMenu4", "EditCopyDay"}},
         {"DishesMenu", {"DishesEditdishlist", "DishesDuplicatelist", "DishesNewdishlist"}},
     };
     const QList<QAction *> menus = bar->actions();

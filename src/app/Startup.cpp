@@ -116,6 +116,7 @@ void frmMain::Event_Open()
 
 void frmMain::Event_Close()
 {
+    saveLastDay();
     const QString prefsFile = myLib::PrefsFile();
     if (!FileChanged || prefsFile.isEmpty())
         return;

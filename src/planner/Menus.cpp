@@ -175,6 +175,7 @@ void frmMain::createMenus()
 
     QMenu *editMenu = addMenu(bar, "EditMenu", QStringLiteral("&Edit"));
     new EditCommands(editMenu, this);
+    createDayCommands(fileMenu, quit, editMenu);
 
     QMenu *dishesMenu = addMenu(bar, "DishesMenu", QStringLiteral("Dishes"));
     for (const DishesItem &item : DishesItems) {

@@ -9,6 +9,8 @@
 #include <array>
 
 class Canvas;
+class QAction;
+struct DayPlan;
 class QComboBox;
 class QLineEdit;
 class QMenu;
@@ -104,12 +106,22 @@ public:
     bool DishesNewdishlist_Action();
     bool DishesDuplicatelist_Action();
 
+    // The day as the window shows it, for taking it out of the program.
+    DayPlan currentDay() const;
+    bool EditCopyDay_Action();
+    bool FilePrintDay_Action();
+    bool FileSaveDayasPDF_Action();
+    bool FileReopenLastDay_Action();
+    // Keeps the day shown for FileReopenLastDay_Action; part of closing.
+    void saveLastDay();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createMenus();
+    void createDayCommands(QMenu *fileMenu, QAction *fileQuit, QMenu *editMenu);
     void createControls();
     void createTargetsAndMeals(QWidget *content);
     void createTotals(QWidget *content);

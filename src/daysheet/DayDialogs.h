@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+// The two dialogs of the day commands, behind hooks so that tests can answer
+// them instead of blocking on a modal window.
+
+// The file to save the day's PDF in, starting from `suggested`; empty when
+// the user cancels.
+QString askPdfPath(const QString &suggested, QWidget *parent);
+
+// Lets the user choose a printer and its settings; false when cancelled.
+bool askPrinter(QPrinter &printer, QWidget *parent);
+
+using PdfPathHook = std::function<QString(const QString &suggested)>;
+using PrinterHook = std::function<bool(QPrinter &printer)>;
+
+// Replaces the dialogs (tests); pass an empty function to restore them.
+void setPdfPathHook(PdfPathHook hook);
+void setPrinterHook(PrinterHook hook);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "MealTable.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+
+// One planned day as the planner shows it, for taking it out of the program
+// (clipboard, print, PDF). Every figure is the text of its field, so a copy
+// says exactly what the window said.
+struct DayMeal
+{
+    QString meal; // the meal's name, as its popup's first row reads
+    QString dish; // empty when no dish is chosen
+    QString carb;
+    QString prot;
+};
+
+struct DayFigures
+{
+    QString carb;
+    QString prot;
+};
+
+struct DayPlan
+{
+    QString listName;
+    QDate date;
+    std::array<DayMeal, MealCount> meals;
+    DayFigures total;
+    DayFigures target;
+    DayFigures overUnder;
+};
+
+inline constexpr QLatin1StringView DayTitle("Plendrix day plan");
+inline constexpr QLatin1StringView NoDish("(no dish)");
+
+// The date as every rendering writes it: sortable and the same in every locale.
+QString dayDateText(const QDate &date);
+
+// A small table aligned with spaces: heading, list and date, the six meals,
+// then total, target and over/under.
+QString dayPlanText(const DayPlan &day);
+
+// The same as an HTML table, so that word processors and spreadsheets paste
+// real cells.
+QString dayPlanHtml(const DayPlan &day);
+
+// "<list name> <date>.pdf"; characters no file name may hold become "-".
+QString dayPlanFileName(const DayPlan &day);

@@ -1,0 +1,92 @@
+#include "LastDayFile.h"
+
+#include "LineReader.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+constexpr QLatin1StringView Signature("Plendrix last day");
+
+// Characters that would break a line apart, each with the letter that stands
+// for it after a backslash.
+struct Escape
+{
+    char16_t raw;
+    char16_t letter;
+};
+constexpr Escape Escapes[] = {{u'\\', u'\\'}, {u'\t', u't'}, {u'\n', u'n'}, {u'\r', u'r'}};
+
+QString escaped(const QString &name)
+{
+    QString text;
+    text.reserve(name.size());
+    for (QChar c : name) {
+        const auto *escape = std::find_if(std::begin(Escapes), std::end(Escapes),
+                                          [c](const Escape &e) { return c == e.raw; });
+        if (escape != std::end(Escapes))
+            text.append(u'\\').append(QChar(escape->letter));
+        else
+            text += c;
+    }
+    return text;
+}
+
+std::optional<QString> unescaped(QStringView text)
+{
+    QString name;
+    name.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\\') {
+            name += text[i];
+            continue;
+        }
+        if (++i == text.size())
+            return std::nullopt;
+        const QChar letter = text[i];
+        const auto *escape = std::find_if(std::begin(Escapes), std::end(Escapes),
+                                          [letter](const Escape &e) { return letter == e.letter; });
+        if (escape == std::end(Escapes))
+            return std::nullopt;
+        name += QChar(escape->raw);
+    }
+    return name;
+}
+
+} // namespace
+
+QByteArray lastDayBytes(const LastDay &day)
+{
+    QString text = Signature + u'\n' + escaped(day.listFile) + u'\n';
+    for (int m = 0; m < MealCount; ++m)
+        text += Meals[size_t(m)].header + u'\t' + escaped(day.dishes[size_t(m)]) + u'\n';
+    return text.toUtf8();
+}
+
+std::optional<LastDay> readLastDay(QIODevice &device)
+{
+    LineReader reader(device);
+    QString line;
+    if (!reader.readLine(line) || line != Signature)
+        return std::nullopt;
+    LastDay day;
+    if (!reader.readLine(line))
+        return std::nullopt;
+    const std::optional<QString> listFile = unescaped(line);
+    if (!listFile)
+        return std::nullopt;
+    day.listFile = *listFile;
+    for (int m = 0; m < MealCount; ++m) {
+        const QString prefix = Meals[size_t(m)].header + u'\t';
+        if (!reader.readLine(line) || !line.startsWith(prefix))
+            return std::nullopt;
+        const std::optional<QString> dish = unescaped(QStringView(line).sliced(prefix.size()));
+        if (!dish)
+            return std::nullopt;
+        day.dishes[size_t(m)] = *dish;
+    }
+    return day;
+}

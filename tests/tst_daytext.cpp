@@ -1,0 +1,279 @@
+#include "DayPlan.h"
+#include "LastDayFile.h"
+
+#include <QBuffer>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+// The day as it leaves the program: plain text and HTML for the clipboard, the
+// PDF's file name, and the file the day is kept in for reopening.
+class DayTextTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fullDayText();
+    void renderings_data();
+    void renderings();
+    void fileName_data();
+    void fileName();
+
+    void lastDayRoundTrip_data();
+    void lastDayRoundTrip();
+    void refusesDamagedLastDay_data();
+    void refusesDamagedLastDay();
+};
+
+namespace {
+
+using Cells = QList<QStringList>;
+
+DayPlan makeDay(const QString &list, const QStringList &dishes, const QStringList &amounts,
+                const QStringList &summary)
+{
+    DayPlan day;
+    day.listName = list;
+    day.date = QDate(2026, 3, 7);
+    for (int m = 0; m < MealCount; ++m) {
+        day.meals[size_t(m)] = {Meals[size_t(m)].initialRow0, dishes.value(m), amounts.value(2 * m),
+                                amounts.value(2 * m + 1)};
+    }
+    day.total = {summary.value(0), summary.value(1)};
+    day.target = {summary.value(2), summary.value(3)};
+    day.overUnder = {summary.value(4), summary.value(5)};
+    return day;
+}
+
+DayPlan fullDay()
+{
+    return makeDay(QStringLiteral("Varnholt New Diet Revolution"),
+                   {"Bacon and eggs", "Cheese cubes", "Chicken salad", "Almonds",
+                    "Steak with butter", "Green beans"},
+                   {"1", "21", "0.5", "7", "6.5", "35.5", "2.5", "6", "0", "48", "4", "2"},
+                   {"14.5", "119.5", "20", "80", "-5.5", "+39.5"});
+}
+
+// The cells of every table row of the HTML, read as XML so that escaping
+// mistakes show up as parse errors or wrong cells.
+Cells htmlCells(const QString &html, QString *error)
+{
+    Cells rows;
+    QXmlStreamReader xml(html);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"tr")
+            rows.append(QStringList());
+        else if (xml.isStartElement() && (xml.name() == u"td" || xml.name() == u"th"))
+            rows.last().append(xml.readElementText());
+    }
+    if (xml.hasError())
+        *error = xml.errorString();
+    return rows;
+}
+
+} // namespace
+
+void DayTextTest::fullDayText()
+{
+    QCOMPARE(dayPlanText(fullDay()),
+             QStringLiteral("Plendrix day plan\n"
+                            "List: Varnholt New Diet Revolution\n"
+                            "Date: 2026-03-07\n"
+                            "\n"
+                            "Meal        Dish               Carbs  Protein\n"
+                            "Breakfast   Bacon and eggs         1       21\n"
+                            "Snack 1     Cheese cubes         0.5        7\n"
+                            "Lunch       Chicken salad        6.5     35.5\n"
+                            "Snack 2     Almonds              2.5        6\n"
+                            "Dinner      Steak with butter      0       48\n"
+                            "Side dish   Green beans            4        2\n"
+                            "---------------------------------------------\n"
+                            "Total                           14.5    119.5\n"
+                            "Target                            20       80\n"
+                            "Over/under                      -5.5    +39.5\n"));
+}
+
+void DayTextTest::renderings_data()
+{
+    QTest::addColumn<DayPlan>("day");
+    QTest::addColumn<Cells>("cells");
+
+    const QStringList heading{"Meal", "Dish", "Carbs", "Protein"};
+    QTest::newRow("full day") << fullDay()
+                              << Cells{heading,
+                                       {"Breakfast", "Bacon and eggs", "1", "21"},
+                                       {"Snack 1", "Cheese cubes", "0.5", "7"},
+                                       {"Lunch", "Chicken salad", "6.5", "35.5"},
+                                       {"Snack 2", "Almonds", "2.5", "6"},
+                                       {"Dinner", "Steak with butter", "0", "48"},
+                                       {"Side dish", "Green beans", "4", "2"},
+                                       {"Total", "", "14.5", "119.5"},
+                                       {"Target", "", "20", "80"},
+                                       {"Over/under", "", "-5.5", "+39.5"}};
+    QTest::newRow("partly empty: no dish, and fields never filled")
+        << makeDay("Diet", {"Omelette", "", "", "", "Fish", ""},
+                   {"2", "15", "0", "0", "", "", "", "", "3", "30", "0", "0"},
+                   {"5.0", "45.0", "20", "80", "-15.0", "-35.0"})
+        << Cells{heading,
+                 {"Breakfast", "Omelette", "2", "15"},
+                 {"Snack 1", "(no dish)", "0", "0"},
+                 {"Lunch", "(no dish)", "", ""},
+                 {"Snack 2", "(no dish)", "", ""},
+                 {"Dinner", "Fish", "3", "30"},
+                 {"Side dish", "(no dish)", "0", "0"},
+                 {"Total", "", "5.0", "45.0"},
+                 {"Target", "", "20", "80"},
+                 {"Over/under", "", "-15.0", "-35.0"}};
+    QTest::newRow("accents and markup characters")
+        << makeDay("Crème & <Brûlée>",
+                   {"Pâté \"maison\" & <toast>", "Smørrebrød", "Jalapeño", "A&B", "<b>not bold</b>",
+                    "Crêpe"},
+                   {"1", "2", "1", "2", "1", "2", "1", "2", "1", "2", "1", "2"},
+                   {"6.0", "12.0", "20 g", "8o", "-14.0", "+4.0"})
+        << Cells{heading,
+                 {"Breakfast", "Pâté \"maison\" & <toast>", "1", "2"},
+                 {"Snack 1", "Smørrebrød", "1", "2"},
+                 {"Lunch", "Jalapeño", "1", "2"},
+                 {"Snack 2", "A&B", "1", "2"},
+                 {"Dinner", "<b>not bold</b>", "1", "2"},
+                 {"Side dish", "Crêpe", "1", "2"},
+                 {"Total", "", "6.0", "12.0"},
+                 {"Target", "", "20 g", "8o"},
+                 {"Over/under", "", "-14.0", "+4.0"}};
+    QTest::newRow("negative amounts")
+        << makeDay("Corrections", {"Fibre bonus", "", "", "", "", ""},
+                   {"-12.5", "-0.3333333", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+                   {"-12.5", "-0.3", "20", "80", "-32.5", "-80.3"})
+        << Cells{heading,
+                 {"Breakfast", "Fibre bonus", "-12.5", "-0.3333333"},
+                 {"Snack 1", "(no dish)", "0", "0"},
+                 {"Lunch", "(no dish)", "0", "0"},
+                 {"Snack 2", "(no dish)", "0", "0"},
+                 {"Dinner", "(no dish)", "0", "0"},
+                 {"Side dish", "(no dish)", "0", "0"},
+                 {"Total", "", "-12.5", "-0.3"},
+                 {"Target", "", "20", "80"},
+                 {"Over/under", "", "-32.5", "-80.3"}};
+}
+
+void DayTextTest::renderings()
+{
+    QFETCH(DayPlan, day);
+    QFETCH(Cells, cells);
+
+    QString error;
+    const QString html = dayPlanHtml(day);
+    QCOMPARE(htmlCells(html, &error), cells);
+    QCOMPARE(error, QString());
+    QVERIFY(html.contains(QStringLiteral(">List: ") + day.listName.toHtmlEscaped() + u'<'));
+    QVERIFY(html.contains(QStringLiteral("Date: 2026-03-07")));
+
+    // The text: the list and date on top, then one line per row; the label
+    // and dish start where their headings start, the amounts end where theirs
+    // end.
+    const QStringList lines = dayPlanText(day).split(u'\n');
+    QCOMPARE(lines.value(1), QStringLiteral("List: ") + day.listName);
+    QCOMPARE(lines.value(2), QStringLiteral("Date: 2026-03-07"));
+    QStringList table = lines.mid(4);
+    QCOMPARE(table.takeLast(), QString()); // the text ends with a line break
+    table.removeAt(7);                     // the rule above the totals
+    QCOMPARE(table.size(), cells.size());
+    const QString &heading = table[0];
+    const qsizetype dishAt = heading.indexOf(QStringLiteral("Dish"));
+    const qsizetype carbEnd = heading.indexOf(QStringLiteral("Carbs")) + 5;
+    for (qsizetype r = 0; r < cells.size(); ++r) {
+        const QString &line = table[r];
+        const QStringList &row = cells[r];
+        QVERIFY2(line.startsWith(row[0] + u' '), qPrintable(line));
+        QCOMPARE(line.mid(dishAt, row[1].size()), row[1]);
+        if (!row[2].isEmpty())
+            QCOMPARE(line.mid(carbEnd - row[2].size(), row[2].size()), row[2]);
+        QVERIFY2(line.endsWith(row[3].isEmpty() ? row[1] : row[3]), qPrintable(line));
+        QCOMPARE(line.size(), row[3].isEmpty() ? line.size() : heading.size());
+    }
+}
+
+void DayTextTest::fileName_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "Penwarden Vegetarian"
+                           << "Penwarden Vegetarian 2026-03-07.pdf";
+    QTest::newRow("accents kept") << "Crème brûlée"
+                                  << "Crème brûlée 2026-03-07.pdf";
+    QTest::newRow("separators replaced") << "a/b\\c:d"
+                                         << "a-b-c-d 2026-03-07.pdf";
+}
+
+void DayTextTest::fileName()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, expected);
+    DayPlan day = fullDay();
+    day.listName = list;
+    QCOMPARE(dayPlanFileName(day), expected);
+}
+
+void DayTextTest::lastDayRoundTrip_data()
+{
+    QTest::addColumn<QString>("listFile");
+    QTest::addColumn<QStringList>("dishes");
+    QTest::newRow("full day") << "Diet.dat" << QStringList{"Omelette", "Nuts",  "Salad",
+                                                           "Cheese",   "Steak", "Beans"};
+    QTest::newRow("meals without a dish") << "Diet.dat" << QStringList{"", "", "Salad", "", "", ""};
+    QTest::newRow("TAB, line breaks and backslashes in names")
+        << "Odd\\list.dat" << QStringList{"a\tb",        "line\nbreak",   "cr\rhere",
+                                          "back\\slash", "\\t literally", "trailing\\"};
+    QTest::newRow("accents, markup and a header's name")
+        << "Crème.dat" << QStringList{"Pâté & <toast>", "Snack1", "end", "Supper", "", "Ω"};
+}
+
+void DayTextTest::lastDayRoundTrip()
+{
+    QFETCH(QString, listFile);
+    QFETCH(QStringList, dishes);
+    LastDay day;
+    day.listFile = listFile;
+    for (int m = 0; m < MealCount; ++m)
+        day.dishes[size_t(m)] = dishes[m];
+
+    QByteArray bytes = lastDayBytes(day);
+    // Every meal keeps its own line whatever its dish is called.
+    QCOMPARE(bytes.count('\n'), 2 + MealCount);
+    QVERIFY(!bytes.contains('\r'));
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const std::optional<LastDay> read = readLastDay(buffer);
+    QVERIFY(read);
+    QCOMPARE(read->listFile, listFile);
+    for (int m = 0; m < MealCount; ++m)
+        QCOMPARE(read->dishes[size_t(m)], dishes[m]);
+}
+
+void DayTextTest::refusesDamagedLastDay_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray meals =
+        "Breakfast\tEggs\nSnack1\t\nLunch\t\nSnack2\t\nSupper\t\nSide dish\t\n";
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("a dish list") << QByteArray("Breakfast\nEggs\t1\t2\nSnack1\nend\nDiet.dat\n");
+    QTest::newRow("preferences") << QByteArray("20,80\n20,50\nDiet.dat\n");
+    QTest::newRow("cut short") << "Plendrix last day\nDiet.dat\n" + meals.left(30);
+    QTest::newRow("meals out of order")
+        << QByteArray("Plendrix last day\nDiet.dat\nSnack1\t\nBreakfast\tEggs\nLunch\t\n"
+                      "Snack2\t\nSupper\t\nSide dish\t\n");
+    QTest::newRow("unknown escape")
+        << "Plendrix last day\nDiet.dat\n" + QByteArray(meals).replace("Eggs", "E\\qgs");
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01Plendrix last day\n", 22);
+}
+
+void DayTextTest::refusesDamagedLastDay()
+{
+    QFETCH(QByteArray, file);
+    QBuffer buffer(&file);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QVERIFY(!readLastDay(buffer));
+}
+
+QTEST_GUILESS_MAIN(DayTextTest)
+#include "tst_daytext.moc"

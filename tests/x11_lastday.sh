@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The day survives a restart: plan a day in the real program, copy it with
+# Copy Day (Ctrl+Shift+C), quit, start again on an empty day, reopen it with
+# Reopen Last Day (Ctrl+Shift+R) and copy it again. Both copies, read from the
+# X clipboard, must show the same dishes and figures.
+#
+# Usage: x11_lastday.sh <plendrix binary> <build dir>
+set -euo pipefail
+
+binary=$1
+build_dir=$2
+
+script=x11_lastday
+# shellcheck source=x11_support.bash
+source "$(dirname "$0")/x11_support.bash"
+
+export HOME=$work XDG_DATA_HOME=$work/data
+data=$XDG_DATA_HOME/org.plendrix.Plendrix
+title="Plendrix - low carb meal planner"
+# Control positions are the designed ones plus the menu bar's height.
+menu=19
+
+start() {
+    "$binary" &
+    app=$!
+    wait_until 15 shown "$title" || fail "no main window"
+    planner=$(shown "$title" | head -n 1)
+    wait_until 10 gone "About Plendrix" || fail "the start-up splash stays"
+    xdotool windowfocus --sync "$planner"
+    sleep 0.3
+}
+
+# The day as Copy Day puts it on the clipboard, without its date line.
+copied_day() {
+    xdotool key --window "$planner" ctrl+shift+c
+    sleep 0.5
+    xclip -o -selection clipboard | grep -v '^Date: '
+}
+
+pick() { # meal popup index, number of rows down
+    xdotool mousemove --window "$planner" 200 $((70 + 40 * $1 + menu + 10)) click 1
+    sleep 0.3
+    for ((k = 0; k < $2; k++)); do xdotool key Down; done
+    xdotool key Return
+    sleep 0.3
+}
+
+step="plan a day"
+start
+pick 0 1
+pick 2 3
+pick 4 2
+pick 5 1
+planned=$(copied_day)
+grep -q '^Total ' <<<"$planned" || fail "no day on the clipboard: $planned"
+[ "$(grep -c '(no dish)' <<<"$planned")" -eq 2 ] || fail "expected two empty meals: $planned"
+
+step="quit"
+xdotool key --window "$planner" ctrl+q 2>/dev/null || true
+expect_exit 0
+[ -f "$data/PlendrixLastDay" ] || fail "no PlendrixLastDay in the data folder"
+[ "$(head -n 1 "$data/PlendrixPrefs")" = "20,80" ] || fail "the preferences changed"
+
+step="start again"
+start
+empty=$(copied_day)
+[ "$(grep -c '(no dish)' <<<"$empty")" -eq 6 ] || fail "start-up did not show an empty day: $empty"
+
+step="reopen the last day"
+xdotool key --window "$planner" ctrl+shift+r
+sleep 0.5
+shown Plendrix >/dev/null 2>&1 && fail "a message appeared"
+reopened=$(copied_day)
+# A meal never touched shows empty fields, one reopened without a dish "0"
+# and "0"; both say no dish, so those lines are compared by their meal alone.
+same_day() { sed -E 's/^(.*\(no dish\)).*$/\1/' <<<"$1"; }
+[ "$(same_day "$reopened")" = "$(same_day "$planned")" ] || fail "reopened day differs:
+--- planned
+$planned
+--- reopened
+$reopened"
+
+xdotool key --window "$planner" ctrl+q 2>/dev/null || true
+expect_exit 0
+echo "last day reopened"
