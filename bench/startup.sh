@@ -45,9 +45,12 @@ plendrix_ms=$(column plendrix 2)
 empty_ms=$(column empty 2)
 plendrix_kb=$(column plendrix 3)
 empty_kb=$(column empty 3)
-awk -v pm="$plendrix_ms" -v em="$empty_ms" -v pk="$plendrix_kb" -v ek="$empty_kb" -v n="$runs" 'BEGIN {
-    printf "exec to first window mapped, peak RSS: medians of %d alternating runs\n", n
-    printf "%-14s %8.1f ms %8.1f MB\n", "empty window", em, ek / 1024
-    printf "%-14s %8.1f ms %8.1f MB\n", "plendrix", pm, pk / 1024
-    printf "time ratio %.2f, RSS difference %+.1f MB\n", pm / em, (pk - ek) / 1024
+plendrix_cpu=$(column plendrix 4)
+empty_cpu=$(column empty 4)
+awk -v pm="$plendrix_ms" -v em="$empty_ms" -v pk="$plendrix_kb" -v ek="$empty_kb" \
+    -v pc="$plendrix_cpu" -v ec="$empty_cpu" -v n="$runs" 'BEGIN {
+    printf "exec to first window mapped (wall clock, CPU), peak RSS: medians of %d alternating runs\n", n
+    printf "%-14s %8.1f ms %8.1f ms CPU %8.1f MB\n", "empty window", em, ec, ek / 1024
+    printf "%-14s %8.1f ms %8.1f ms CPU %8.1f MB\n", "plendrix", pm, pc, pk / 1024
+    printf "time ratio %.2f (CPU %.2f), RSS difference %+.1f MB\n", pm / em, pc / ec, (pk - ek) / 1024
 }'

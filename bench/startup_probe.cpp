@@ -5,7 +5,9 @@
 //
 //   startup_probe <settle ms> <program> [arguments...]
 //
-// Prints one line: "<milliseconds to mapped> <peak RSS in kB>". Needs DISPLAY.
+// Prints one line: "<milliseconds to mapped> <peak RSS in kB> <CPU milliseconds
+// to mapped>". The CPU time, of all the program's threads, tells the program's
+// own work from waiting for a busy machine. Needs DISPLAY.
 
 #include <xcb/xcb.h>
 
@@ -18,6 +20,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -48,6 +52,21 @@ bool waitForMap(xcb_connection_t *c, Clock::duration timeout)
         poll(&fd, 1, static_cast<int>(left.count()) + 1);
     }
     return false;
+}
+
+// CPU time the process's threads have run so far, from the scheduler's counts.
+double cpuMilliseconds(pid_t pid)
+{
+    std::error_code error;
+    double ns = 0;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto &task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double running = 0;
+        if (schedstat >> running)
+            ns += running;
+    }
+    return ns / 1e6;
 }
 
 } // namespace
@@ -91,6 +110,7 @@ int main(int argc, char *argv[])
 
     const bool mapped = waitForMap(x.c, std::chrono::seconds(20));
     const auto mappedAt = Clock::now();
+    const double cpuMs = cpuMilliseconds(child);
     if (mapped)
         usleep(static_cast<useconds_t>(settleMs) * 1000);
     kill(child, SIGTERM);
@@ -102,6 +122,6 @@ int main(int argc, char *argv[])
         return 1;
     }
     const double ms = std::chrono::duration<double, std::milli>(mappedAt - start).count();
-    std::printf("%.1f %ld\n", ms, usage.ru_maxrss);
+    std::printf("%.1f %ld %.1f\n", ms, usage.ru_maxrss, cpuMs);
     return 0;
 }
