@@ -6,9 +6,12 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 build_dir=${BUILD_DIR:-build}
-packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev
-          xvfb xauth xdotool x11-utils
-          poppler-utils xclip)
+packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev)
+# The tests drive the real program in a virtual X server and check the Debian
+# package and its metadata with Debian's own tools.
+test_packages=(xvfb xauth xdotool x11-utils
+               libxcb1-dev dpkg-dev file lintian desktop-file-utils appstream man-db
+               poppler-utils xclip openbox)
 
 install_missing() {
     local missing=()
@@ -24,18 +27,20 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
+# Builds the given targets, or everything.
 build() {
     cmake -S . -B "$build_dir" -G Ninja >/dev/null
-    cmake --build "$build_dir" -j "$(nproc)"
+    cmake --build "$build_dir" -j "$(nproc)" "$@"
 }
 
 case "${1:-}" in
 run)
     install_missing
-    build
+    build --target plendrix
     exec "$build_dir/bin/plendrix"
     ;;
 test)
+    packages+=("${test_packages[@]}")
     install_missing
     build
     ctest --test-dir "$build_dir" --output-on-failure -j 2

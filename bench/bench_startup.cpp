@@ -23,6 +23,7 @@ private slots:
     void emptyWindow();
     void plannerLaterRun();
     void plannerFirstRun();
+    void iconPictureRead_data();
     void iconPictureRead();
 
 private:
@@ -73,14 +74,25 @@ void StartupBench::plannerFirstRun()
     }
 }
 
-// Paid once per run on top of the figures above, which reuse the kept picture.
+void StartupBench::iconPictureRead_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1024-pixel picture shrunk to the badge") << iconPicturePath() << QSize(80, 80);
+    QTest::newRow("badge's own copy") << iconPicturePath(QSize(80, 80)) << QSize(80, 80);
+}
+
+// Paid once per run and drawn size on top of the figures above, which reuse
+// the kept pictures.
 void StartupBench::iconPictureRead()
 {
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
     QBENCHMARK
     {
         // QPixmap::load would otherwise answer from Qt's pixmap cache.
         QPixmapCache::clear();
-        PictureSlot slot(iconPicturePath());
+        PictureSlot slot(path, size);
         QVERIFY(slot.picture());
     }
 }

@@ -13,3 +13,4 @@ for bench in bench_dishlist bench_meters_suggest; do
         | awk '/^RESULT/ { name = $3 } /per iteration/ { printf "%-40s %s %s\n", name, $1, $2 }'
 done
 bench/run_startup.sh "$build_dir"
+bench/startup.sh "$build_dir"

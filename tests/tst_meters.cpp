@@ -374,7 +374,7 @@ void TestMeters::checkBadgeFrame(const QImage &image)
 
 void TestMeters::badgeShowsIcon()
 {
-    if (!iconPicture())
+    if (!iconPicture(QSize(80, 80)))
         QSKIP("this build has no icon in its resources folder");
     const QImage image = m_window->Canvas4->grab().toImage();
     checkBadgeFrame(image);
@@ -390,7 +390,7 @@ void TestMeters::badgeShowsIcon()
 void TestMeters::badgeWithoutIcon()
 {
     if (qEnvironmentVariableIsSet(BadgeChildVariable)) {
-        QVERIFY(!iconPicture());
+        QVERIFY(!iconPicture(QSize(80, 80)));
         const QImage image = m_window->Canvas4->grab().toImage();
         checkBadgeFrame(image);
         const QColor background = m_window->Canvas4->palette().color(QPalette::Window);

@@ -25,7 +25,10 @@ private slots:
     void pictureReadOnceWhenItLoads();
     void pictureRetriedWhileItFails_data();
     void pictureRetriedWhileItFails();
-    void iconPictureComesFromTheResources();
+    void drawnSizesComeFromTheirOwnFiles_data();
+    void drawnSizesComeFromTheirOwnFiles();
+    void otherSizesShrunkFromThePicture();
+    void windowIconFromTheIconTheme();
 
 private:
     frmSplash *splash() { return frmSplash::instance(); }
@@ -146,7 +149,7 @@ void SplashTest::paintsIconInsideRedFrame()
     QVERIFY(isRed(image.pixel(60, 0)));
     QVERIFY(isRed(image.pixel(60, 122)));
     // Inside it, the icon stretched over (1, 1, 120, 122): its centre is the plate.
-    const QImage icon = iconPicture()->toImage();
+    const QImage icon = iconPicture(QSize(120, 122))->toImage();
     const QRgb expected = icon.pixel(icon.width() / 2, icon.height() / 2);
     const QRgb centre = image.pixel(1 + 60, 1 + 61);
     QVERIFY2(qAbs(qRed(centre) - qRed(expected)) < 40 &&
@@ -201,16 +204,70 @@ void SplashTest::pictureRetriedWhileItFails()
     QCOMPARE(slot.reads(), 3);
 }
 
-void SplashTest::iconPictureComesFromTheResources()
+namespace {
+// The largest difference of any colour channel between two pictures of one size.
+int largestDifference(const QImage &a, const QImage &b)
 {
-    const QPixmap *icon = iconPicture();
-    QVERIFY2(icon, qPrintable(iconPicturePath()));
-    QCOMPARE(icon->size(), QSize(1024, 1024));
-    QCOMPARE(iconPicture(), icon);
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage y = b.convertToFormat(QImage::Format_ARGB32);
+    int largest = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row);
+            const QRgb q = y.pixel(column, row);
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q),
+                          qAlpha(p) - qAlpha(q)})
+                largest = std::max(largest, std::abs(d));
+        }
+    }
+    return largest;
+}
+} // namespace
 
-    const QIcon windowIcon = applicationIcon();
-    QVERIFY(windowIcon.availableSizes().contains(QSize(48, 48)));
-    QVERIFY(!windowIcon.availableSizes().contains(QSize(1024, 1024)));
+void SplashTest::drawnSizesComeFromTheirOwnFiles_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("planner's badge") << QSize(80, 80);
+    QTest::newRow("splash") << QSize(120, 122);
+}
+
+// The copies are made from the 1024-pixel picture; one left behind when the
+// picture is redrawn would show an old icon.
+void SplashTest::drawnSizesComeFromTheirOwnFiles()
+{
+    QFETCH(QSize, size);
+    QVERIFY2(QFileInfo::exists(iconPicturePath(size)), qPrintable(iconPicturePath(size)));
+    const QPixmap *icon = iconPicture(size);
+    QVERIFY(icon);
+    QCOMPARE(icon->size(), size);
+    QCOMPARE(iconPicture(size), icon);
+
+    PictureSlot fromMaster(iconPicturePath(), size);
+    QVERIFY(fromMaster.picture());
+    QVERIFY(largestDifference(icon->toImage(), fromMaster.picture()->toImage()) <= 2);
+}
+
+void SplashTest::otherSizesShrunkFromThePicture()
+{
+    QTemporaryDir dir;
+    const QString master = dir.filePath(QStringLiteral("icon.png"));
+    QVERIFY(QFile::copy(iconPicturePath(), master));
+    PictureSlot slot({dir.filePath(QStringLiteral("icon_50x40.png")), master}, QSize(50, 40));
+
+    const QPixmap *icon = slot.picture();
+    QVERIFY(icon);
+    QCOMPARE(icon->size(), QSize(50, 40));
+    QCOMPARE(slot.picture(), icon);
+    // The missing copy and the picture, once each.
+    QCOMPARE(slot.reads(), 2);
+}
+
+void SplashTest::windowIconFromTheIconTheme()
+{
+    const QList<QSize> sizes = applicationIcon().availableSizes();
+    QVERIFY(sizes.contains(QSize(16, 16)));
+    QVERIFY(sizes.contains(QSize(48, 48)));
+    QVERIFY(!sizes.contains(QSize(1024, 1024)));
 }
 
 QTEST_MAIN(SplashTest)

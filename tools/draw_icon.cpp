@@ -1,6 +1,7 @@
 // Draws the Plendrix icon: a plate of low-carb food (salad leaf, salmon, egg)
 // between a fork and a knife, on a rounded green tile. Writes the 1024-pixel
-// master and the smaller copies the desktop's icon theme wants.
+// master, the smaller copies the desktop's icon theme wants and the copies at
+// the sizes the program draws.
 //
 //   draw_icon <output folder>
 //
@@ -174,10 +175,20 @@ int main(int argc, char *argv[])
     const QDir out(QString::fromLocal8Bit(argv[1]));
     const QImage icon = drawIcon();
     bool ok = save(icon, out.filePath(QStringLiteral("Plenny_icon_1024.png")));
-    for (int size : {256, 128, 48}) {
+    // Every size of the desktop's hicolor icon theme; the program's window
+    // icon is made of these too.
+    for (int size : {512, 256, 128, 64, 48, 32, 24, 22, 16}) {
         const QImage small =
             icon.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         ok = save(small, out.filePath(QStringLiteral("icons/plendrix_%1.png").arg(size))) && ok;
+    }
+    // The sizes the program draws the picture at (the planner's badge, the
+    // splash), so that no start has to decode and shrink the 1024-pixel one.
+    for (const QSize size : {QSize(80, 80), QSize(120, 122)}) {
+        const QImage small = icon.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QString name =
+            QStringLiteral("Plenny_icon_%1x%2.png").arg(size.width()).arg(size.height());
+        ok = save(small, out.filePath(name)) && ok;
     }
     return ok ? 0 : 1;
 }

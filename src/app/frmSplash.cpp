@@ -124,10 +124,10 @@ void frmSplash::Canvas1_Paint(QPainter &g)
 {
     const int w = Canvas1->width();
     const int h = Canvas1->height();
-    if (const QPixmap *icon = iconPicture()) {
-        g.setRenderHint(QPainter::SmoothPixmapTransform);
-        g.drawPixmap(QRect(1, 1, w - 1, h - 1), *icon, icon->rect());
-    }
+    // The picture comes already at the size it is stretched to.
+    const QRect target(1, 1, w - 1, h - 1);
+    if (const QPixmap *icon = iconPicture(target.size()))
+        g.drawPixmap(target, *icon);
     // A one-pixel outline drawn inside the canvas's own pixels, corners
     // rounded with arcs 40 wide and 40 high.
     g.setRenderHint(QPainter::Antialiasing);

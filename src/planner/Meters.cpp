@@ -36,19 +36,6 @@ void drawMarker(QPainter &g, int width, int row)
     g.drawLine(centreX, row - MarkerBarAbove, centreX, row + MarkerBarBelow);
 }
 
-// The 1024-pixel icon shrinks to badge size once; smooth scaling at paint time
-// would only sample a few source pixels and look grainy.
-const QPixmap &badgePicture(const QPixmap &icon, const QSize &size)
-{
-    static QPixmap scaled;
-    static qint64 sourceKey = 0;
-    if (scaled.size() != size || sourceKey != icon.cacheKey()) {
-        scaled = icon.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        sourceKey = icon.cacheKey();
-    }
-    return scaled;
-}
-
 } // namespace
 
 void frmMain::Canvas1_Paint(QPainter &g)
@@ -87,10 +74,9 @@ void frmMain::Canvas4_Paint(QPainter &g)
     const int height = Canvas4->height();
     preparePainter(g);
     // Without its picture the badge still shows its frame.
-    if (const QPixmap *icon = iconPicture(); icon && !icon->isNull()) {
-        const QRect target(1, 1, width - 1, height - 1);
-        g.drawPixmap(target, badgePicture(*icon, target.size()));
-    }
+    const QRect target(1, 1, width - 1, height - 1);
+    if (const QPixmap *icon = iconPicture(target.size()))
+        g.drawPixmap(target, *icon);
     g.setPen(QPen(BadgeRed, 1));
     g.drawRoundedRect(QRect(0, 0, width - 1, height - 1), BadgeCornerRadius, BadgeCornerRadius);
 }
