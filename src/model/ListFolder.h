@@ -17,6 +17,9 @@ bool isListedAsDishList(const QString &fileName);
 // File names of the data folder in the platform's order (no sorting), files only.
 QStringList dataFolderFiles(const QString &folder);
 
+// The names among `fileNames` that the chooser lists, in the same order.
+QStringList listedDishFiles(const QStringList &fileNames);
+
 // The chooser rows for those files, in the same order.
 QStringList chooserRows(const QStringList &fileNames);
 
