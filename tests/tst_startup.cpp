@@ -1,3 +1,4 @@
+#include "DishListFile.h"
 #include "ListFolder.h"
 #include "TestSupport.h"
 #include "frmMain.h"
@@ -14,6 +15,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 namespace {
@@ -73,7 +75,9 @@ private slots:
     void unusableListNameFallsBackToFirstList();
     void unreadablePrefsLeftAsTheyAre();
     void failedSaveAtCloseKeepsOldPrefs();
+    void unopenableListStopsStartup_data();
     void unopenableListStopsStartup();
+    void listChosenByItsFileComesBack();
 
 private:
     frmMain &start();
@@ -387,6 +391,10 @@ void StartupTest::unusableListNameFallsBackToFirstList_data()
     QTest::newRow("list in a subfolder") << "old/outside.dat";
     QTest::newRow("absolute path") << "<root>/outside.dat";
     QTest::newRow("absolute data folder") << "<data>";
+    // The preferences file is never a dish list, however it is spelt.
+    QTest::newRow("the preferences file") << "PlendrixPrefs";
+    QTest::newRow("the preferences file in small letters") << "plendrixprefs";
+    QTest::newRow("the preferences file in capitals") << "PLENDRIXPREFS";
 }
 
 void StartupTest::unusableListNameFallsBackToFirstList()
@@ -467,24 +475,70 @@ void StartupTest::failedSaveAtCloseKeepsOldPrefs()
 #endif
 }
 
+void StartupTest::unopenableListStopsStartup_data()
+{
+    // What "Locked.dat", named by the preferences, is in the data folder.
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    // Opening a FIFO would wait forever, /dev/zero never ends.
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::newRow("larger than any list") << "huge";
+}
+
 void StartupTest::unopenableListStopsStartup()
 {
+    QFETCH(QString, kind);
     start();
     close();
     const QByteArray prefs("20,80\n20,50\nLocked.dat\n");
     QVERIFY(writeAll(prefsPath(), prefs));
     ageFile(prefsPath());
     const QDateTime before = modified(prefsPath());
-    // It exists, but as a folder it can never be opened as a list.
-    QVERIFY(QDir().mkpath(m_home->dataFile(QStringLiteral("Locked.dat"))));
+    const QString path = m_home->dataFile(QStringLiteral("Locked.dat"));
+    if (kind == u"folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == u"fifo") {
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else if (kind == u"zero") {
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    } else {
+        // A list at its start, so only the size can stop it; sparse, so it
+        // takes no room.
+        QVERIFY(writeAll(path, listWithBreakfast("Eggs")));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(DishListByteLimit + 1));
+    }
 
     frmMain &w = start();
-    QCOMPARE(m_home->messages, QStringList{NoListMessage});
+    QCOMPARE(m_home->messages.size(), 1);
+    const QString message = m_home->messages.first();
+    QVERIFY2(message.startsWith(QStringLiteral("Sorry, ")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Locked.dat")), qPrintable(message));
     QVERIFY(w.quitRequested());
     QCOMPARE(w.dishCount(0), 0);
     close();
     QCOMPARE(readAll(prefsPath()), prefs);
     QCOMPARE(modified(prefsPath()), before);
+}
+
+void StartupTest::listChosenByItsFileComesBack()
+{
+    // Saved by hand or by another program with its extension in capitals.
+    QVERIFY(
+        writeAll(m_home->dataFile(QStringLiteral("Low carb.DAT")), listWithBreakfast("Omelette")));
+    frmMain &first = start();
+    first.pmBook->setCurrentIndex(first.pmBook->findText(QStringLiteral("Low carb")));
+    QCOMPARE(rowsOf(first.pm(0)), (QStringList{"Breakfast", "Omelette"}));
+    close();
+    QCOMPARE(readAll(prefsPath()), QByteArray("20,80\n20,50\nLow carb.DAT\n"));
+
+    frmMain &w = start();
+    QCOMPARE(m_home->messages, QStringList());
+    QVERIFY(!w.quitRequested());
+    QCOMPARE(w.pmBook->currentText(), QStringLiteral("Low carb"));
+    QCOMPARE(rowsOf(w.pm(0)), (QStringList{"Breakfast", "Omelette"}));
 }
 
 QTEST_MAIN(StartupTest)

@@ -21,7 +21,16 @@ QString chooserRowText(const QString &fileName)
 
 QStringList dataFolderFiles(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+    // QDir lets a link to a device or FIFO through QDir::Files; only what is,
+    // or leads to, a regular file can be a list.
+    QStringList names;
+    const QFileInfoList items =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (const QFileInfo &item : items) {
+        if (item.isFile())
+            names.append(item.fileName());
+    }
+    return names;
 }
 
 QStringList listedDishFiles(const QStringList &fileNames)
