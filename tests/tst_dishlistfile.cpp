@@ -1,13 +1,12 @@
 #include "DishListFile.h"
 #include "NumberText.h"
+#include "TestSupport.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <limits>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -256,22 +255,13 @@ void TestDishListFile::loadsOnlyRegularFiles()
     QTemporaryDir dir;
     const QString path = dir.filePath("List.dat");
     const QString real = dir.filePath("Real.dat");
-    QFile file(real);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("B\nEggs\t2.5\t13\n" + EmptyRest);
-    if (kind == u"huge")
-        QVERIFY(file.resize(DishListByteLimit + 1)); // sparse: takes no room
-    file.close();
+    QVERIFY(writeAll(real, "B\nEggs\t2.5\t13\n" + EmptyRest));
     if (kind == u"file" || kind == u"huge")
         QVERIFY(QFile::rename(real, path));
-    else if (kind == u"link")
+    if (kind == u"link")
         QVERIFY(QFile::link(real, path));
-    else if (kind == u"folder")
-        QVERIFY(QDir(dir.path()).mkdir("List.dat"));
-    else if (kind == u"zero")
-        QVERIFY(QFile::link("/dev/zero", path));
-    else if (kind == u"fifo")
-        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind != u"file" && kind != u"missing")
+        QVERIFY(makeNonList(kind, path));
 
     QString error;
     const std::optional<DishLists> dishes = loadDishListFile(path, &error);

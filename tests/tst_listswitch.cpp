@@ -12,8 +12,6 @@
 
 #include <memory>
 
-#include <sys/stat.h>
-
 namespace {
 
 // A list whose meal m holds counts[m] dishes named "<tag> <m>.<k>", with
@@ -299,19 +297,10 @@ void TestListSwitch::unreadableListKeepsCurrentList()
     writeList(listed, makeList(QStringLiteral("X"), {1, 1, 1, 1, 1, 1}));
     startOn(QStringLiteral("Ten.dat"));
     chooseDishes();
-    if (change == u"huge") {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.resize(DishListByteLimit + 1)); // sparse: takes no room
-    } else {
+    if (change != u"huge")
         QVERIFY(QFile::remove(path));
-        if (change == u"fifo")
-            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-        else if (change == u"zero")
-            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-        else if (change == u"folder")
-            QVERIFY(QDir().mkdir(path));
-    }
+    if (change != u"delete")
+        QVERIFY(makeNonList(change, path));
     const int tenRow = w.pmBook->currentIndex();
     const QStringList before = plannerState(w);
 

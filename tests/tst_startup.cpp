@@ -15,7 +15,6 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #endif
 
 namespace {
@@ -496,20 +495,9 @@ void StartupTest::unopenableListStopsStartup()
     ageFile(prefsPath());
     const QDateTime before = modified(prefsPath());
     const QString path = m_home->dataFile(QStringLiteral("Locked.dat"));
-    if (kind == u"folder") {
-        QVERIFY(QDir().mkpath(path));
-    } else if (kind == u"fifo") {
-        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-    } else if (kind == u"zero") {
-        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
-    } else {
-        // A list at its start, so only the size can stop it; sparse, so it
-        // takes no room.
-        QVERIFY(writeAll(path, listWithBreakfast("Eggs")));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::ReadWrite));
-        QVERIFY(file.resize(DishListByteLimit + 1));
-    }
+    // A list at its start, so only the size can stop the huge one.
+    QVERIFY(kind != u"huge" || writeAll(path, listWithBreakfast("Eggs")));
+    QVERIFY(makeNonList(kind, path));
 
     frmMain &w = start();
     QCOMPARE(m_home->messages.size(), 1);

@@ -32,19 +32,16 @@ for kind in fifo zero huge; do
         ;;
     esac
     printf '20,80\n20,50\nOdd.dat\n' >"$data/PlendrixPrefs"
-    touch -d '2001-01-01 00:00' "$data/PlendrixPrefs"
+    age_file "$data/PlendrixPrefs"
     "$binary" &
     app=$!
     wait_until 15 shown Plendrix || fail "no message box"
     # A start that read /dev/zero would have grown far beyond this by now.
     rss=$(awk '/^VmRSS/ {print $2}' "/proc/$app/status")
     [ "$rss" -lt 400000 ] || fail "the program holds $rss kB"
-    box=$(shown Plendrix | head -n 1)
-    xdotool windowfocus --sync "$box"
-    xdotool key --window "$box" Return 2>/dev/null || true
+    answer_message
     expect_exit 1
-    [ "$(stat -c %Y "$data/PlendrixPrefs")" = "$(date -d '2001-01-01 00:00' +%s)" ] \
-        || fail "the preferences were rewritten"
+    still_aged "$data/PlendrixPrefs" || fail "the preferences were rewritten"
     case $kind in
     fifo) [ -p "$list" ] || fail "the FIFO was replaced" ;;
     zero) [ "$(readlink "$list")" = /dev/zero ] || fail "the link was replaced" ;;
