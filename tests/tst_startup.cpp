@@ -72,6 +72,7 @@ private slots:
 
     void unusableListNameFallsBackToFirstList_data();
     void unusableListNameFallsBackToFirstList();
+    void unreadablePrefsLeftAsTheyAre_data();
     void unreadablePrefsLeftAsTheyAre();
     void failedSaveAtCloseKeepsOldPrefs();
     void unopenableListStopsStartup_data();
@@ -424,11 +425,23 @@ void StartupTest::unusableListNameFallsBackToFirstList()
     QCOMPARE(readAll(prefsPath()), FirstRunPrefs);
 }
 
+void StartupTest::unreadablePrefsLeftAsTheyAre_data()
+{
+    // What stands in place of the preferences file: it exists but cannot be
+    // read as one. A FIFO would hold start-up forever.
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to /dev/zero") << "zero";
+}
+
 void StartupTest::unreadablePrefsLeftAsTheyAre()
 {
-    // A folder in place of the preferences file: it exists but cannot be read.
-    QVERIFY(QDir().mkpath(prefsPath()));
-    QVERIFY(writeAll(QDir(prefsPath()).filePath(QStringLiteral("keep")), "kept"));
+    QFETCH(QString, kind);
+    QVERIFY(QDir().mkpath(m_home->dataFolder()));
+    QVERIFY(makeNonList(kind, prefsPath()));
+    if (kind == u"folder")
+        QVERIFY(writeAll(QDir(prefsPath()).filePath(QStringLiteral("keep")), "kept"));
 
     frmMain &w = start();
     QVERIFY(!w.quitRequested());
@@ -440,8 +453,10 @@ void StartupTest::unreadablePrefsLeftAsTheyAre()
     QVERIFY(w.dishCount(0) > 0);
     QVERIFY(w.AfterStart);
     close();
-    QVERIFY(QFileInfo(prefsPath()).isDir());
-    QCOMPARE(readAll(QDir(prefsPath()).filePath(QStringLiteral("keep"))), QByteArray("kept"));
+    QVERIFY(QFileInfo(prefsPath()).exists());
+    QVERIFY(!QFileInfo(prefsPath()).isFile());
+    if (kind == u"folder")
+        QCOMPARE(readAll(QDir(prefsPath()).filePath(QStringLiteral("keep"))), QByteArray("kept"));
 }
 
 void StartupTest::failedSaveAtCloseKeepsOldPrefs()
