@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DishListFile.h"
 #include "Messages.h"
 
 #include <QDir>
@@ -7,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 // Points the user's data and home folders at a fresh temporary folder, so no
 // test touches the real home, and collects every "Sorry, " message instead of
@@ -49,4 +52,19 @@ inline bool writeAll(const QString &path, const QByteArray &bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Puts at `path` something a list file name may lead to that is no list:
+// "fifo", "zero" (a link to /dev/zero), "folder", or "huge" (the regular file
+// at `path` grown one byte past the size limit, sparse so it takes no room).
+inline bool makeNonList(const QString &kind, const QString &path)
+{
+    if (kind == u"fifo")
+        return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    if (kind == u"zero")
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    if (kind == u"folder")
+        return QDir().mkpath(path);
+    QFile file(path);
+    return kind == u"huge" && file.open(QIODevice::ReadWrite) && file.resize(DishListByteLimit + 1);
 }

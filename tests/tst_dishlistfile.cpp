@@ -1,9 +1,12 @@
 #include "DishListFile.h"
 #include "NumberText.h"
+#include "TestSupport.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <limits>
 
 namespace {
 
@@ -50,6 +53,10 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void writerKeepsEveryDishOnItsLine();
+    void readingStopsPastTheLimit_data();
+    void readingStopsPastTheLimit();
+    void loadsOnlyRegularFiles_data();
+    void loadsOnlyRegularFiles();
     void saveReplacesWholeFile();
     void saveFailureIsReported();
 };
@@ -63,22 +70,26 @@ void TestDishListFile::reads_data()
     QTest::newRow("dish line") << "Breakfast\nEggs\t2.5\t13\n" + EmptyRest << eggsOnly;
     QTest::newRow("any first line") << "whatever\nEggs\t2.5\t13\n" + EmptyRest << eggsOnly;
     QTest::newRow("blank first line") << "\nEggs\t2.5\t13\n" + EmptyRest << eggsOnly;
-    QTest::newRow("CR LF") << QByteArray("Breakfast\nEggs\t2.5\t13\n" + EmptyRest)
-                                  .replace("\n", "\r\n")
-                           << eggsOnly;
-    QTest::newRow("CR only") << QByteArray("Breakfast\nEggs\t2.5\t13\n" + EmptyRest)
-                                    .replace('\n', '\r')
-                             << eggsOnly;
-    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" "Breakfast\nEggs\t2.5\t13\n" + EmptyRest
+    QTest::newRow("CR LF")
+        << QByteArray("Breakfast\nEggs\t2.5\t13\n" + EmptyRest).replace("\n", "\r\n") << eggsOnly;
+    QTest::newRow("CR only")
+        << QByteArray("Breakfast\nEggs\t2.5\t13\n" + EmptyRest).replace('\n', '\r') << eggsOnly;
+    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF"
+                                        "Breakfast\nEggs\t2.5\t13\n" +
+                                            EmptyRest
                                      << eggsOnly;
     QTest::newRow("name only") << "B\nEggs\n" + EmptyRest
                                << QStringList{"Eggs 0 0", "", "", "", "", ""};
-    QTest::newRow("two empty fields") << "B\nEggs\t\t\n" + EmptyRest
-                                      << QStringList{"Eggs 0 0", "", "", "", "", ""};
-    QTest::newRow("comma and word") << "B\nHam\t1,5\tabc\n" + EmptyRest
-                                    << QStringList{"Ham 1 0", "", "", "", "", ""};
-    QTest::newRow("blank line is a dish") << "B\n\n" + EmptyRest
-                                          << QStringList{" 0 0", "", "", "", "", ""};
+    QTest::newRow("two empty fields")
+        << "B\nEggs\t\t\n" + EmptyRest << QStringList{"Eggs 0 0", "", "", "", "", ""};
+    QTest::newRow("decimal comma and word")
+        << "B\nHam\t1,5\tabc\n" + EmptyRest << QStringList{"Ham 1.5 0", "", "", "", "", ""};
+    QTest::newRow("comma as thousands")
+        << "B\nHam\t1,000\t2,5\n" + EmptyRest << QStringList{"Ham 1 2.5", "", "", "", "", ""};
+    QTest::newRow("amount beyond single precision")
+        << "B\nHuge\t1e39\t-4e38\n" + EmptyRest << QStringList{"Huge 0 0", "", "", "", "", ""};
+    QTest::newRow("blank line is a dish")
+        << "B\n\n" + EmptyRest << QStringList{" 0 0", "", "", "", "", ""};
     QTest::newRow("headers in other cases")
         << QByteArray("B\nA\t1\t2\nSNACK1\nB\t3\t4\nlunch\nSNACK2\nsupper\nside DISH\nC\t5\t6\n"
                       "END\n")
@@ -90,8 +101,26 @@ void TestDishListFile::reads_data()
         << QByteArray("B\nSnack1 muffin\t20\t5\nSnack1\nLunchbox nuts\t4\t6\nLunch\nSnack2\n"
                       "Supper\nFireside stew\t12\t30\nSteak\t0\t40\nSide dish\nEndive salad\t3\t1\n"
                       "Green beans\t5\t2\nend\n")
-        << QStringList{"Snack1 muffin 20 5", "Lunchbox nuts 4 6", "", "",
-                       "Fireside stew 12 30 | Steak 0 40", "Endive salad 3 1 | Green beans 5 2"};
+        << QStringList{"Snack1 muffin 20 5",
+                       "Lunchbox nuts 4 6",
+                       "",
+                       "",
+                       "Fireside stew 12 30 | Steak 0 40",
+                       "Endive salad 3 1 | Green beans 5 2"};
+    QTest::newRow("headers with trailing TABs")
+        << QByteArray("B\nA\t1\t2\nSnack1\t\nB\t3\t4\nLunch\t \t\nSnack2\t\t\nSupper\t\n"
+                      "D\t7\t8\nSide dish\t\t\nC\t5\t6\nEND\t\nAfter\t9\t9\nx.dat\n")
+        << QStringList{"A 1 2", "B 3 4", "", "", "D 7 8", "C 5 6"};
+    QTest::newRow("key before amounts is a dish")
+        << QByteArray("B\nSnack1\t\t1\nSnack1\nLunch\t2\nLunch\nSnack2\nSupper\nSide\t0\t0\n"
+                      "Side dish\nend\t \t3\nend\n")
+        << QStringList{"Snack1 0 1", "Lunch 2 0", "", "", "Side 0 0", "end 0 3"};
+    QTest::newRow("zero-width no-break space inside the file")
+        << "\xEF\xBB\xBF"
+           "B\n\xEF\xBB\xBF"
+           "Eggs\t2.5\t13\n" +
+               EmptyRest
+        << QStringList{QString(QChar(0xFEFF)) + "Eggs 2.5 13", "", "", "", "", ""};
     QTest::newRow("lines after end ignored")
         << QByteArray("B\nSnack1\nLunch\nSnack2\nSupper\nSide dish\nend\nStray\t1\t1\n")
         << QStringList{"", "", "", "", "", ""};
@@ -100,8 +129,8 @@ void TestDishListFile::reads_data()
         << QStringList{"A 1 1", "B 2 2", "C 3 3 | D 4 4", "", "", ""};
     QTest::newRow("truncated after a header")
         << QByteArray("B\nA\t1\t1\nSnack1\n") << QStringList{"A 1 1", "", "", "", "", ""};
-    QTest::newRow("first line only") << QByteArray("Breakfast\n")
-                                     << QStringList{"", "", "", "", "", ""};
+    QTest::newRow("first line only")
+        << QByteArray("Breakfast\n") << QStringList{"", "", "", "", "", ""};
     QTest::newRow("empty file") << QByteArray() << QStringList{"", "", "", "", "", ""};
     QTest::newRow("negative and exponent")
         << "B\nOdd\t-1.5\t1e+08\n" + EmptyRest << QStringList{"Odd -1.5 1e+08", "", "", "", "", ""};
@@ -118,10 +147,12 @@ void TestDishListFile::writesExactBytes()
 {
     DishLists lists;
     lists[0] = {{"Eggs", 1.0f, 12.5f}, {"Bacon", 0.0f, 9.0f}};
-    lists[4] = {{"Steak", 0.0f, 42.0f}};
+    lists[4] = {{"Steak", 0.0f, 42.0f},
+                {"Overflowed", std::numeric_limits<float>::infinity(),
+                 std::numeric_limits<float>::quiet_NaN()}};
     QCOMPARE(write(lists, "Mine.dat"),
              QByteArray("Breakfast\nEggs\t1\t12.5\nBacon\t0\t9\nSnack1\nLunch\nSnack2\nSupper\n"
-                        "Steak\t0\t42\nSide dish\nend\nMine.dat\n"));
+                        "Steak\t0\t42\nOverflowed\t0\t0\nSide dish\nend\nMine.dat\n"));
 }
 
 void TestDishListFile::roundTrip_data()
@@ -139,6 +170,7 @@ void TestDishListFile::roundTrip_data()
         {"Snack1 and Snack2 leftovers", 1.0f, 1.0f},
         {"", 0.0f, 0.0f},
         {"  padded  ", 1.0f, 2.0f},
+        {QString(QChar(0xFEFF)) + "Zero-width start", 1.0f, 2.0f},
     };
     for (int m = 0; m < MealCount; ++m)
         QTest::addRow("names in meal %d", m) << m << names;
@@ -169,8 +201,74 @@ void TestDishListFile::writerKeepsEveryDishOnItsLine()
     lists[5] = {{"Tab\there", 1.0f, 2.0f}, {"Line\nbreak\r\nand\rreturn", 3.0f, 4.0f}};
     const QByteArray bytes = write(lists, "x.dat");
     QVERIFY(bytes.contains("Tab here\t1\t2\nLine break  and return\t3\t4\nend\n"));
-    QCOMPARE(describe(read(bytes))[5],
-             QStringLiteral("Tab here 1 2 | Line break  and return 3 4"));
+    QCOMPARE(describe(read(bytes))[5], QStringLiteral("Tab here 1 2 | Line break  and return 3 4"));
+}
+
+void TestDishListFile::readingStopsPastTheLimit_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<bool>("loaded");
+    const QByteArray list = "B\nEggs\t2.5\t13\n" + EmptyRest;
+    QTest::newRow("well below") << list << qint64(1000) << true;
+    // Without its headers the reader needs every byte up to the end.
+    const QByteArray headless = "B\nEggs\t2.5\t13\n";
+    QTest::newRow("exactly at") << headless << qint64(headless.size()) << true;
+    QTest::newRow("one byte over") << headless << qint64(headless.size() - 1) << false;
+    // A line that never ends is what a device gives.
+    QTest::newRow("endless line") << QByteArray(5000, 'x') << qint64(1000) << false;
+    QTest::newRow("past end, after the lists")
+        << list + QByteArray(2000, 'x') << qint64(1000) << true;
+}
+
+void TestDishListFile::readingStopsPastTheLimit()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(qint64, limit);
+    QFETCH(bool, loaded);
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    const std::optional<DishLists> dishes = ReadDishList(buffer, limit);
+    QCOMPARE(dishes.has_value(), loaded);
+    if (loaded)
+        QCOMPARE(describe(*dishes)[0], QStringLiteral("Eggs 2.5 13"));
+}
+
+void TestDishListFile::loadsOnlyRegularFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("loaded");
+    QTest::newRow("regular file") << "file" << true;
+    QTest::newRow("link to a regular file") << "link" << true;
+    QTest::newRow("missing") << "missing" << false;
+    QTest::newRow("folder") << "folder" << false;
+    QTest::newRow("FIFO") << "fifo" << false;
+    QTest::newRow("link to /dev/zero") << "zero" << false;
+    QTest::newRow("larger than the limit") << "huge" << false;
+}
+
+void TestDishListFile::loadsOnlyRegularFiles()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, loaded);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("List.dat");
+    const QString real = dir.filePath("Real.dat");
+    QVERIFY(writeAll(real, "B\nEggs\t2.5\t13\n" + EmptyRest));
+    if (kind == u"file" || kind == u"huge")
+        QVERIFY(QFile::rename(real, path));
+    if (kind == u"link")
+        QVERIFY(QFile::link(real, path));
+    else if (kind != u"file" && kind != u"missing")
+        QVERIFY(makeNonList(kind, path));
+
+    QString error;
+    const std::optional<DishLists> dishes = loadDishListFile(path, &error);
+    QCOMPARE(dishes.has_value(), loaded);
+    QCOMPARE(error.isEmpty(), loaded);
+    if (loaded)
+        QCOMPARE(describe(*dishes)[0], QStringLiteral("Eggs 2.5 13"));
 }
 
 void TestDishListFile::saveReplacesWholeFile()

@@ -76,6 +76,8 @@ private slots:
     void commitSwitchAllowedWhileEditorIsOpen();
     void unreadableListKeepsCurrentList_data();
     void unreadableListKeepsCurrentList();
+    void rowOpensTheFileItWasListedFrom_data();
+    void rowOpensTheFileItWasListedFrom();
 
 private:
     void writeList(const QString &fileName, const DishLists &lists);
@@ -276,34 +278,38 @@ void TestListSwitch::commitSwitchAllowedWhileEditorIsOpen()
 
 void TestListSwitch::unreadableListKeepsCurrentList_data()
 {
-    QTest::addColumn<QString>("listed");
-    QTest::addColumn<bool>("removeAfterListing");
-    QTest::newRow("deleted after the chooser was filled") << QStringLiteral("Gone.dat") << true;
-    // Listed as "Lunch" but opened as "Lunch.dat", which a file system that
-    // tells letter case apart does not have.
-    QTest::newRow("extension in capitals") << QStringLiteral("Lunch.DAT") << false;
+    // What becomes of the listed file "Odd.dat" after the chooser was filled.
+    QTest::addColumn<QString>("change");
+    QTest::newRow("deleted") << "delete";
+    // Opening a FIFO would wait forever, /dev/zero never ends: neither is read.
+    QTest::newRow("replaced by a FIFO") << "fifo";
+    QTest::newRow("replaced by a link to /dev/zero") << "zero";
+    QTest::newRow("replaced by a folder") << "folder";
+    QTest::newRow("grown past the size limit") << "huge";
 }
 
 void TestListSwitch::unreadableListKeepsCurrentList()
 {
-    QFETCH(QString, listed);
-    QFETCH(bool, removeAfterListing);
+    QFETCH(QString, change);
     frmMain &w = *m_window;
+    const QString listed = QStringLiteral("Odd.dat");
+    const QString path = m_home->dataFile(listed);
     writeList(listed, makeList(QStringLiteral("X"), {1, 1, 1, 1, 1, 1}));
     startOn(QStringLiteral("Ten.dat"));
     chooseDishes();
-    if (removeAfterListing)
-        QVERIFY(QFile::remove(m_home->dataFile(listed)));
+    if (change != u"huge")
+        QVERIFY(QFile::remove(path));
+    if (change != u"delete")
+        QVERIFY(makeNonList(change, path));
     const int tenRow = w.pmBook->currentIndex();
     const QStringList before = plannerState(w);
 
-    w.pmBook->setCurrentIndex(row(chooserRowText(listed)));
+    w.pmBook->setCurrentIndex(row(QStringLiteral("Odd")));
 
     QCOMPARE(m_home->messages.size(), 1);
     const QString message = m_home->messages.first();
     QVERIFY2(message.startsWith(QStringLiteral("Sorry, ")), qPrintable(message));
-    QVERIFY2(message.contains(chooserRowText(listed) + QStringLiteral(".dat")),
-             qPrintable(message));
+    QVERIFY2(message.contains(listed), qPrintable(message));
     QCOMPARE(w.pmBook->currentIndex(), tenRow);
     QCOMPARE(plannerState(w), before);
 
@@ -311,6 +317,41 @@ void TestListSwitch::unreadableListKeepsCurrentList()
     w.pmBook->setCurrentIndex(row(QStringLiteral("Three")));
     QCOMPARE(w.dietfile, QStringLiteral("Three.dat"));
     QCOMPARE(m_home->messages.size(), 1);
+}
+
+void TestListSwitch::rowOpensTheFileItWasListedFrom_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("rowText");
+    QTest::newRow("extension in capitals") << "Low carb.DAT"
+                                           << "Low carb";
+    QTest::newRow("extension in mixed case") << "Lunch.Dat"
+                                             << "Lunch";
+    QTest::newRow(".dat inside the name") << "a.dat.bak"
+                                          << "a.bak";
+}
+
+void TestListSwitch::rowOpensTheFileItWasListedFrom()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, rowText);
+    frmMain &w = *m_window;
+    writeList(fileName, makeList(QStringLiteral("X"), {2, 1, 1, 1, 1, 1}));
+    startOn(QStringLiteral("Ten.dat"));
+
+    w.pmBook->setCurrentIndex(row(rowText));
+
+    QCOMPARE(m_home->messages, QStringList());
+    QCOMPARE(popupRows(w.pm(0)), (QStringList{"Breakfast", "X 0.1", "X 0.2"}));
+    // The preferences remember the file itself, so the next start finds it.
+    QCOMPARE(w.dietfile, fileName);
+    QVERIFY(w.FileChanged);
+
+    // Away and back again: the row still opens its own file.
+    w.pmBook->setCurrentIndex(row(QStringLiteral("Three")));
+    w.pmBook->setCurrentIndex(row(rowText));
+    QCOMPARE(w.dietfile, fileName);
+    QCOMPARE(w.dishCount(0), 2);
 }
 
 QTEST_MAIN(TestListSwitch)

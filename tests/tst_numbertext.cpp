@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <limits>
+
 class TestNumberText : public QObject
 {
     Q_OBJECT
@@ -14,6 +16,8 @@ private slots:
     void readsWhatItWrites();
     void patterns_data();
     void patterns();
+    void amountsBeyondSinglePrecision_data();
+    void amountsBeyondSinglePrecision();
 };
 
 void TestNumberText::writesGeneralForm_data()
@@ -28,6 +32,10 @@ void TestNumberText::writesGeneralForm_data()
     QTest::newRow("seven digits") << 1234567.0f << "1234567";
     QTest::newRow("large") << 1e8f << "1e+08";
     QTest::newRow("single precision tenth") << 0.1f << "0.1";
+    // Never "inf" or "nan": the reader would take those as 0 anyway.
+    QTest::newRow("infinity") << std::numeric_limits<float>::infinity() << "0";
+    QTest::newRow("negative infinity") << -std::numeric_limits<float>::infinity() << "0";
+    QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << "0";
 }
 
 void TestNumberText::writesGeneralForm()
@@ -46,7 +54,15 @@ void TestNumberText::readsLeadingNumber_data()
     QTest::newRow("fraction") << "2.5" << 2.5;
     QTest::newRow("leading point") << ".5" << 0.5;
     QTest::newRow("trailing point") << "7." << 7.0;
-    QTest::newRow("comma stops") << "1,5" << 1.0;
+    QTest::newRow("decimal comma") << "1,5" << 1.5;
+    QTest::newRow("decimal comma, three digits") << "1,000" << 1.0;
+    QTest::newRow("decimal comma, negative") << "-12,25" << -12.25;
+    QTest::newRow("decimal comma and exponent") << "2,5e2" << 250.0;
+    QTest::newRow("comma without digit after") << "12," << 12.0;
+    QTest::newRow("comma before a space") << "3, 4" << 3.0;
+    QTest::newRow("comma without digit before") << ",5" << 0.0;
+    QTest::newRow("second comma ends") << "1,2,3" << 1.2;
+    QTest::newRow("comma after a point ends") << "1.5,3" << 1.5;
     QTest::newRow("unit suffix") << "12.5g" << 12.5;
     QTest::newRow("word") << "abc" << 0.0;
     QTest::newRow("plus sign") << "+3.5" << 3.5;
@@ -92,13 +108,22 @@ void TestNumberText::patterns_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("signedText");
-    QTest::newRow("zero") << 0.0 << "0.0" << "+0.0";
-    QTest::newRow("rounds down") << 12.34 << "12.3" << "+12.3";
-    QTest::newRow("whole") << 7.0 << "7.0" << "+7.0";
-    QTest::newRow("rounds up") << 2.96 << "3.0" << "+3.0";
-    QTest::newRow("negative") << -20.0 << "-20.0" << "-20.0";
-    QTest::newRow("small negative is zero") << -0.04 << "0.0" << "+0.0";
-    QTest::newRow("half") << 3.5 << "3.5" << "+3.5";
+    QTest::newRow("zero") << 0.0 << "0.0"
+                          << "+0.0";
+    QTest::newRow("rounds down") << 12.34 << "12.3"
+                                 << "+12.3";
+    QTest::newRow("whole") << 7.0 << "7.0"
+                           << "+7.0";
+    QTest::newRow("rounds up") << 2.96 << "3.0"
+                               << "+3.0";
+    QTest::newRow("negative") << -20.0 << "-20.0"
+                              << "-20.0";
+    QTest::newRow("small negative is zero") << -0.04 << "0.0"
+                                            << "+0.0";
+    QTest::newRow("half") << 3.5 << "3.5"
+                          << "+3.5";
+    QTest::newRow("overflowed sum") << std::numeric_limits<double>::infinity() << "0.0"
+                                    << "+0.0";
 }
 
 void TestNumberText::patterns()
@@ -108,6 +133,25 @@ void TestNumberText::patterns()
     QFETCH(QString, signedText);
     QCOMPARE(oneDecimal(value), plain);
     QCOMPARE(signedOneDecimal(value), signedText);
+}
+
+void TestNumberText::amountsBeyondSinglePrecision_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("amount");
+    QTest::newRow("too large") << "1e39" << 0.0f;
+    QTest::newRow("too large, negative") << "-1e39" << 0.0f;
+    QTest::newRow("too large, comma") << "4,0e38" << 0.0f;
+    QTest::newRow("largest") << "3.402823e+38" << 3.402823e38f;
+    QTest::newRow("rounds to the largest") << "3.4028235e38" << 3.4028235e38f;
+    QTest::newRow("too small to tell from 0") << "1e-50" << 0.0f;
+}
+
+void TestNumberText::amountsBeyondSinglePrecision()
+{
+    QFETCH(QString, text);
+    QFETCH(float, amount);
+    QCOMPARE(readAmount(text), amount);
 }
 
 QTEST_APPLESS_MAIN(TestNumberText)

@@ -9,6 +9,8 @@
 #include <QClipboard>
 #include <QLineEdit>
 
+#include <sys/stat.h>
+
 // The preferences file, the listing of the data folder and the shipped-list
 // installation, below the windows.
 class PrefsTest : public QObject
@@ -29,6 +31,8 @@ private slots:
     void listsOnlyFilesOfTheFolder();
     void plainFileNames_data();
     void plainFileNames();
+    void dataFileNeverThePrefs_data();
+    void dataFileNeverThePrefs();
 
     void installsMissingShippedListsOnly();
     void shippedListsAreSound_data();
@@ -207,8 +211,11 @@ void PrefsTest::listsOnlyFilesOfTheFolder()
     QTemporaryDir dir;
     for (const char *name : {"Lunch.DAT", "a.dat.bak", "PlendrixPrefs", ".hidden.dat"})
         QVERIFY(writeAll(dir.filePath(QLatin1StringView(name)), "Breakfast\n"));
-    // A folder is not a dish list, whatever its name.
+    // A folder is not a dish list, whatever its name, nor is a FIFO or a device.
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Old.dat")));
+    QCOMPARE(mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("Pipe.dat"))).constData(), 0600),
+             0);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), dir.filePath(QStringLiteral("Zero.dat"))));
 
     QStringList rows = ::chooserRows(dataFolderFiles(dir.path()));
     rows.sort();
@@ -237,6 +244,27 @@ void PrefsTest::plainFileNames()
 {
     QFETCH(QString, name);
     QTEST(isPlainFileName(name), "plain");
+}
+
+void PrefsTest::dataFileNeverThePrefs_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("a list") << "Diet.dat" << false;
+    QTest::newRow("a list named after the preferences") << "PlendrixPrefs.dat" << false;
+    QTest::newRow("the preferences") << "PlendrixPrefs" << true;
+    QTest::newRow("the preferences in small letters") << "plendrixprefs" << true;
+    QTest::newRow("the preferences in capitals") << "PLENDRIXPREFS" << true;
+}
+
+void PrefsTest::dataFileNeverThePrefs()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, refused);
+    TestHome home;
+    myLib::InitMyLib(QStringLiteral("Plendrix"));
+    QCOMPARE(myLib::isPrefsFileName(name), refused);
+    QCOMPARE(myLib::dataFile(name).isEmpty(), refused);
 }
 
 void PrefsTest::installsMissingShippedListsOnly()

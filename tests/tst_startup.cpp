@@ -1,3 +1,4 @@
+#include "DishListFile.h"
 #include "ListFolder.h"
 #include "TestSupport.h"
 #include "frmMain.h"
@@ -71,9 +72,12 @@ private slots:
 
     void unusableListNameFallsBackToFirstList_data();
     void unusableListNameFallsBackToFirstList();
+    void unreadablePrefsLeftAsTheyAre_data();
     void unreadablePrefsLeftAsTheyAre();
     void failedSaveAtCloseKeepsOldPrefs();
+    void unopenableListStopsStartup_data();
     void unopenableListStopsStartup();
+    void listChosenByItsFileComesBack();
 
 private:
     frmMain &start();
@@ -387,6 +391,10 @@ void StartupTest::unusableListNameFallsBackToFirstList_data()
     QTest::newRow("list in a subfolder") << "old/outside.dat";
     QTest::newRow("absolute path") << "<root>/outside.dat";
     QTest::newRow("absolute data folder") << "<data>";
+    // The preferences file is never a dish list, however it is spelt.
+    QTest::newRow("the preferences file") << "PlendrixPrefs";
+    QTest::newRow("the preferences file in small letters") << "plendrixprefs";
+    QTest::newRow("the preferences file in capitals") << "PLENDRIXPREFS";
 }
 
 void StartupTest::unusableListNameFallsBackToFirstList()
@@ -417,11 +425,23 @@ void StartupTest::unusableListNameFallsBackToFirstList()
     QCOMPARE(readAll(prefsPath()), FirstRunPrefs);
 }
 
+void StartupTest::unreadablePrefsLeftAsTheyAre_data()
+{
+    // What stands in place of the preferences file: it exists but cannot be
+    // read as one. A FIFO would hold start-up forever.
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to /dev/zero") << "zero";
+}
+
 void StartupTest::unreadablePrefsLeftAsTheyAre()
 {
-    // A folder in place of the preferences file: it exists but cannot be read.
-    QVERIFY(QDir().mkpath(prefsPath()));
-    QVERIFY(writeAll(QDir(prefsPath()).filePath(QStringLiteral("keep")), "kept"));
+    QFETCH(QString, kind);
+    QVERIFY(QDir().mkpath(m_home->dataFolder()));
+    QVERIFY(makeNonList(kind, prefsPath()));
+    if (kind == u"folder")
+        QVERIFY(writeAll(QDir(prefsPath()).filePath(QStringLiteral("keep")), "kept"));
 
     frmMain &w = start();
     QVERIFY(!w.quitRequested());
@@ -433,8 +453,10 @@ void StartupTest::unreadablePrefsLeftAsTheyAre()
     QVERIFY(w.dishCount(0) > 0);
     QVERIFY(w.AfterStart);
     close();
-    QVERIFY(QFileInfo(prefsPath()).isDir());
-    QCOMPARE(readAll(QDir(prefsPath()).filePath(QStringLiteral("keep"))), QByteArray("kept"));
+    QVERIFY(QFileInfo(prefsPath()).exists());
+    QVERIFY(!QFileInfo(prefsPath()).isFile());
+    if (kind == u"folder")
+        QCOMPARE(readAll(QDir(prefsPath()).filePath(QStringLiteral("keep"))), QByteArray("kept"));
 }
 
 void StartupTest::failedSaveAtCloseKeepsOldPrefs()
@@ -467,24 +489,59 @@ void StartupTest::failedSaveAtCloseKeepsOldPrefs()
 #endif
 }
 
+void StartupTest::unopenableListStopsStartup_data()
+{
+    // What "Locked.dat", named by the preferences, is in the data folder.
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "folder";
+    // Opening a FIFO would wait forever, /dev/zero never ends.
+    QTest::newRow("FIFO") << "fifo";
+    QTest::newRow("link to /dev/zero") << "zero";
+    QTest::newRow("larger than any list") << "huge";
+}
+
 void StartupTest::unopenableListStopsStartup()
 {
+    QFETCH(QString, kind);
     start();
     close();
     const QByteArray prefs("20,80\n20,50\nLocked.dat\n");
     QVERIFY(writeAll(prefsPath(), prefs));
     ageFile(prefsPath());
     const QDateTime before = modified(prefsPath());
-    // It exists, but as a folder it can never be opened as a list.
-    QVERIFY(QDir().mkpath(m_home->dataFile(QStringLiteral("Locked.dat"))));
+    const QString path = m_home->dataFile(QStringLiteral("Locked.dat"));
+    // A list at its start, so only the size can stop the huge one.
+    QVERIFY(kind != u"huge" || writeAll(path, listWithBreakfast("Eggs")));
+    QVERIFY(makeNonList(kind, path));
 
     frmMain &w = start();
-    QCOMPARE(m_home->messages, QStringList{NoListMessage});
+    QCOMPARE(m_home->messages.size(), 1);
+    const QString message = m_home->messages.first();
+    QVERIFY2(message.startsWith(QStringLiteral("Sorry, ")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Locked.dat")), qPrintable(message));
     QVERIFY(w.quitRequested());
     QCOMPARE(w.dishCount(0), 0);
     close();
     QCOMPARE(readAll(prefsPath()), prefs);
     QCOMPARE(modified(prefsPath()), before);
+}
+
+void StartupTest::listChosenByItsFileComesBack()
+{
+    // Saved by hand or by another program with its extension in capitals.
+    QVERIFY(
+        writeAll(m_home->dataFile(QStringLiteral("Low carb.DAT")), listWithBreakfast("Omelette")));
+    frmMain &first = start();
+    first.pmBook->setCurrentIndex(first.pmBook->findText(QStringLiteral("Low carb")));
+    QCOMPARE(rowsOf(first.pm(0)), (QStringList{"Breakfast", "Omelette"}));
+    close();
+    QCOMPARE(readAll(prefsPath()), QByteArray("20,80\n20,50\nLow carb.DAT\n"));
+
+    frmMain &w = start();
+    QCOMPARE(m_home->messages, QStringList());
+    QVERIFY(!w.quitRequested());
+    QCOMPARE(w.pmBook->currentText(), QStringLiteral("Low carb"));
+    QCOMPARE(rowsOf(w.pm(0)), (QStringList{"Breakfast", "Omelette"}));
 }
 
 QTEST_MAIN(StartupTest)

@@ -51,15 +51,12 @@ sed -n '1p;3p' "$data/PlendrixPrefs" | cmp -s - <(printf '20,80\nVarnholt New Di
 
 step="current list gone"
 printf '20,80\n20,50\nGone.dat\n' >"$data/PlendrixPrefs"
-touch -d '2001-01-01 00:00' "$data/PlendrixPrefs"
+age_file "$data/PlendrixPrefs"
 "$binary" &
 app=$!
 wait_until 15 shown Plendrix || fail "no message box"
-box=$(shown Plendrix | head -n 1)
-xdotool windowfocus --sync "$box"
-xdotool key --window "$box" Return 2>/dev/null || true
+answer_message
 expect_exit 1
-[ "$(stat -c %Y "$data/PlendrixPrefs")" = "$(date -d '2001-01-01 00:00' +%s)" ] \
-    || fail "the preferences were rewritten"
+still_aged "$data/PlendrixPrefs" || fail "the preferences were rewritten"
 
 echo "PASS: $binary"

@@ -102,3 +102,15 @@ start_program() {
     fi
     wait_until 10 gone "About Plendrix" || fail "the start-up splash stays"
 }
+
+# Presses Return in the program's message box.
+answer_message() {
+    local box
+    box=$(shown Plendrix | head -n 1)
+    xdotool windowfocus --sync "$box"
+    xdotool key --window "$box" Return 2>/dev/null || true
+}
+
+# Sets file $1's time well into the past, and later checks it was not rewritten.
+age_file() { touch -d '2001-01-01 00:00' "$1"; }
+still_aged() { [ "$(stat -c %Y "$1")" = "$(date -d '2001-01-01 00:00' +%s)" ]; }

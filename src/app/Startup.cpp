@@ -27,6 +27,13 @@ void applyPrefs(frmMain &window, const Prefs &prefs)
 Prefs readPrefsFile(const QString &path, QWidget *parent)
 {
     QFile file(path);
+    // A FIFO or device would hold start-up forever.
+    if (!QFileInfo(path).isFile()) {
+        sorry(QStringLiteral("Sorry, the prefs file is not a regular file, so the standard "
+                             "settings are used this time"),
+              parent);
+        return Prefs{};
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         sorry(QStringLiteral("Sorry, I can't read the prefs file, so the standard settings are "
                              "used this time: ") +
@@ -97,13 +104,20 @@ void frmMain::Event_Open()
     }
     if (!QFileInfo::exists(listFile))
         installShippedLists(myLib::resourcesFolder(), myLib::ApplicationDataFolder());
-    QFile file(listFile);
-    if (!QFileInfo::exists(listFile) || !file.open(QIODevice::ReadOnly)) {
+    if (!QFileInfo::exists(listFile)) {
         stopStartup(QStringLiteral("Sorry, the specified diet file does not seem to exist"));
         return;
     }
-    appendDishes(ReadDishList(file));
-    file.close();
+    QString error;
+    const std::optional<DishLists> dishes = loadDishListFile(listFile, &error);
+    if (!dishes) {
+        // Nothing of such a file is loaded; the preferences keep naming it, so
+        // the user can mend the file and find everything as it was.
+        stopStartup(QStringLiteral("Sorry, the specified diet file \"%1\" could not be read: %2")
+                        .arg(dietfile, error));
+        return;
+    }
+    appendDishes(*dishes);
 
     selectCurrentList(*this);
     pmBook->setFocus();

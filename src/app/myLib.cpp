@@ -1,8 +1,8 @@
 #include "myLib.h"
 
 #include "ListFolder.h"
-#include "Prefs.h"
 #include "Messages.h"
+#include "Prefs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,8 +48,8 @@ void MakeApplicationFolder()
     // Linux); the program's own folder inside it is named by the bundle id.
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (base.isEmpty() || !isPlainFileName(state().bundleId)) {
-        sorry(QStringLiteral("Sorry, I can't seem to create the applications data folder: ")
-              + QDir(base).filePath(state().bundleId));
+        sorry(QStringLiteral("Sorry, I can't seem to create the applications data folder: ") +
+              QDir(base).filePath(state().bundleId));
         return;
     }
     state().dataFolder = QDir(base).filePath(state().bundleId);
@@ -87,9 +87,17 @@ QString PrefsFile()
 
 QString dataFile(const QString &name)
 {
-    if (state().dataFolder.isEmpty() || !isPlainFileName(name))
+    if (state().dataFolder.isEmpty() || !isPlainFileName(name) || isPrefsFileName(name))
         return {};
     return QDir(state().dataFolder).filePath(name);
+}
+
+bool isPrefsFileName(const QString &name)
+{
+    // Letter case ignored: on a file system that ignores it too, any spelling
+    // is the preferences file.
+    return !state().appName.isEmpty() &&
+           name.compare(state().appName + PrefsFileSuffix, Qt::CaseInsensitive) == 0;
 }
 
 QString resourcesFolder()

@@ -19,8 +19,12 @@ QString ApplicationDataFolder();
 QString PrefsFile();
 
 // Path of a file in the data folder, or an empty string when there is no data
-// folder or `name` is not a plain file name there.
+// folder, `name` is not a plain file name there, or it names the preferences
+// file (which is never a dish list).
 QString dataFile(const QString &name);
+
+// True when `name` is the preferences file's name, in any letter case.
+bool isPrefsFileName(const QString &name);
 
 // The folder of the program's shipped resources: "Resources" inside an
 // application bundle, <prefix>/share/plendrix elsewhere, found from the

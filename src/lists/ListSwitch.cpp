@@ -3,6 +3,7 @@
 #include "ListFolder.h"
 #include "Messages.h"
 #include "frmEditDish.h"
+#include "myLib.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
@@ -28,7 +29,10 @@ void frmMain::pmBook_Change()
               this);
         return;
     }
-    const QString fileName = pmBook->itemText(row) + DishListExtension;
+    // The file the row was listed from, whatever the letter case of its ".dat".
+    QString fileName = chooserRowFile(row);
+    if (fileName.isEmpty())
+        fileName = pmBook->itemText(row) + DishListExtension;
     // The file is opened before anything is reset, so a list that has gone
     // since the chooser was filled leaves the day and the current list alone.
     QString error;
@@ -50,4 +54,38 @@ void frmMain::putChooserBack()
     // Quietly: going back is not a choice, and must not run another switch.
     const QSignalBlocker blocker(pmBook);
     pmBook->setCurrentIndex(m_bookRow);
+}
+
+bool frmMain::loadListFile(const QString &fileName, QString *error)
+{
+    const QString path = myLib::dataFile(fileName);
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("it is not a file of the data folder");
+        return false;
+    }
+    const std::optional<DishLists> dishes = loadDishListFile(path, error);
+    if (!dishes)
+        return false;
+    for (int m = 0; m < MealCount; ++m)
+        resetMealPopup(m, Meals[size_t(m)].rebuiltRow0);
+    appendDishes(*dishes);
+    return true;
+}
+
+QStringList frmMain::refillChooserRows()
+{
+    const QStringList files = listedDishFiles(dataFolderFiles(myLib::ApplicationDataFolder()));
+    const QStringList rows = chooserRows(files);
+    pmBook->clear();
+    // Each row keeps the name of the file it stands for: the row text alone
+    // does not give it back ("Lunch.DAT", "a.dat.bak").
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        pmBook->addItem(rows[r], files[r]);
+    return rows;
+}
+
+QString frmMain::chooserRowFile(int row) const
+{
+    return pmBook->itemData(row).toString();
 }

@@ -4,13 +4,29 @@
 #include "NumberText.h"
 #include "SafeWrite.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QIODevice>
 
 namespace {
 
+bool onlyBlanks(QStringView text)
+{
+    for (QChar c : text) {
+        if (!c.isSpace())
+            return false;
+    }
+    return true;
+}
+
+// A header may carry TABs after it (spreadsheets export "Snack1\t"); a dish
+// line always has amounts after its first TAB.
 bool endsMeal(const QString &line, QLatin1StringView key)
 {
-    return !line.contains(u'\t') && line.contains(key, Qt::CaseInsensitive);
+    const qsizetype tab = line.indexOf(u'\t');
+    if (tab >= 0 && !onlyBlanks(QStringView(line).sliced(tab + 1)))
+        return false;
+    return line.contains(key, Qt::CaseInsensitive);
 }
 
 FoodItem dishFromLine(const QString &line)
@@ -32,25 +48,69 @@ QString cleanName(QString name)
     return name;
 }
 
+// Reads the dishes `reader` gives into `dishes`.
+void readDishes(LineReader &reader, DishLists &dishes)
+{
+    QString line;
+    // The first line is the breakfast header; what it says does not matter.
+    if (!reader.readLine(line) || !reader.readLine(line))
+        return;
+    for (int m = 0; m < MealCount; ++m) {
+        while (!endsMeal(line, Meals[m].key)) {
+            dishes[m].append(dishFromLine(line));
+            if (!reader.readLine(line))
+                return;
+        }
+        if (m + 1 < MealCount && !reader.readLine(line))
+            return;
+    }
+}
+
 } // namespace
 
 DishLists ReadDishList(QIODevice &device)
 {
     DishLists dishes;
     LineReader reader(device);
-    QString line;
-    // The first line is the breakfast header; what it says does not matter.
-    if (!reader.readLine(line) || !reader.readLine(line))
-        return dishes;
-    for (int m = 0; m < MealCount; ++m) {
-        while (!endsMeal(line, Meals[m].key)) {
-            dishes[m].append(dishFromLine(line));
-            if (!reader.readLine(line))
-                return dishes;
-        }
-        if (m + 1 < MealCount && !reader.readLine(line))
-            return dishes;
-    }
+    readDishes(reader, dishes);
+    return dishes;
+}
+
+std::optional<DishLists> ReadDishList(QIODevice &device, qint64 byteLimit)
+{
+    DishLists dishes;
+    LineReader reader(device, byteLimit);
+    readDishes(reader, dishes);
+    if (reader.overLimit())
+        return std::nullopt;
+    return dishes;
+}
+
+std::optional<DishLists> loadDishListFile(const QString &path, QString *error)
+{
+    const auto fail = [error](const QString &reason) {
+        if (error)
+            *error = reason;
+        return std::nullopt;
+    };
+    // Opening a FIFO would wait for a writer forever and a device never ends:
+    // neither is a list, whatever its name. Links are followed to what they name.
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(QStringLiteral("it does not exist"));
+    if (!info.isFile())
+        return fail(QStringLiteral("it is not a regular file"));
+    const QString tooLarge = QStringLiteral("it is larger than %1 MB, more than any dish list")
+                                 .arg(DishListByteLimit / (1024 * 1024));
+    if (info.size() > DishListByteLimit)
+        return fail(tooLarge);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return fail(file.errorString());
+    // The size was looked at before opening; a file growing since is caught here.
+    std::optional<DishLists> dishes = ReadDishList(file, DishListByteLimit);
+    if (!dishes)
+        return fail(tooLarge);
     return dishes;
 }
 
@@ -77,6 +137,6 @@ void WriteDishList(QIODevice &device, const DishLists &dishes, const QString &di
 bool saveDishList(const QString &path, const DishLists &dishes, const QString &dietfile,
                   QString *error)
 {
-    return saveFile(path, [&](QIODevice &device) { WriteDishList(device, dishes, dietfile); },
-                    error);
+    return saveFile(
+        path, [&](QIODevice &device) { WriteDishList(device, dishes, dietfile); }, error);
 }

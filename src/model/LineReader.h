@@ -5,18 +5,26 @@
 class QIODevice;
 
 // Reads UTF-8 text line by line from a device, accepting CR, LF and CR LF as
-// line ends and skipping a byte-order mark. Streams: it never holds more than
-// one line.
+// line ends and skipping a byte-order mark at the very start of the input
+// (only there: elsewhere U+FEFF is a character of the text). Streams: it never
+// holds more than one line.
 class LineReader
 {
 public:
-    explicit LineReader(QIODevice &device);
+    // Stops with overLimit() once more than `byteLimit` bytes would be needed;
+    // a negative limit reads without one.
+    explicit LineReader(QIODevice &device, qint64 byteLimit = -1);
 
-    // False at the end of the input; otherwise `line` holds the next line
-    // without its line end.
+    // False at the end of the input or past the limit; otherwise `line` holds
+    // the next line without its line end.
     bool readLine(QString &line);
+
+    bool overLimit() const { return m_overLimit; }
 
 private:
     QIODevice &m_device;
+    qint64 m_byteLimit;
+    qint64 m_bytesRead = 0;
     bool m_atStart = true;
+    bool m_overLimit = false;
 };

@@ -21,16 +21,33 @@ QString chooserRowText(const QString &fileName)
 
 QStringList dataFolderFiles(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+    // QDir lets a link to a device or FIFO through QDir::Files; only what is,
+    // or leads to, a regular file can be a list.
+    QStringList names;
+    const QFileInfoList items =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (const QFileInfo &item : items) {
+        if (item.isFile())
+            names.append(item.fileName());
+    }
+    return names;
+}
+
+QStringList listedDishFiles(const QStringList &fileNames)
+{
+    QStringList listed;
+    for (const QString &name : fileNames) {
+        if (isListedAsDishList(name))
+            listed.append(name);
+    }
+    return listed;
 }
 
 QStringList chooserRows(const QStringList &fileNames)
 {
     QStringList rows;
-    for (const QString &name : fileNames) {
-        if (isListedAsDishList(name))
-            rows.append(chooserRowText(name));
-    }
+    for (const QString &name : listedDishFiles(fileNames))
+        rows.append(chooserRowText(name));
     return rows;
 }
 
@@ -71,7 +88,7 @@ void installShippedLists(const QString &resourcesFolder, const QString &dataFold
             continue;
         // An installed copy may be read-only; the user's own copy must be editable.
         if (QFile::copy(QDir(resourcesFolder).filePath(name), target))
-            QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner
-                                              | QFile::ReadOwner);
+            QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner |
+                                              QFile::ReadOwner);
     }
 }

@@ -14,8 +14,12 @@ inline constexpr QLatin1StringView DishListExtension(".dat");
 QString chooserRowText(const QString &fileName);
 bool isListedAsDishList(const QString &fileName);
 
-// File names of the data folder in the platform's order (no sorting), files only.
+// File names of the data folder in the platform's order (no sorting), regular
+// files only (links followed).
 QStringList dataFolderFiles(const QString &folder);
+
+// The names among `fileNames` that the chooser lists, in the same order.
+QStringList listedDishFiles(const QStringList &fileNames);
 
 // The chooser rows for those files, in the same order.
 QStringList chooserRows(const QStringList &fileNames);

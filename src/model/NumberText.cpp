@@ -7,6 +7,10 @@
 
 QString numberText(float value)
 {
+    // Nothing the reader would turn into something else: "inf" and "nan" read
+    // back as 0, so they are written as 0.
+    if (!std::isfinite(value))
+        value = 0.0f;
     return QString::number(double(value), 'g', 7);
 }
 
@@ -27,7 +31,11 @@ double readNumber(QStringView text)
         number += char(text[i++].unicode());
         digits = true;
     }
-    if (i < n && text[i] == u'.') {
+    // A comma between two digits is a decimal point too, as many people type
+    // it: "2,5" is 2.5. Anywhere else it ends the number ("1,000" is 1).
+    const bool decimalComma = digits && i + 1 < n && text[i] == u',' && text[i + 1].isDigit() &&
+                              text[i + 1].unicode() < 128;
+    if (i < n && (text[i] == u'.' || decimalComma)) {
         number += '.';
         ++i;
         while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
@@ -57,12 +65,19 @@ double readNumber(QStringView text)
 
 float readAmount(QStringView text)
 {
-    return float(readNumber(text));
+    const float amount = float(readNumber(text));
+    // Beyond the single-precision range the amount would be infinite; like any
+    // other text that is no usable amount it counts as 0.
+    return std::isfinite(amount) ? amount : 0.0f;
 }
 
 namespace {
 QString fixedOne(double value)
 {
+    // A sum of amounts near the single-precision limit can overflow; like an
+    // amount that does not fit, it shows as 0 rather than "inf".
+    if (!std::isfinite(value))
+        value = 0.0;
     QString text = QString::number(value, 'f', 1);
     // A small negative value that rounds to zero reads as zero, not "-0.0".
     if (text == u"-0.0")

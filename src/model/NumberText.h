@@ -5,14 +5,18 @@
 
 // Amounts as written in dish lists and shown in the meal fields: the general
 // form with at most seven significant digits ("12", "2.5", "0.3333333", "1e+08").
+// Always "." as the decimal point; a value that is not finite is written as 0.
 QString numberText(float value);
 
 // The leading number of a text: optional spaces, an optional sign, digits with
-// "." as the decimal point whatever the locale, and an optional exponent.
-// Text that does not begin with a number gives 0.
+// "." as the decimal point whatever the locale, and an optional exponent. A
+// comma with a digit on each side is a decimal point as well ("2,5" is 2.5,
+// "1,000" is 1). Text that does not begin with a number gives 0. Every number
+// a person types or a file holds is read through here.
 double readNumber(QStringView text);
 
-// readNumber rounded to the single precision in which amounts are kept.
+// readNumber rounded to the single precision in which amounts are kept; a
+// number beyond that range gives 0.
 float readAmount(QStringView text);
 
 // "0.0": one decimal, at least one digit before the point.

@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCloseEvent>
-#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -321,34 +320,6 @@ void frmMain::resetMealPopup(int m, const QString &row0)
         popup->addItem(row0);
     }
     selectRow(popup, 0);
-}
-
-bool frmMain::loadListFile(const QString &fileName, QString *error)
-{
-    QFile file(myLib::dataFile(fileName));
-    if (file.fileName().isEmpty()) {
-        if (error)
-            *error = QStringLiteral("it is not a file of the data folder");
-        return false;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const DishLists dishes = ReadDishList(file);
-    for (int m = 0; m < MealCount; ++m)
-        resetMealPopup(m, Meals[size_t(m)].rebuiltRow0);
-    appendDishes(dishes);
-    return true;
-}
-
-QStringList frmMain::refillChooserRows()
-{
-    const QStringList rows = chooserRows(dataFolderFiles(myLib::ApplicationDataFolder()));
-    pmBook->clear();
-    pmBook->addItems(rows);
-    return rows;
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

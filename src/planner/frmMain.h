@@ -70,6 +70,8 @@ public:
 
     // Refills pmBook's rows from the data folder without selecting anything.
     QStringList refillChooserRows();
+    // The file a row of pmBook was listed from.
+    QString chooserRowFile(int row) const;
 
     // Shared state.
     QString dietfile;
