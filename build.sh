@@ -7,7 +7,7 @@ cd "$(dirname "$0")"
 
 build_dir=${BUILD_DIR:-build}
 packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev
-          xvfb xauth xdotool x11-utils)
+          xvfb xauth xdotool x11-utils openbox xclip)
 
 install_missing() {
     local missing=()
