@@ -27,7 +27,8 @@ start() {
     wid=$(shown "$title" | head -n 1)
     wait_until 10 gone "About Plendrix" || fail "the splash did not hide"
     gone Plendrix || fail "a message box is up"
-    xdotool windowfocus --sync "$wid"
+    xdotool windowfocus --sync "$wid" 2>/dev/null \
+        || fail "window $wid is gone; program $(exited && echo ended || echo running)"
     sleep 0.2
 }
 
@@ -41,8 +42,11 @@ click_target() {
     xdotool key ctrl+a
 }
 
+# Through the X server's keyboard, not to the window: a window that is gone
+# before the keys are released would leave them held down, and their repeats
+# would quit the next start.
 quit() {
-    xdotool key --window "$wid" ctrl+q 2>/dev/null || true
+    xdotool key ctrl+q
     expect_exit 0
 }
 
