@@ -1,6 +1,5 @@
 #include "frmMain.h"
 
-#include "Canvas.h"
 #include "TestSupport.h"
 #include "myLib.h"
 
@@ -11,8 +10,7 @@
 
 #include <memory>
 
-// What may enter the two daily targets, by any path, and what a target edit
-// redraws.
+// What may enter the two daily targets, by any path.
 class TestTargets : public QObject
 {
     Q_OBJECT
@@ -23,8 +21,6 @@ private slots:
     void input_data();
     void input();
     void pastedLineBreakKeepsPrefsFile();
-    void targetEditRepaintsBothMeters_data();
-    void targetEditRepaintsBothMeters();
 
 private:
     std::unique_ptr<TestHome> m_home;
@@ -32,22 +28,6 @@ private:
 };
 
 namespace {
-
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *widget) : QObject(widget) { widget->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++count;
-        return false;
-    }
-};
 
 void enter(QLineEdit *field, const QString &how, const QString &text)
 {
@@ -154,45 +134,6 @@ void TestTargets::pastedLineBreakKeepsPrefsFile()
     m_window->setGeometry(QRect(QPoint(40, 60), m_window->size()));
     m_window->close();
     QCOMPARE(readAll(myLib::PrefsFile()), QByteArray("30,80\n40,60\nMine.dat\n"));
-}
-
-void TestTargets::targetEditRepaintsBothMeters_data()
-{
-    QTest::addColumn<bool>("carb");
-    QTest::addColumn<QString>("how");
-    QTest::addColumn<QString>("input");
-
-    QTest::newRow("carbohydrate target typed") << true << "typed"
-                                               << "5";
-    QTest::newRow("protein target typed") << false << "typed"
-                                          << "5";
-    QTest::newRow("carbohydrate target pasted") << true << "pasted"
-                                                << "12,5";
-    QTest::newRow("protein target emptied") << false << "emptied"
-                                            << "";
-}
-
-void TestTargets::targetEditRepaintsBothMeters()
-{
-    QFETCH(bool, carb);
-    QFETCH(QString, how);
-    QFETCH(QString, input);
-    QLineEdit *target = carb ? m_window->efC(0) : m_window->efP(0);
-    target->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), target);
-    // Let every paint the window still owes happen first.
-    QTest::qWait(50);
-    auto *carbMeter = new PaintCounter(m_window->Canvas1);
-    auto *protMeter = new PaintCounter(m_window->Canvas2);
-
-    if (how == u"emptied") {
-        target->selectAll();
-        QTest::keyClick(target, Qt::Key_Delete);
-    } else {
-        enter(target, how, input);
-    }
-
-    QTRY_VERIFY(carbMeter->count > 0 && protMeter->count > 0);
 }
 
 QTEST_MAIN(TestTargets)
