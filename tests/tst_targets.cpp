@@ -87,6 +87,7 @@ void TestTargets::input_data()
     QTest::newRow("decimal comma pasted")     << "pasted" << "" << 0 << "12,5" << "12.5" << 4;
     QTest::newRow("thousands comma pasted")   << "pasted" << "" << 0 << "1,000" << "1.000" << 5;
     QTest::newRow("input method commit")      << "input method" << "" << 0 << "3\n0,5" << "30.5" << 4;
+    QTest::newRow("decimal point typed")      << "typed" << "" << 0 << "2.5" << "2.5" << 3;
     QTest::newRow("plain text untouched")     << "typed" << "" << 0 << " 20g x" << " 20g x" << 6;
     // clang-format on
 }
