@@ -17,15 +17,10 @@ source "$(dirname "$0")/x11_support.bash"
 
 export HOME=$work XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
-title="Plendrix - low carb meal planner"
 expected=$(printf '30,12.5\n20,50\nVarnholt New Diet Revolution.dat\n')
 
 start() {
-    "$binary" &
-    app=$!
-    wait_until 15 shown "$title" || fail "no main window"
-    wid=$(shown "$title" | head -n 1)
-    wait_until 10 gone "About Plendrix" || fail "the splash did not hide"
+    start_planner
     gone Plendrix || fail "a message box is up"
     xdotool windowfocus --sync "$wid" 2>/dev/null \
         || fail "window $wid is gone; program $(exited && echo ended || echo running)"

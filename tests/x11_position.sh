@@ -17,7 +17,6 @@ source "$(dirname "$0")/x11_support.bash"
 export HOME=$work XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
 prefs=$data/PlendrixPrefs
-title="Plendrix - low carb meal planner"
 list="Varnholt New Diet Revolution.dat"
 screen_width=1280
 screen_height=1024
@@ -53,11 +52,7 @@ measure() {
 
 # Starts the program and waits until its window has settled; sets `wid`.
 start() {
-    "$binary" &
-    app=$!
-    wait_until 15 shown "$title" || fail "no main window"
-    wid=$(shown "$title" | head -n 1)
-    wait_until 10 gone "About Plendrix" || fail "the splash did not hide"
+    start_planner
     sleep 0.5
     measure "$wid"
 }

@@ -55,3 +55,15 @@ expect_exit() {
     app=
     [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"
 }
+
+planner_title="Plendrix - low carb meal planner"
+
+# Starts the program ($binary) and waits for its main window, with the
+# start-up splash gone; sets `app` and `wid`.
+start_planner() {
+    "$binary" &
+    app=$!
+    wait_until 15 shown "$planner_title" || fail "no main window titled \"$planner_title\""
+    wid=$(shown "$planner_title" | head -n 1)
+    wait_until 10 gone "About Plendrix" || fail "the splash did not hide"
+}
