@@ -244,7 +244,7 @@ void TestEditor::window()
     QVERIFY(qAbs(table->columnWidth(0) - 8 * table->columnWidth(1)) < 8);
     QCOMPARE(table->selectionMode(), QAbstractItemView::SingleSelection);
     QCOMPARE(table->rowCount(), 0);
-    QCOMPARE(m_editor->StaticText1->font().pointSize(), 11);
+    QCOMPARE(m_editor->StaticText1->font().pixelSize(), 11);
 }
 
 void TestEditor::layout_data()

@@ -2,11 +2,13 @@
 
 #include "Canvas.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 #include <QtTest>
 
 // The planner window's controls and its arithmetic, driven as a user would.
@@ -33,6 +35,8 @@ private slots:
     void programSelectionRunsHandler();
     void popupWithoutSelectionChangesNothing();
     void pointerMovementMarksPreferences();
+    void wheelOverClosedPopupChangesNothing_data();
+    void wheelOverClosedPopupChangesNothing();
 
 private:
     void giveDinners(const QList<FoodItem> &dishes);
@@ -328,6 +332,39 @@ void TestMainWindow::pointerMovementMarksPreferences()
     m_window->FileChanged = false;
     QTest::mouseMove(m_window->efC(3));
     QTRY_VERIFY(m_window->FileChanged);
+}
+
+void TestMainWindow::wheelOverClosedPopupChangesNothing_data()
+{
+    QTest::addColumn<QString>("popup");
+    QTest::addColumn<int>("delta");
+
+    QTest::newRow("breakfast, down") << "pm_0" << -120;
+    QTest::newRow("dinner, up") << "pm_4" << 120;
+    QTest::newRow("dinner, down") << "pm_4" << -120;
+    QTest::newRow("list chooser, down") << "pmBook" << -120;
+}
+
+void TestMainWindow::wheelOverClosedPopupChangesNothing()
+{
+    QFETCH(QString, popup);
+    QFETCH(int, delta);
+    m_window->pmBook->addItems({QStringLiteral("One"), QStringLiteral("Two")});
+    m_window->selectRow(m_window->pm(4), 1);
+    auto *box = m_window->findChild<QComboBox *>(popup);
+    QVERIFY(box);
+    const int row = box->currentIndex();
+    const QString total = text("efC_7");
+    QSignalSpy changes(box, &QComboBox::currentIndexChanged);
+
+    const QPoint at = box->rect().center();
+    QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+
+    QCOMPARE(box->currentIndex(), row);
+    QCOMPARE(changes.count(), 0);
+    QCOMPARE(text("efC_7"), total);
 }
 
 QTEST_MAIN(TestMainWindow)

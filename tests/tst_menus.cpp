@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QTableWidget>
 
 #include <memory>
@@ -34,6 +35,8 @@ private slots:
     void quitShortcutClosesWindow_data();
     void quitShortcutClosesWindow();
     void quitClosesOtherWindows();
+    void quitShortcutFromEditor_data();
+    void quitShortcutFromEditor();
     void aboutShowsSplash();
 
     void editItemsEnabling_data();
@@ -231,6 +234,44 @@ void TestMenus::quitClosesOtherWindows()
     QVERIFY(!m_window->isVisible());
     QTRY_VERIFY(!editor || !editor->isVisible());
     QVERIFY(!frmSplash::instance()->isVisible());
+}
+
+void TestMenus::quitShortcutFromEditor_data()
+{
+    QTest::addColumn<bool>("cellOpen");
+    QTest::newRow("meal popup focused") << false;
+    QTest::newRow("cell being edited") << true;
+}
+
+void TestMenus::quitShortcutFromEditor()
+{
+    QFETCH(bool, cellOpen);
+    showActive();
+    m_window->FileChanged = true;
+    QVERIFY(m_window->DishesEditdishlist_Action());
+    QPointer<frmEditDish> editor = frmEditDish::existing();
+    QVERIFY(QTest::qWaitForWindowActive(editor));
+    editor->pmMeal->setCurrentIndex(1);
+    QWidget *focused = editor->pmMeal;
+    if (cellOpen) {
+        editor->lbDishes->setCurrentCell(0, 0);
+        editor->lbDishes->editItem(editor->lbDishes->item(0, 0));
+        const auto cellEditor = [&editor] {
+            auto *field = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            return field && field->window() == editor ? field : nullptr;
+        };
+        QTRY_VERIFY(cellEditor());
+        focused = cellEditor();
+    } else {
+        focus(focused);
+    }
+    QCOMPARE(QApplication::activeWindow(), editor.data());
+
+    QTest::keyClick(focused, Qt::Key_Q, Qt::ControlModifier);
+
+    QTRY_VERIFY(!editor || !editor->isVisible());
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(readAll(myLib::PrefsFile()).split('\n').value(2), QByteArray("Mine.dat"));
 }
 
 void TestMenus::aboutShowsSplash()

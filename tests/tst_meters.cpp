@@ -7,6 +7,8 @@
 #include "frmSplash.h"
 #include "myLib.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPainter>
@@ -38,7 +40,8 @@ private slots:
     void markerPixels();
     void frameOnAllEdges_data();
     void frameOnAllEdges();
-    void targetEditDoesNotRepaint();
+    void targetEditRepaintsBothMeters_data();
+    void targetEditRepaintsBothMeters();
 
     void badgeShowsIcon();
     void badgeWithoutIcon();
@@ -329,28 +332,44 @@ void TestMeters::frameOnAllEdges()
     }
 }
 
-// A target edit recomputes the over/under but leaves the meters as they were;
-// the next meal choice repaints both. The over/under field is repainted in the
-// same pass that would repaint a meter, so once it has been painted a missing
-// meter paint is a real absence, not a pending one.
-void TestMeters::targetEditDoesNotRepaint()
+// A target edit moves the distance the markers show: both meters repaint, as
+// they do after a meal choice, whichever target changed and however.
+void TestMeters::targetEditRepaintsBothMeters_data()
 {
+    QTest::addColumn<bool>("protein");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("overUnder");
+
+    QTest::newRow("carbohydrate target typed") << false << "typed" << "-185.0";
+    QTest::newRow("protein target typed") << true << "typed" << "-725.0";
+    QTest::newRow("carbohydrate target pasted") << false << "pasted" << "+7.5";
+    QTest::newRow("protein target emptied") << true << "emptied" << "+80.0";
+}
+
+void TestMeters::targetEditRepaintsBothMeters()
+{
+    QFETCH(bool, protein);
+    QFETCH(QString, how);
     auto *carbPaints = new PaintCounter(m_window->Canvas1);
     auto *protPaints = new PaintCounter(m_window->Canvas2);
-    auto *overUnderPaints = new PaintCounter(m_window->efC(8));
     chooseBreakfast(20.0f, 80.0f);
-    QTRY_VERIFY(carbPaints->count > 0 && protPaints->count > 0 && overUnderPaints->count > 0);
-
+    QTRY_VERIFY(carbPaints->count > 0 && protPaints->count > 0);
     const int carbBefore = carbPaints->count;
     const int protBefore = protPaints->count;
-    const int overUnderBefore = overUnderPaints->count;
-    QTest::keyClick(m_window->efC(0), Qt::Key_5); // "205"
-    QCOMPARE(m_window->efC(8)->text(), QStringLiteral("-185.0"));
-    QTRY_VERIFY(overUnderPaints->count > overUnderBefore);
-    QCOMPARE(carbPaints->count, carbBefore);
-    QCOMPARE(protPaints->count, protBefore);
 
-    m_window->selectRow(m_window->pm(1), 0);
+    QLineEdit *target = protein ? m_window->efP(0) : m_window->efC(0);
+    if (how == u"typed") {
+        target->end(false);
+        QTest::keyClick(target, Qt::Key_5);
+    } else if (how == u"pasted") {
+        QApplication::clipboard()->setText(QStringLiteral("12,5\n"));
+        target->selectAll();
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+    } else {
+        target->selectAll();
+        QTest::keyClick(target, Qt::Key_Delete);
+    }
+    QTEST((protein ? m_window->efP(8) : m_window->efC(8))->text(), "overUnder");
     QTRY_VERIFY(carbPaints->count > carbBefore && protPaints->count > protBefore);
 }
 

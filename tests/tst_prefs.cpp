@@ -2,12 +2,9 @@
 #include "ListFolder.h"
 #include "Prefs.h"
 #include "TestSupport.h"
-#include "frmMain.h"
 #include "myLib.h"
 
 #include <QBuffer>
-#include <QClipboard>
-#include <QLineEdit>
 
 #include <sys/stat.h>
 
@@ -38,8 +35,6 @@ private slots:
     void shippedListsAreSound_data();
     void shippedListsAreSound();
 
-    void targetsRefuseComma_data();
-    void targetsRefuseComma();
 };
 
 void PrefsTest::readsPrefs_data()
@@ -330,46 +325,6 @@ void PrefsTest::shippedListsAreSound()
     QVERIFY(out.open(QIODevice::WriteOnly));
     WriteDishList(out, dishes, name);
     QCOMPARE(bytes, rewritten);
-}
-
-void PrefsTest::targetsRefuseComma_data()
-{
-    QTest::addColumn<bool>("paste");
-    QTest::addColumn<QString>("input");
-    QTest::addColumn<QString>("shown");
-
-    QTest::newRow("typed number") << false << "25"
-                                  << "25";
-    QTest::newRow("typed comma dropped") << false << "2,5"
-                                         << "25";
-    QTest::newRow("typed decimal point kept") << false << "2.5"
-                                              << "2.5";
-    QTest::newRow("pasted number") << true << "35"
-                                   << "35";
-    QTest::newRow("pasted comma refused") << true << "2,5"
-                                          << "";
-    QTest::newRow("pasted TAB refused") << true << "2\t5"
-                                        << "";
-}
-
-void PrefsTest::targetsRefuseComma()
-{
-    QFETCH(bool, paste);
-    QFETCH(QString, input);
-    // A comma in a target would split it in two in the preferences file.
-    frmMain window;
-    window.show();
-    for (QLineEdit *target : {window.efC(0), window.efP(0)}) {
-        target->setFocus();
-        target->clear();
-        if (paste) {
-            QApplication::clipboard()->setText(input);
-            target->paste();
-        } else {
-            QTest::keyClicks(target, input);
-        }
-        QTEST(target->text(), "shown");
-    }
 }
 
 QTEST_MAIN(PrefsTest)

@@ -164,13 +164,15 @@ void StartupTest::firstRunSetsEverythingUp()
 
     QCOMPARE(w.dietfile, FirstList);
     QCOMPARE(w.pmBook->currentText(), QStringLiteral("Varnholt New Diet Revolution"));
-    QCOMPARE(w.pos(), QPoint(20, 50));
+    QCOMPARE(w.contentPosition(), QPoint(20, 50));
     QCOMPARE(w.efC(0)->text(), QStringLiteral("20"));
     QCOMPARE(w.efP(0)->text(), QStringLiteral("80"));
-    QCOMPARE(w.efC(7)->text(), QStringLiteral("0.0"));
-    QCOMPARE(w.efC(8)->text(), QStringLiteral("-20.0"));
-    QCOMPARE(w.efP(7)->text(), QStringLiteral("0.0"));
-    QCOMPARE(w.efP(8)->text(), QStringLiteral("-80.0"));
+    // The initial targets reached no handler: nothing is computed before the
+    // first choice.
+    for (int i = 1; i <= 8; ++i) {
+        QCOMPARE(w.efC(i)->text(), QString());
+        QCOMPARE(w.efP(i)->text(), QString());
+    }
 
     // The list is appended after the rows the popups were created with.
     QFile shipped(shippedFile(FirstList));
@@ -228,7 +230,7 @@ void StartupTest::laterRunRestoresPrefs()
     QCOMPARE(m_home->messages, QStringList());
     QTEST(w.efC(0)->text(), "carb");
     QTEST(w.efP(0)->text(), "prot");
-    QTEST(w.pos(), "position");
+    QTEST(w.contentPosition(), "position");
     QTEST(w.pmBook->currentText(), "chooserRow");
     // The targets went through their handlers: totals are computed.
     QTEST(w.efC(8)->text(), "carbOverUnder");
@@ -370,7 +372,7 @@ void StartupTest::changesAreSavedAtClose()
         QTest::keyClick(w.efP(0), Qt::Key_Delete);
     } else {
         if (change == u"move")
-            w.move(140, 75);
+            w.setGeometry(QRect(QPoint(140, 75), w.size()));
         QTest::mouseMove(w.efC(3), QPoint(5, 5));
     }
     QVERIFY(w.FileChanged);

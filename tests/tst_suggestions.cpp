@@ -7,8 +7,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTreeWidget>
 #include <QScrollBar>
+#include <QTreeWidget>
 
 #include <optional>
 
@@ -41,6 +41,10 @@ private slots:
     void pickOfCurrentDinnerChangesNothing();
     void pickWithoutSelectionDoesNothing();
     void staleRowIsIgnored();
+    void rowAfterListChanged_data();
+    void rowAfterListChanged();
+    void onlyLeftDoubleClickPicks_data();
+    void onlyLeftDoubleClickPicks();
 
 private:
     // Targets 20 and 80, breakfast 6.5/21 and lunch 10/35.5 chosen.
@@ -48,7 +52,7 @@ private:
     void pressSuggest();
     QStringList rowTexts() const;
     QTreeWidgetItem *rowNamed(const QString &name) const;
-    void doubleClick(QTreeWidgetItem *row);
+    void doubleClick(QTreeWidgetItem *row, Qt::MouseButton button = Qt::LeftButton);
 
     std::optional<TestHome> m_home;
     frmMain *m_window = nullptr;
@@ -117,14 +121,14 @@ QTreeWidgetItem *TestSuggestions::rowNamed(const QString &name) const
     return found.isEmpty() ? nullptr : found.first();
 }
 
-void TestSuggestions::doubleClick(QTreeWidgetItem *row)
+void TestSuggestions::doubleClick(QTreeWidgetItem *row, Qt::MouseButton button)
 {
     QTreeWidget *list = m_window->lbSuggest;
     list->scrollToItem(row);
     const QPoint at = list->visualItemRect(row).center();
     // A real double-click: press, release, press again, then the double-click.
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseClick(list->viewport(), button, {}, at);
+    QTest::mouseDClick(list->viewport(), button, {}, at);
 }
 
 // --- the ranking ----------------------------------------------------------
@@ -346,9 +350,61 @@ void TestSuggestions::staleRowIsIgnored()
     QCOMPARE(m_window->pm(4)->currentIndex(), 0);
     QCOMPARE(m_window->efC(5)->text(), QStringLiteral("0"));
 
-    doubleClick(rowNamed("A")); // position 1 still exists: it is the new list's dish
-    QCOMPARE(m_window->pm(4)->currentIndex(), 1);
-    QCOMPARE(m_window->efC(5)->text(), QStringLiteral("1"));
+    doubleClick(rowNamed("A")); // position 1 still exists, but holds another dish
+    QCOMPARE(m_window->pm(4)->currentIndex(), 0);
+    QCOMPARE(m_window->efC(5)->text(), QStringLiteral("0"));
+}
+
+void TestSuggestions::rowAfterListChanged_data()
+{
+    QTest::addColumn<QList<FoodItem>>("dinners");
+    QTest::addColumn<int>("picked");
+
+    // The row double-clicked is B (4, 25), listed from position 2.
+    // clang-format off
+    QTest::newRow("same dishes reloaded")   << ExampleDinners << 2;
+    QTest::newRow("dish renamed")           << QList<FoodItem>{{"A", 3, 20}, {"B2", 4, 25}, {"C", 0, 30}} << 0;
+    QTest::newRow("carbohydrate changed")   << QList<FoodItem>{{"A", 3, 20}, {"B", 4.5f, 25}, {"C", 0, 30}} << 0;
+    QTest::newRow("protein changed")        << QList<FoodItem>{{"A", 3, 20}, {"B", 4, 26}, {"C", 0, 30}} << 0;
+    QTest::newRow("another dish in its place") << QList<FoodItem>{{"A", 3, 20}, {"Saag paneer", 7, 18}} << 0;
+    QTest::newRow("moved to another place") << QList<FoodItem>{{"B", 4, 25}, {"A", 3, 20}, {"C", 0, 30}} << 0;
+    QTest::newRow("its place gone")         << QList<FoodItem>{{"A", 3, 20}} << 0;
+    // clang-format on
+}
+
+void TestSuggestions::rowAfterListChanged()
+{
+    QFETCH(QList<FoodItem>, dinners);
+    planDay(ExampleDinners);
+    pressSuggest();
+    // What a list switch or an editor commit does to the dinner popup.
+    m_window->resetMealPopup(4, QStringLiteral("Dinner"));
+    DishLists lists;
+    lists[4] = dinners;
+    m_window->appendDishes(lists);
+
+    doubleClick(rowNamed("B"));
+    QTEST(m_window->pm(4)->currentIndex(), "picked");
+    QCOMPARE(m_window->efC(5)->text(), m_window->pm(4)->currentIndex() ? "4" : "0");
+}
+
+void TestSuggestions::onlyLeftDoubleClickPicks_data()
+{
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<int>("picked");
+
+    QTest::newRow("left") << Qt::LeftButton << 2;
+    QTest::newRow("right") << Qt::RightButton << 0;
+    QTest::newRow("middle") << Qt::MiddleButton << 0;
+}
+
+void TestSuggestions::onlyLeftDoubleClickPicks()
+{
+    QFETCH(Qt::MouseButton, button);
+    planDay(ExampleDinners);
+    pressSuggest();
+    doubleClick(rowNamed("B"), button);
+    QTEST(m_window->pm(4)->currentIndex(), "picked");
 }
 
 QTEST_MAIN(TestSuggestions)

@@ -114,3 +114,15 @@ answer_message() {
 # Sets file $1's time well into the past, and later checks it was not rewritten.
 age_file() { touch -d '2001-01-01 00:00' "$1"; }
 still_aged() { [ "$(stat -c %Y "$1")" = "$(date -d '2001-01-01 00:00' +%s)" ]; }
+
+planner_title="Plendrix - low carb meal planner"
+
+# Starts the program ($binary) and waits for its main window, with the
+# start-up splash gone; sets `app` and `wid`.
+start_planner() {
+    "$binary" &
+    app=$!
+    wait_until 15 shown "$planner_title" || fail "no main window titled \"$planner_title\""
+    wid=$(shown "$planner_title" | head -n 1)
+    wait_until 10 gone "About Plendrix" || fail "the splash did not hide"
+}

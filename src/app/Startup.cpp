@@ -18,7 +18,7 @@ void applyPrefs(frmMain &window, const Prefs &prefs)
 {
     window.setFieldText(window.efC(0), prefs.carbTarget);
     window.setFieldText(window.efP(0), prefs.protTarget);
-    window.move(prefs.left, prefs.top);
+    window.placeContentAt(QPoint(prefs.left, prefs.top));
     window.dietfile = prefs.dietfile;
 }
 
@@ -82,8 +82,15 @@ void frmMain::Event_Open()
         sorry(QStringLiteral("Sorry, there is a problem with the prefs file location"), this);
         return;
     }
-    applyPrefs(*this,
-               QFileInfo::exists(prefsFile) ? readPrefsFile(prefsFile, this) : firstRunPrefs(this));
+    if (QFileInfo::exists(prefsFile)) {
+        applyPrefs(*this, readPrefsFile(prefsFile, this));
+    } else {
+        // A first run keeps the targets' initial texts, which reach no
+        // handler: the totals stay empty until the first choice.
+        const Prefs defaults = firstRunPrefs(this);
+        placeContentAt(QPoint(defaults.left, defaults.top));
+        dietfile = defaults.dietfile;
+    }
     // What was just read is not a change.
     FileChanged = false;
     DietFileChanged = false;
@@ -137,8 +144,8 @@ void frmMain::Event_Close()
     Prefs prefs;
     prefs.carbTarget = efC(0)->text();
     prefs.protTarget = efP(0)->text();
-    prefs.left = x();
-    prefs.top = y();
+    prefs.left = contentPosition().x();
+    prefs.top = contentPosition().y();
     prefs.dietfile = dietfile;
     QString error;
     if (!savePrefs(prefsFile, prefs, &error))

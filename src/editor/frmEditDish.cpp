@@ -91,8 +91,10 @@ void frmEditDish::createControls()
         QStringLiteral("Select a meal and then click on a dish to edit it or its numbers");
     StaticText1 = placeControl(new QLabel(hint, this), "StaticText1", {45, 328, 384, 20}, hint);
     StaticText1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Sizes of the design are pixels, as the platform it was drawn on had one
+    // point per pixel: 11 points here would outgrow the label's box.
     QFont small = StaticText1->font();
-    small.setPointSize(11);
+    small.setPixelSize(11);
     StaticText1->setFont(small);
 
     setTabOrder(pmMeal, pbOK);

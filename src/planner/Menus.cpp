@@ -166,12 +166,10 @@ void frmMain::createMenus()
     connect(about, &QAction::triggered, this, &frmMain::About_Action);
     QAction *quit = addItem(fileMenu, "FileQuit", QStringLiteral("Quit"), "Ctrl+Q");
     quit->setMenuRole(QAction::QuitRole);
-    connect(quit, &QAction::triggered, this, [this] {
-        // Quitting ends the program, not just the planner: the editor and an
-        // About window close too, each through its own close handling.
-        if (close())
-            QApplication::closeAllWindows();
-    });
+    // The menu bar lives in the planner, but the program quits from whichever
+    // of its windows is in front.
+    quit->setShortcutContext(Qt::ApplicationShortcut);
+    connect(quit, &QAction::triggered, this, &frmMain::quitProgram);
 
     QMenu *editMenu = addMenu(bar, "EditMenu", QStringLiteral("&Edit"));
     new EditCommands(editMenu, this);
@@ -194,6 +192,19 @@ void frmMain::Event_EnableMenuItems()
     menuBar()->findChild<QMenu *>(QStringLiteral("DishesMenu"))->menuAction()->setEnabled(true);
     for (const DishesItem &item : DishesItems)
         menuBar()->findChild<QAction *>(QLatin1StringView(item.name))->setEnabled(true);
+}
+
+void frmMain::quitProgram()
+{
+    // Quitting ends the program, not just the planner: the editor and an About
+    // window close too, each through its own close handling. They go first, so
+    // that one which keeps itself open (to keep its changes) stops the quit
+    // before the planner has gone and left it orphaned.
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && !window->close())
+            return;
+    }
+    close();
 }
 
 bool frmMain::About_Action()

@@ -7,12 +7,22 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include <cmath>
+
 namespace {
 // The hidden last column keeps each row's dinner position for the double-click.
 constexpr int NameColumn = 0;
 constexpr int CarbColumn = 1;
 constexpr int ProtColumn = 2;
 constexpr int PositionColumn = 3;
+// Beside the shown over/under, each row keeps the dish's own amounts, so a
+// double-click can tell whether the dinner at its position is still that dish.
+constexpr int AmountRole = Qt::UserRole;
+
+bool sameAmount(float a, float b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
 } // namespace
 
 void frmMain::BevelButton1_Action()
@@ -25,7 +35,10 @@ void frmMain::BevelButton1_Action()
     QList<QTreeWidgetItem *> rows;
     for (const Suggestion &s : rankSuppers(day, dinners)) {
         auto *row = new QTreeWidgetItem;
-        row->setText(NameColumn, dinners[s.position - 1].Name);
+        const FoodItem &dish = dinners[s.position - 1];
+        row->setText(NameColumn, dish.Name);
+        row->setData(CarbColumn, AmountRole, dish.Carb);
+        row->setData(ProtColumn, AmountRole, dish.Prot);
         row->setText(CarbColumn, signedOneDecimal(s.carbOver));
         row->setText(ProtColumn, signedOneDecimal(s.protOver));
         row->setText(PositionColumn, QString::number(s.position));
@@ -43,10 +56,17 @@ void frmMain::lbSuggest_DoubleClick()
     const QList<QTreeWidgetItem *> selected = lbSuggest->selectedItems();
     if (selected.isEmpty())
         return;
-    const int position = int(readNumber(selected.first()->text(PositionColumn)));
-    // Rows outlive a list switch or an editor commit; a position the dinner
-    // popup no longer has is left alone.
+    const QTreeWidgetItem *row = selected.first();
+    const int position = int(readNumber(row->text(PositionColumn)));
+    // Rows outlive a list switch or an editor commit. Only the dish the row
+    // was made for may become the dinner: a position the dinner popup no
+    // longer has, or one that now holds another dish, is left alone.
     if (position < 1 || position > dishCount(4))
+        return;
+    const FoodItem &dish = meal(4).at(position);
+    if (dish.Name != row->text(NameColumn) ||
+        !sameAmount(dish.Carb, row->data(CarbColumn, AmountRole).toFloat()) ||
+        !sameAmount(dish.Prot, row->data(ProtColumn, AmountRole).toFloat()))
         return;
     selectRow(pm(4), position);
 }

@@ -45,18 +45,24 @@ void frmMain::pm_Change(int m)
 
 void frmMain::efC_TextChange(int i)
 {
-    if (i != 0)
-        return;
-    FileChanged = true;
-    DoTotal();
+    if (i == 0)
+        targetChanged();
 }
 
 void frmMain::efP_TextChange(int i)
 {
-    if (i != 0)
-        return;
+    if (i == 0)
+        targetChanged();
+}
+
+void frmMain::targetChanged()
+{
     FileChanged = true;
     DoTotal();
+    // The markers show the distance from the targets: a meter left as it was
+    // would contradict the over/under just written beside it.
+    Canvas1->update();
+    Canvas2->update();
 }
 
 void frmMain::DoTotal()

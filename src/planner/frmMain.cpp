@@ -6,13 +6,15 @@
 #include "myLib.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QValidator>
@@ -27,15 +29,39 @@ constexpr int CarbColumn = 443;
 constexpr int ProtColumn = 532;
 constexpr std::array<int, MealCount> MealRowTops{70, 110, 150, 190, 230, 270};
 
-// The targets go into the preferences as "carb,protein": a comma in either
-// would split a target in two, and a TAB has no business in a number.
+// The targets go into the preferences as "carb,protein" on a line of their
+// own. A comma would split a target in two, so it goes in as the decimal point
+// it stands for; a line break would split the file's lines and lock the next
+// start out, and no other control character belongs in a number either. Typed,
+// pasted or dropped, such text keeps the rest of what it brought.
 class TargetValidator : public QValidator
 {
 public:
     using QValidator::QValidator;
-    State validate(QString &input, int &) const override
+    State validate(QString &input, int &cursor) const override
     {
-        return input.contains(u',') || input.contains(u'\t') ? Invalid : Acceptable;
+        QString clean;
+        clean.reserve(input.size());
+        int cleanCursor = cursor;
+        for (qsizetype k = 0; k < input.size(); ++k) {
+            const QChar c = input.at(k);
+            if (isControl(c)) {
+                if (k < cursor)
+                    --cleanCursor;
+                continue;
+            }
+            clean.append(c == u',' ? u'.' : c);
+        }
+        input = clean;
+        cursor = cleanCursor;
+        return Acceptable;
+    }
+
+private:
+    static bool isControl(QChar c)
+    {
+        const char16_t u = c.unicode();
+        return u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029;
     }
 };
 
@@ -336,8 +362,16 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
     // Installed on the application: sees pointer movement over every control.
     switch (event->type()) {
     case QEvent::MouseButtonDblClick:
-        if (watched == lbSuggest->viewport())
+        if (watched == lbSuggest->viewport() &&
+            static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
             lbSuggest_DoubleClick();
+        break;
+    case QEvent::Wheel:
+        // A notch of the wheel while the pointer merely passes over a closed
+        // popup would switch the list or change a dish behind the user's
+        // back; an open popup's list gets the wheel itself.
+        if (qobject_cast<QComboBox *>(watched))
+            return true;
         break;
     case QEvent::KeyPress:
         if (watched == lbSuggest) {

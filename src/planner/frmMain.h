@@ -79,6 +79,12 @@ public:
     bool DietFileChanged = false;
     bool AfterStart = false;
 
+    // The window's place on the screen, by its content area's top-left corner
+    // (inside the frame). Placing keeps the title bar where the pointer can
+    // reach it.
+    QPoint contentPosition() const;
+    void placeContentAt(QPoint topLeft);
+
     // Set when start-up decided the program cannot go on.
     bool quitRequested() const { return m_quitRequested; }
 
@@ -104,6 +110,7 @@ public:
     void Event_MouseMove();
     void Event_EnableMenuItems();
     bool About_Action();
+    void quitProgram();
     bool DishesEditdishlist_Action();
     bool DishesNewdishlist_Action();
     bool DishesDuplicatelist_Action();
@@ -133,6 +140,7 @@ private:
     void paintMeter(QPainter &g, const QWidget *canvas, QLineEdit *total, QLineEdit *target,
                     double span);
     void putChooserBack();
+    void targetChanged();
 
     std::array<QLineEdit *, 9> m_efC{};
     std::array<QLineEdit *, 9> m_efP{};
