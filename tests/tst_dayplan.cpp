@@ -69,8 +69,8 @@ QList<FoodItem> randomDishes(QRandomGenerator &random, int count, bool few)
 {
     QList<FoodItem> dishes;
     for (int k = 0; k < count; ++k)
-        dishes.append({QString::number(k + 1), randomAmount(random, few),
-                       randomAmount(random, few)});
+        dishes.append(
+            {QString::number(k + 1), randomAmount(random, few), randomAmount(random, few)});
     return dishes;
 }
 
@@ -146,8 +146,8 @@ void TestDayPlan::matchesTrialOfEveryPlan_data()
         query.carbOver = (double(random.bounded(600)) - 300.0) / 10.0;
         query.protOver = (double(random.bounded(1600)) - 800.0) / 10.0;
         for (int m = 0; m < MealCount; ++m) {
-            query.dishes[size_t(m)] =
-                randomDishes(random, large ? 6 + int(random.bounded(3)) : int(random.bounded(9)), few);
+            query.dishes[size_t(m)] = randomDishes(
+                random, large ? 6 + int(random.bounded(3)) : int(random.bounded(9)), few);
             query.open[size_t(m)] = large || random.bounded(3) != 0;
             if (query.open[size_t(m)] && random.bounded(2) == 1) {
                 query.openCarb += double(randomAmount(random, few));
@@ -207,12 +207,10 @@ void TestDayPlan::equalScoresComeInPlanOrder_data()
     QTest::addColumn<QString>("fiftiethPlan");
 
     QTest::newRow("every meal filled")
-        << false
-        << QStringList{"1 1 1 1 1 1", "1 1 1 1 1 2", "1 1 1 1 1 3", "1 1 1 1 1 4"}
+        << false << QStringList{"1 1 1 1 1 1", "1 1 1 1 1 2", "1 1 1 1 1 3", "1 1 1 1 1 4"}
         << "1 1 1 1 1 50";
     QTest::newRow("snacks and side dish may stay empty")
-        << true
-        << QStringList{"1 0 1 0 1 0", "1 0 1 0 1 1", "1 0 1 0 1 2", "1 0 1 0 1 3"}
+        << true << QStringList{"1 0 1 0 1 0", "1 0 1 0 1 1", "1 0 1 0 1 2", "1 0 1 0 1 3"}
         << "1 0 1 0 1 49";
 }
 

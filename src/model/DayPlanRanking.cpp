@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <memory>
 #include <vector>
 
 // The ranking never tries every combination: six meals of 60 dishes make
@@ -54,9 +55,15 @@ public:
 
     bool full() const { return m_heap.size() >= m_count; }
     float worstScore() const { return m_heap.front().score; }
+    const Tuple &worstChoice() const { return m_heap.front().choice; }
 
     void offer(const Ranked &candidate)
     {
+        // The search may meet a plan a second time (see seed()).
+        const auto same = [&](const Ranked &kept) { return kept.choice == candidate.choice; };
+        if ((!full() || candidate < m_heap.front()) &&
+            std::find_if(m_heap.begin(), m_heap.end(), same) != m_heap.end())
+            return;
         if (!full()) {
             m_heap.push_back(candidate);
             std::push_heap(m_heap.begin(), m_heap.end());
@@ -140,11 +147,8 @@ private:
 
     HalfSums halfSums(size_t first, size_t last) const
     {
-        HalfSums sums;
-        sums.u.push_back(0.0f);
-        sums.v.push_back(0.0f);
         std::vector<double> u{0.0}, v{0.0};
-        for (size_t i = first; i < last; ++i) {
+        for (size_t i = first; i + 1 < last; ++i) {
             const OpenMeal &m = m_meals[i];
             std::vector<double> nu, nv;
             nu.reserve(u.size() * m.carb.size());
@@ -158,8 +162,16 @@ private:
             u = std::move(nu);
             v = std::move(nv);
         }
-        sums.u.assign(u.begin(), u.end());
-        sums.v.assign(v.begin(), v.end());
+        const OpenMeal &m = m_meals[last - 1];
+        HalfSums sums;
+        sums.u.reserve(u.size() * m.carb.size());
+        sums.v.reserve(sums.u.capacity());
+        for (size_t s = 0; s < u.size(); ++s) {
+            for (size_t k = 0; k < m.carb.size(); ++k) {
+                sums.u.push_back(float(u[s] + (m.carb[k] + m.prot[k])));
+                sums.v.push_back(float(v[s] + (m.carb[k] - m.prot[k])));
+            }
+        }
         return sums;
     }
 
@@ -181,31 +193,54 @@ private:
         m_split = split;
         buildGrid(halfSums(split, n));
 
-        // How far the search's own rounding can stray from the exact score:
-        // generous, since looking too far only costs a few extra scorings.
-        double magnitude = std::abs(m_query.carbOver) + std::abs(m_query.protOver)
-                           + std::abs(m_query.openCarb) + std::abs(m_query.openProt);
+        // How far the search's double arithmetic can stray from the exact
+        // score: generous, since looking too far only costs a few scorings.
+        double magnitude = std::abs(m_query.carbOver) + std::abs(m_query.protOver) +
+                           std::abs(m_query.openCarb) + std::abs(m_query.openProt);
         for (const OpenMeal &m : m_meals) {
             double largest = 0.0;
             for (size_t k = 0; k < m.carb.size(); ++k)
                 largest = std::max(largest, std::abs(m.carb[k]) + std::abs(m.prot[k]));
             magnitude += largest;
         }
-        m_slack = magnitude * 1e-6 + 1e-30;
+        m_slack = magnitude * 1e-12 + 1e-30;
         const double carb0 = m_query.carbOver - m_query.openCarb;
         const double prot0 = m_query.protOver - m_query.openProt;
         Tuple choice{};
+        double u = carb0 + prot0;
+        double v = carb0 - prot0;
+        for (size_t i = 0; i < split; ++i) {
+            u += m_meals[i].carb[0] + m_meals[i].prot[0];
+            v += m_meals[i].carb[0] - m_meals[i].prot[0];
+        }
+        seed(-u, -v, choice);
         searchLeft(0, carb0 + prot0, carb0 - prot0, choice);
+    }
+
+    // Whether no later first half can bring a plan that beats the kept ones:
+    // they all meet the targets exactly and come before it in plan order.
+    bool cannotImprove(const Tuple &choice) const
+    {
+        if (!m_kept.full() || m_kept.worstScore() != 0.0f)
+            return false;
+        const Tuple &worst = m_kept.worstChoice();
+        return std::lexicographical_compare(worst.begin(), worst.begin() + m_split, choice.begin(),
+                                            choice.begin() + m_split);
     }
 
     void searchLeft(size_t i, double u, double v, Tuple &choice)
     {
         if (i == m_split) {
-            searchGrid(-u, -v, choice);
+            // Lists of round amounts often have many plans right on target;
+            // the first half comes in plan order, so the search can end.
+            if (cannotImprove(choice))
+                m_done = true;
+            else
+                searchGrid(-u, -v, choice);
             return;
         }
         const OpenMeal &m = m_meals[i];
-        for (size_t k = 0; k < m.carb.size(); ++k) {
+        for (size_t k = 0; k < m.carb.size() && !m_done; ++k) {
             choice[i] = uint16_t(k);
             searchLeft(i + 1, u + (m.carb[k] + m.prot[k]), v + (m.carb[k] - m.prot[k]), choice);
         }
@@ -220,10 +255,68 @@ private:
         return double(m_kept.worstScore()) * (1.0 + 0x1p-22) + m_slack;
     }
 
+    // Keeps the second-half sums nearest to (wantU, wantV) for the first
+    // first-half choice, so that the search starts with a close bound instead
+    // of scanning the whole grid once.
+    void seed(double wantU, double wantV, Tuple &choice)
+    {
+        const auto clampedCell = [](double want, double low, double size, int cells) {
+            return int(std::clamp(std::floor((want - low) / size), 0.0, double(cells - 1)));
+        };
+        const int cu = clampedCell(wantU, m_uLow, m_uSize, m_uCells);
+        const int cv = clampedCell(wantV, m_vLow, m_vSize, m_vCells);
+        const auto pointsIn = [this](int cu, int cv) {
+            if (cu < 0 || cv < 0 || cu >= m_uCells || cv >= m_vCells)
+                return 0u;
+            const size_t cell = size_t(cu) * size_t(m_vCells) + size_t(cv);
+            return m_cellStart[cell + 1] - m_cellStart[cell];
+        };
+        size_t found = pointsIn(cu, cv);
+        int ring = 0;
+        while (found < size_t(m_query.count) && (ring < m_uCells || ring < m_vCells)) {
+            ++ring;
+            for (int d = -ring; d <= ring; ++d) {
+                found += pointsIn(cu + d, cv - ring) + pointsIn(cu + d, cv + ring);
+                if (d != -ring && d != ring)
+                    found += pointsIn(cu - ring, cv + d) + pointsIn(cu + ring, cv + d);
+            }
+        }
+        for (int u = std::max(cu - ring, 0); u <= std::min(cu + ring, m_uCells - 1); ++u) {
+            for (int v = std::max(cv - ring, 0); v <= std::min(cv + ring, m_vCells - 1); ++v) {
+                const size_t cell = size_t(u) * size_t(m_vCells) + size_t(v);
+                for (uint32_t at = m_cellStart[cell]; at < m_cellStart[cell + 1]; ++at) {
+                    secondHalf(m_points[at].index, choice);
+                    offer(choice);
+                }
+            }
+        }
+    }
+
+    // Puts the choices of second-half sum `index` into `choice`; returns the
+    // sum in rotated axes, in double.
+    std::pair<double, double> secondHalf(uint32_t index, Tuple &choice) const
+    {
+        double u = 0.0;
+        double v = 0.0;
+        for (size_t i = m_meals.size(); i-- > m_split;) {
+            const OpenMeal &m = m_meals[i];
+            const uint32_t size = uint32_t(m.carb.size());
+            const uint32_t k = index % size;
+            choice[i] = uint16_t(k);
+            index /= size;
+            u += m.carb[k] + m.prot[k];
+            v += m.carb[k] - m.prot[k];
+        }
+        return {u, v};
+    }
+
     // Every second-half sum within reach of (wantU, wantV) is scored exactly.
     void searchGrid(double wantU, double wantV, Tuple &choice)
     {
         double r = reach();
+        // The grid keeps its sums in single precision to stay small; what
+        // passes that coarse test is measured again in double.
+        double coarse = r + m_floatSlack;
         const auto cellRange = [](double want, double r, double low, double size, int cells,
                                   int &first, int &last) {
             const double a = std::floor((want - r - low) / size);
@@ -235,24 +328,23 @@ private:
             return true;
         };
         int u0, u1, v0, v1;
-        if (!cellRange(wantU, r, m_uLow, m_uSize, m_uCells, u0, u1)
-            || !cellRange(wantV, r, m_vLow, m_vSize, m_vCells, v0, v1))
+        if (!cellRange(wantU, coarse, m_uLow, m_uSize, m_uCells, u0, u1) ||
+            !cellRange(wantV, coarse, m_vLow, m_vSize, m_vCells, v0, v1))
             return;
         for (int cu = u0; cu <= u1; ++cu) {
             for (int cv = v0; cv <= v1; ++cv) {
                 const size_t cell = size_t(cu) * size_t(m_vCells) + size_t(cv);
                 for (uint32_t at = m_cellStart[cell]; at < m_cellStart[cell + 1]; ++at) {
-                    if (std::abs(double(m_u[at]) - wantU) > r
-                        || std::abs(double(m_v[at]) - wantV) > r)
+                    const GridPoint &point = m_points[at];
+                    if (std::abs(double(point.u) - wantU) > coarse ||
+                        std::abs(double(point.v) - wantV) > coarse)
                         continue;
-                    uint32_t index = m_index[at];
-                    for (size_t i = m_meals.size(); i-- > m_split;) {
-                        const uint32_t size = uint32_t(m_meals[i].carb.size());
-                        choice[i] = uint16_t(index % size);
-                        index /= size;
-                    }
+                    const auto [u, v] = secondHalf(point.index, choice);
+                    if (std::abs(u - wantU) > r || std::abs(v - wantV) > r)
+                        continue;
                     offer(choice);
                     r = reach();
+                    coarse = r + m_floatSlack;
                 }
             }
         }
@@ -265,10 +357,13 @@ private:
         const auto [vMin, vMax] = std::minmax_element(sums.v.begin(), sums.v.end());
         m_uLow = *uMin;
         m_vLow = *vMin;
+        const double largest = std::max({std::abs(double(*uMin)), std::abs(double(*uMax)),
+                                         std::abs(double(*vMin)), std::abs(double(*vMax))});
+        m_floatSlack = largest * 0x1p-22;
         const double uSpan = double(*uMax) - m_uLow;
         const double vSpan = double(*vMax) - m_vLow;
-        // About two sums per cell, cells about square.
-        const double cells = std::max(1.0, double(count) / 2.0);
+        // A few sums per cell, cells about square.
+        const double cells = std::max(1.0, double(count) / 4.0);
         if (uSpan > 0.0 && vSpan > 0.0) {
             m_uCells = int(std::clamp(std::round(std::sqrt(cells * uSpan / vSpan)), 1.0, cells));
             m_vCells = int(std::max(1.0, std::floor(cells / m_uCells)));
@@ -279,28 +374,24 @@ private:
         m_uSize = uSpan > 0.0 ? uSpan / m_uCells : 1.0;
         m_vSize = vSpan > 0.0 ? vSpan / m_vCells : 1.0;
 
-        const auto cellOf = [this](float u, float v) {
-            const int cu = std::min(int((double(u) - m_uLow) / m_uSize), m_uCells - 1);
-            const int cv = std::min(int((double(v) - m_vLow) / m_vSize), m_vCells - 1);
+        const double uPerCell = 1.0 / m_uSize;
+        const double vPerCell = 1.0 / m_vSize;
+        const auto cellOf = [=, this](float u, float v) {
+            const int cu = std::min(int((double(u) - m_uLow) * uPerCell), m_uCells - 1);
+            const int cv = std::min(int((double(v) - m_vLow) * vPerCell), m_vCells - 1);
             return size_t(cu) * size_t(m_vCells) + size_t(cv);
         };
         m_cellStart.assign(size_t(m_uCells) * size_t(m_vCells) + 1, 0);
-        std::vector<uint32_t> cellOfSum(count);
-        for (size_t s = 0; s < count; ++s) {
-            cellOfSum[s] = uint32_t(cellOf(sums.u[s], sums.v[s]));
-            ++m_cellStart[cellOfSum[s] + 1];
-        }
+        for (size_t s = 0; s < count; ++s)
+            ++m_cellStart[cellOf(sums.u[s], sums.v[s]) + 1];
         for (size_t c = 1; c < m_cellStart.size(); ++c)
             m_cellStart[c] += m_cellStart[c - 1];
         std::vector<uint32_t> next(m_cellStart.begin(), m_cellStart.end() - 1);
-        m_u.resize(count);
-        m_v.resize(count);
-        m_index.resize(count);
+        // Every element is written below; no need to clear them first.
+        m_points.reset(new GridPoint[count]);
         for (size_t s = 0; s < count; ++s) {
-            const uint32_t at = next[cellOfSum[s]]++;
-            m_u[at] = sums.u[s];
-            m_v[at] = sums.v[s];
-            m_index[at] = uint32_t(s);
+            const uint32_t at = next[cellOf(sums.u[s], sums.v[s])]++;
+            m_points[at] = {sums.u[s], sums.v[s], uint32_t(s)};
         }
     }
 
@@ -308,12 +399,20 @@ private:
     std::vector<OpenMeal> m_meals;
     Kept m_kept;
     size_t m_split = 0;
+    bool m_done = false;
     double m_slack = 0.0;
+    double m_floatSlack = 0.0;
     double m_uLow = 0.0, m_vLow = 0.0, m_uSize = 1.0, m_vSize = 1.0;
     int m_uCells = 1, m_vCells = 1;
     std::vector<uint32_t> m_cellStart;
-    std::vector<float> m_u, m_v;
-    std::vector<uint32_t> m_index;
+    // One record per sum, so that placing a sum in its cell touches one
+    // stretch of memory.
+    struct GridPoint
+    {
+        float u, v;
+        uint32_t index;
+    };
+    std::unique_ptr<GridPoint[]> m_points;
 };
 
 std::vector<OpenMeal> openMeals(const DayPlanQuery &query)
