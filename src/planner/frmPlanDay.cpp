@@ -125,6 +125,7 @@ void frmPlanDay::Recompute()
     }
     query.mayLeaveEmpty = cbLeaveEmpty->isChecked();
     m_query = query;
+    ++m_request;
 
     // A full list takes tens of milliseconds; the window stays responsive
     // meanwhile, and a newer request replaces the one still running.
@@ -186,6 +187,7 @@ void frmPlanDay::showPlans()
     StaticText1->setText(open.isEmpty()
                              ? QStringLiteral("Tick the meals to plan.")
                              : QStringLiteral("The %1 best plans, best first.").arg(plans.size()));
+    m_shownRequest = m_request;
     emit plansShown();
 }
 

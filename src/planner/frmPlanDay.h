@@ -37,7 +37,8 @@ public:
     void Recompute();
     // Makes the selected plan the day through the meal popups.
     void lbPlans_Activated();
-    bool computing() const { return m_watcher.isRunning(); }
+    // Whether the rows are still to follow the latest request.
+    bool planning() const { return m_shownRequest != m_request; }
 
 signals:
     // The rows now show the plans of the latest request.
@@ -57,4 +58,6 @@ private:
     DayPlanQuery m_query;
     // The meal of each dish column of the rows shown.
     QList<int> m_shownMeals;
+    int m_request = 0;
+    int m_shownRequest = 0;
 };
