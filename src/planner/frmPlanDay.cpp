@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPromise>
 #include <QPushButton>
+#include <QStyle>
 #include <QThreadPool>
 #include <QTreeWidget>
 
@@ -86,6 +87,8 @@ void frmPlanDay::createControls()
     lbPlans->setUniformRowHeights(true);
     lbPlans->setAllColumnsShowFocus(true);
     lbPlans->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    lbPlans->header()->setStretchLastSection(true);
+    lbPlans->header()->setMinimumSectionSize(40);
     connect(lbPlans, &QTreeWidget::activated, this, &frmPlanDay::lbPlans_Activated);
 
     StaticText1 = placeControl(new QLabel(this), "StaticText1", {20, 364, 380, 20},
@@ -175,13 +178,15 @@ void frmPlanDay::showPlans()
     }
     lbPlans->addTopLevelItems(rows);
     m_shownMeals = open;
+    // Every column in view: the amounts keep their width, the dishes share
+    // the rest.
     const int amountWidth = 60;
-    const int dishWidth =
-        open.isEmpty()
-            ? 0
-            : std::max(90, (lbPlans->viewport()->width() - 2 * amountWidth) / int(open.size()));
+    const int room = lbPlans->viewport()->width() -
+                     lbPlans->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2 * amountWidth;
+    const int dishWidth = open.isEmpty() ? 0 : std::max(40, room / int(open.size()));
     for (int column = 0; column < open.size(); ++column)
         lbPlans->setColumnWidth(column, dishWidth);
+    lbPlans->setColumnWidth(int(open.size()), amountWidth);
     if (!rows.isEmpty())
         lbPlans->setCurrentItem(rows.first());
     StaticText1->setText(open.isEmpty()
