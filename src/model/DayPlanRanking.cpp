@@ -119,7 +119,14 @@ private:
         return float(std::abs(carb) + std::abs(prot));
     }
 
-    void offer(const Tuple &choice) { m_kept.offer({scoreOf(choice), choice}); }
+    void offer(const Tuple &choice)
+    {
+        const float score = scoreOf(choice);
+        // Most candidates lose on the score alone.
+        if (m_kept.full() && score > m_kept.worstScore())
+            return;
+        m_kept.offer({score, choice});
+    }
 
     void enumerateAll()
     {
