@@ -12,5 +12,8 @@ for bench in bench_dishlist bench_meters_suggest; do
     QT_QPA_PLATFORM=offscreen "$build_dir/bin/$bench" 2>/dev/null \
         | awk '/^RESULT/ { name = $3 } /per iteration/ { printf "%-40s %s %s\n", name, $1, $2 }'
 done
+# Day plans print their own lines: processor time, and the speed-up over
+# trying every combination.
+"$build_dir/bin/bench_dayplan"
 bench/run_startup.sh "$build_dir"
 bench/startup.sh "$build_dir"

@@ -111,7 +111,9 @@ void TestMenus::menuBarLayout()
         {"EditMenu",
          {"EditUndo", "UntitledMenu1", "EditCut", "EditCopy", "EditPaste", "EditClear",
           "UntitledMenu0", "EditSelectAll", "UntitledMenu4", "EditCopyDay"}},
-        {"DishesMenu", {"DishesEditdishlist", "DishesDuplicatelist", "DishesNewdishlist"}},
+        {"DishesMenu",
+         {"DishesEditdishlist", "DishesDuplicatelist", "DishesNewdishlist",
+          "DishesPlantherestoftheday"}},
     };
     const QList<QAction *> menus = bar->actions();
     QCOMPARE(menus.size(), expected.size());
@@ -154,6 +156,7 @@ void TestMenus::items_data()
     row("DishesEditdishlist", "DishesMenu", "Edit dish list", "");
     row("DishesDuplicatelist", "DishesMenu", "Duplicate list", "");
     row("DishesNewdishlist", "DishesMenu", "New dish list", "");
+    row("DishesPlantherestoftheday", "DishesMenu", "Plan the rest of the day...", "Ctrl+Shift+D");
 }
 
 void TestMenus::items()

@@ -65,7 +65,7 @@ grep -A1 -x "$(printf 'Tofu bowl\t7.5\t21')" "$list" | tail -n 1 | grep -qx Snac
 [ "$(tail -n 1 "$list")" = "Penwarden Vegetarian.dat" ] || fail "wrong last line in $list"
 
 step="make a new list"
-dishes_command "$planner" Up # "New dish list" is the last item
+dishes_command "$planner" Down Down # "New dish list" is the third item
 editor=$(window "Create new dish list")
 activate "$editor"
 choose "$editor" 400 34 "Breakfast"

@@ -1,5 +1,6 @@
 #include "frmMain.h"
 
+#include "frmPlanDay.h"
 #include "frmSplash.h"
 
 #include <QAction>
@@ -180,6 +181,10 @@ void frmMain::createMenus()
         QAction *action = addItem(dishesMenu, item.name, QLatin1StringView(item.text));
         connect(action, &QAction::triggered, this, item.handler);
     }
+
+    QAction *planDay = addItem(dishesMenu, "DishesPlantherestoftheday",
+                               QStringLiteral("Plan the rest of the day..."), "Ctrl+Shift+D");
+    connect(planDay, &QAction::triggered, this, [this] { frmPlanDay::instance(this); });
 
     for (QMenu *menu : {fileMenu, editMenu, dishesMenu})
         connect(menu, &QMenu::aboutToShow, this, &frmMain::Event_EnableMenuItems);

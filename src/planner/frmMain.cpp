@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include "Canvas.h"
+#include "DishAmountDelegate.h"
 #include "ListFolder.h"
 #include "PlaceControl.h"
 #include "myLib.h"
@@ -198,6 +199,7 @@ void frmMain::createTargetsAndMeals(QWidget *content)
                                     + QLatin1StringView(MealFieldNames[m]),
                                 QStringLiteral("Select from the current set of dishes"));
         m_pm[size_t(m)]->addItem(Meals[size_t(m)].initialRow0);
+        m_pm[size_t(m)]->setItemDelegate(new DishAmountDelegate(this, m, m_pm[size_t(m)]));
     }
 }
 

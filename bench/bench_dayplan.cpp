@@ -1,0 +1,84 @@
+#include "DayPlanBruteForce.h"
+#include "DayPlanRanking.h"
+
+#include <QRandomGenerator>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+// Planning all six meals of an empty day against targets 20 and 80, on lists
+// of one-decimal amounts (many plans share a score, as on real lists), with
+// the ranking's own time beside that of trying every combination. Times are
+// processor time on one core.
+namespace {
+
+// Processor time of this thread, so that other work on the machine does not
+// count, in milliseconds.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+DayPlanQuery sixOpenMeals(int dishes, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    DayPlanQuery query;
+    query.carbOver = -20.0;
+    query.protOver = -80.0;
+    query.open.fill(true);
+    for (auto &meal : query.dishes) {
+        for (int k = 0; k < dishes; ++k)
+            meal.append({QString::number(k + 1), float(random.bounded(120)) / 10.0f,
+                         float(random.bounded(400)) / 10.0f});
+    }
+    return query;
+}
+
+// Median of `runs` timings, in milliseconds.
+double timeRanking(const DayPlanQuery &query, int runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const double start = cpuMs();
+        const QList<DayPlan> plans = rankDayPlans(query);
+        times.push_back(cpuMs() - start);
+        if (plans.size() != query.count)
+            std::fprintf(stderr, "unexpected plan count %lld\n", qlonglong(plans.size()));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main()
+{
+    const DayPlanQuery twenty = sixOpenMeals(20, 1);
+    const double start = cpuMs();
+    const QList<DayPlan> tried = rankDayPlansByTrial(twenty);
+    const double trialMs = cpuMs() - start;
+    const double rankMs = timeRanking(twenty, 21);
+    const bool same = [&] {
+        const QList<DayPlan> ranked = rankDayPlans(twenty);
+        for (qsizetype i = 0; i < ranked.size(); ++i) {
+            if (i >= tried.size() || ranked[i].positions != tried[i].positions ||
+                ranked[i].score != tried[i].score)
+                return false;
+        }
+        return ranked.size() == tried.size();
+    }();
+    std::printf("%-40s %10.3f ms\n", "day plan 6 x 20, every combination", trialMs);
+    std::printf("%-40s %10.3f ms\n", "day plan 6 x 20", rankMs);
+    std::printf("%-40s %10.0f x (same %d plans: %s)\n", "day plan 6 x 20, speed-up",
+                trialMs / rankMs, int(tried.size()), same ? "yes" : "NO");
+    for (const auto &[dishes, runs] : {std::pair{60, 21}, std::pair{300, 3}}) {
+        const QByteArray name = QByteArray("day plan 6 x ") + QByteArray::number(dishes);
+        std::printf("%-40s %10.3f ms\n", name.constData(),
+                    timeRanking(sixOpenMeals(dishes, quint32(dishes)), runs));
+    }
+    return same ? 0 : 1;
+}
