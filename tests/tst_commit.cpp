@@ -51,7 +51,8 @@ private slots:
     void commandSequences_data();
     void commandSequences();
     void abandonedVisitWithoutItsFile();
-    void quitWithChangedEditorAsksNothing();
+    void quitWithChangedEditor_data();
+    void quitWithChangedEditor();
     void exactAmountsAreWrittenBack();
     void seventyFiveDishesAreSaved();
 
@@ -884,12 +885,22 @@ void TestCommit::abandonedVisitWithoutItsFile()
 
 // Quitting closes the editor after the planner: nothing is asked then, and
 // nothing of the visit is written.
-void TestCommit::quitWithChangedEditorAsksNothing()
+void TestCommit::quitWithChangedEditor_data()
 {
+    QTest::addColumn<bool>("discard");
+    QTest::newRow("discard quits") << true;
+    QTest::newRow("cancel keeps every window") << false;
+}
+
+// Quitting is a way of closing the editor, so unsaved edits are asked about
+// first; either answer leaves the list's file as it was.
+void TestCommit::quitWithChangedEditor()
+{
+    QFETCH(bool, discard);
     QStringList questions;
     setQuestionHook([&](const QString &question, const QString &) {
         questions << question;
-        return false;
+        return discard;
     });
     const QByteArray dietBefore = readAll(m_home->dataFile(QStringLiteral("Diet.dat")));
     m_planner->show();
@@ -900,9 +911,15 @@ void TestCommit::quitWithChangedEditorAsksNothing()
     auto *quit = m_planner->findChild<QAction *>(QStringLiteral("FileQuit"));
     QVERIFY(quit);
     quit->trigger();
-    QTRY_COMPARE(frmEditDish::existing(), nullptr);
-    QVERIFY(!m_planner->isVisible());
-    QCOMPARE(questions, QStringList());
+    QCOMPARE(questions, QStringList{QStringLiteral("Discard your changes to this dish list?")});
+    if (discard) {
+        QTRY_COMPARE(frmEditDish::existing(), nullptr);
+        QVERIFY(!m_planner->isVisible());
+    } else {
+        QVERIFY(frmEditDish::existing());
+        QVERIFY(frmEditDish::existing()->isVisible());
+        QVERIFY(m_planner->isVisible());
+    }
     QCOMPARE(readAll(m_home->dataFile(QStringLiteral("Diet.dat"))), dietBefore);
 }
 
