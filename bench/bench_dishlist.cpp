@@ -33,7 +33,8 @@ private slots:
 void BenchDishList::writeList()
 {
     const DishLists lists = fullList();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
         WriteDishList(buffer, lists, QStringLiteral("Bench.dat"));
@@ -46,7 +47,8 @@ void BenchDishList::readList()
     source.open(QIODevice::WriteOnly);
     WriteDishList(source, fullList(), QStringLiteral("Bench.dat"));
     const QByteArray bytes = source.data();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
@@ -61,7 +63,8 @@ void BenchDishList::doTotal()
     window.appendDishes(fullList());
     for (int m = 0; m < MealCount; ++m)
         window.pm(m)->setCurrentIndex(m + 7);
-    QBENCHMARK {
+    QBENCHMARK
+    {
         window.DoTotal();
     }
 }

@@ -38,7 +38,8 @@ void BenchMetersSuggest::meterPaint()
     window.appendDishes(lists);
     window.selectRow(window.pm(0), 1);
     QImage image(window.Canvas1->size(), QImage::Format_ARGB32_Premultiplied);
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QPainter g(&image);
         window.Canvas1_Paint(g);
     }
@@ -48,7 +49,8 @@ void BenchMetersSuggest::rankSixty()
 {
     const QList<FoodItem> dinners = sixtyDinners();
     const DayBalance day{-3.5, -23.5, 0.0, 0.0};
-    QBENCHMARK {
+    QBENCHMARK
+    {
         const QList<Suggestion> ranked = rankSuppers(day, dinners);
         QCOMPARE(ranked.size(), 60);
     }
@@ -60,7 +62,8 @@ void BenchMetersSuggest::suggestButtonSixty()
     DishLists lists;
     lists[4] = sixtyDinners();
     window.appendDishes(lists);
-    QBENCHMARK {
+    QBENCHMARK
+    {
         window.BevelButton1_Action();
     }
     QCOMPARE(window.lbSuggest->topLevelItemCount(), 60);

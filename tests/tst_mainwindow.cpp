@@ -193,16 +193,16 @@ void TestMainWindow::fieldStyles()
 
 void TestMainWindow::tabOrder()
 {
-    const QStringList expected{"efC_0", "efP_0", "efC_1", "efP_1", "efC_2", "efP_2", "efC_3",
-                               "efP_3", "efC_4", "efP_4", "efC_5", "efP_5", "efC_6", "efP_6",
-                               "pm_0",  "pm_1",  "pm_2",  "pm_3",  "pm_4",  "pm_5",  "efC_7",
+    const QStringList expected{"efC_0", "efP_0", "efC_1", "efP_1",     "efC_2", "efP_2", "efC_3",
+                               "efP_3", "efC_4", "efP_4", "efC_5",     "efP_5", "efC_6", "efP_6",
+                               "pm_0",  "pm_1",  "pm_2",  "pm_3",      "pm_4",  "pm_5",  "efC_7",
                                "efP_7", "efC_8", "efP_8", "lbSuggest", "pmBook"};
     QStringList walked;
     QWidget *widget = m_window->efC(0);
     do {
-        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible()
-            && widget->window() == m_window && !widget->objectName().isEmpty()
-            && !widget->objectName().startsWith(u"qt_"))
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() &&
+            widget->window() == m_window && !widget->objectName().isEmpty() &&
+            !widget->objectName().startsWith(u"qt_"))
             walked << widget->objectName();
         widget = widget->nextInFocusChain();
     } while (widget != m_window->efC(0) && walked.size() < 100);
@@ -248,9 +248,8 @@ void TestMainWindow::mealTotals_data()
         << QList<QPoint>{{0, 1}, {0, 0}} << QStringList{"0", "0", "0.0", "0.0", "-20.0", "-80.0"};
     QTest::newRow("one third counts fully")
         << QList<QPoint>{{0, 2}} << QStringList{"0.3333333", "0", "0.3", "0.0", "-19.7", "-80.0"};
-    QTest::newRow("on target")
-        << QList<QPoint>{{0, 1}, {2, 1}, {4, 1}}
-        << QStringList{"3.5", "23.5", "20.0", "80.0", "+0.0", "+0.0"};
+    QTest::newRow("on target") << QList<QPoint>{{0, 1}, {2, 1}, {4, 1}}
+                               << QStringList{"3.5", "23.5", "20.0", "80.0", "+0.0", "+0.0"};
     QTest::newRow("rounding to zero shows plus")
         << QList<QPoint>{{0, 1}, {2, 1}, {4, 1}, {4, 2}}
         << QStringList{"0.04", "0", "16.5", "56.5", "-3.5", "-23.5"};
@@ -263,8 +262,12 @@ void TestMainWindow::mealTotals()
     for (const QPoint &choice : choices)
         choose(choice.x(), choice.y());
     const int m = choices.last().x();
-    const QStringList shown{m_window->efC(m + 1)->text(), m_window->efP(m + 1)->text(),
-                            text("efC_7"), text("efP_7"), text("efC_8"), text("efP_8")};
+    const QStringList shown{m_window->efC(m + 1)->text(),
+                            m_window->efP(m + 1)->text(),
+                            text("efC_7"),
+                            text("efP_7"),
+                            text("efC_8"),
+                            text("efP_8")};
     QCOMPARE(shown, fields);
 }
 
@@ -272,11 +275,16 @@ void TestMainWindow::targetEdits_data()
 {
     QTest::addColumn<QString>("carbTarget");
     QTest::addColumn<QString>("carbOverUnder");
-    QTest::newRow("empty target") << "" << "+16.5";
-    QTest::newRow("not a number") << "lots" << "+16.5";
-    QTest::newRow("trailing unit") << "20g" << "-3.5";
-    QTest::newRow("decimal") << "16.5" << "+0.0";
-    QTest::newRow("negative") << "-1" << "+17.5";
+    QTest::newRow("empty target") << ""
+                                  << "+16.5";
+    QTest::newRow("not a number") << "lots"
+                                  << "+16.5";
+    QTest::newRow("trailing unit") << "20g"
+                                   << "-3.5";
+    QTest::newRow("decimal") << "16.5"
+                             << "+0.0";
+    QTest::newRow("negative") << "-1"
+                              << "+17.5";
 }
 
 void TestMainWindow::targetEdits()

@@ -176,13 +176,13 @@ void TestMeters::markerRow_data()
     QTest::newRow("carbs 5 under") << 15.0 << 20.0 << CarbMeterSpan << 265;
     QTest::newRow("carbs half a span over reaches the top") << 30.0 << 20.0 << CarbMeterSpan << 0;
     QTest::newRow("carbs 12 over stays at the top") << 32.0 << 20.0 << CarbMeterSpan << 0;
-    QTest::newRow("carbs half a span under reaches the edge") << 10.0 << 20.0 << CarbMeterSpan
-                                                              << 354;
+    QTest::newRow("carbs half a span under reaches the edge")
+        << 10.0 << 20.0 << CarbMeterSpan << 354;
     QTest::newRow("carbs 20 under stays at the edge") << 0.0 << 20.0 << CarbMeterSpan << 354;
     QTest::newRow("protein 10 over, 132.75 truncated") << 90.0 << 80.0 << ProtMeterSpan << 132;
     QTest::newRow("protein 10 under, 221.25 truncated") << 70.0 << 80.0 << ProtMeterSpan << 221;
-    QTest::newRow("tiny excess truncates towards the middle") << 20.01 << 20.0 << CarbMeterSpan
-                                                              << 176;
+    QTest::newRow("tiny excess truncates towards the middle")
+        << 20.01 << 20.0 << CarbMeterSpan << 176;
     QTest::newRow("huge excess is limited, not wrapped") << 1e300 << -1e300 << CarbMeterSpan << 0;
     QTest::newRow("huge shortfall is limited") << -1e300 << 1e300 << CarbMeterSpan << 354;
 }
@@ -340,10 +340,14 @@ void TestMeters::targetEditRepaintsBothMeters_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("overUnder");
 
-    QTest::newRow("carbohydrate target typed") << false << "typed" << "-185.0";
-    QTest::newRow("protein target typed") << true << "typed" << "-725.0";
-    QTest::newRow("carbohydrate target pasted") << false << "pasted" << "+7.5";
-    QTest::newRow("protein target emptied") << true << "emptied" << "+80.0";
+    QTest::newRow("carbohydrate target typed") << false << "typed"
+                                               << "-185.0";
+    QTest::newRow("protein target typed") << true << "typed"
+                                          << "-725.0";
+    QTest::newRow("carbohydrate target pasted") << false << "pasted"
+                                                << "+7.5";
+    QTest::newRow("protein target emptied") << true << "emptied"
+                                            << "+80.0";
 }
 
 void TestMeters::targetEditRepaintsBothMeters()

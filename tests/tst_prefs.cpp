@@ -34,7 +34,6 @@ private slots:
     void installsMissingShippedListsOnly();
     void shippedListsAreSound_data();
     void shippedListsAreSound();
-
 };
 
 void PrefsTest::readsPrefs_data()

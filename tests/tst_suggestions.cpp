@@ -141,8 +141,8 @@ void TestSuggestions::ranking_data()
     QTest::addColumn<QList<float>>("scores");
 
     const DayBalance example{-3.5, -23.5, 0.0, 0.0};
-    QTest::newRow("worked example") << example << ExampleDinners << QList<int>{2, 1, 3}
-                                    << QList<float>{2.0f, 4.0f, 10.0f};
+    QTest::newRow("worked example")
+        << example << ExampleDinners << QList<int>{2, 1, 3} << QList<float>{2.0f, 4.0f, 10.0f};
     // The current dinner (B) cancels out of its own row.
     QTest::newRow("current dinner") << DayBalance{0.5, 1.5, 4.0, 25.0} << ExampleDinners
                                     << QList<int>{2, 1, 3} << QList<float>{2.0f, 4.0f, 10.0f};
@@ -151,14 +151,15 @@ void TestSuggestions::ranking_data()
         << QList<int>{2, 1} << QList<float>{0.0f, 4.0f};
     QTest::newRow("equal scores in list order")
         << example
-        << QList<FoodItem>{{"Worse", 9.0f, 9.0f}, {"Tie 1", 3.5f, 22.5f}, {"Tie 2", 2.5f, 23.5f},
+        << QList<FoodItem>{{"Worse", 9.0f, 9.0f},
+                           {"Tie 1", 3.5f, 22.5f},
+                           {"Tie 2", 2.5f, 23.5f},
                            {"Tie 3", 4.5f, 23.5f}}
         << QList<int>{2, 3, 4, 1} << QList<float>{1.0f, 1.0f, 1.0f, 20.0f};
     QTest::newRow("carbohydrate and protein weigh the same")
         << DayBalance{} << QList<FoodItem>{{"Carb 2", 2.0f, 0.0f}, {"Protein 1", 0.0f, 1.0f}}
         << QList<int>{2, 1} << QList<float>{1.0f, 2.0f};
-    QTest::newRow("no dinners") << example << QList<FoodItem>{} << QList<int>{}
-                                << QList<float>{};
+    QTest::newRow("no dinners") << example << QList<FoodItem>{} << QList<int>{} << QList<float>{};
 }
 
 void TestSuggestions::ranking()

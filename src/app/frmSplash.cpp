@@ -49,8 +49,7 @@ frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindow
     Canvas1->setPaintHandler([this](QPainter &g) { Canvas1_Paint(g); });
 
     const QString about = QStringLiteral("Plendrix v1.3\nHelping you plan your day's meals");
-    StaticText1 =
-        placeControl(new QLabel(about, this), "StaticText1", {138, 21, 255, 71}, about);
+    StaticText1 = placeControl(new QLabel(about, this), "StaticText1", {138, 21, 255, 71}, about);
     StaticText1->setAlignment(Qt::AlignCenter);
     StaticText1->setTextInteractionFlags(Qt::NoTextInteraction);
     QPalette palette = StaticText1->palette();

@@ -18,8 +18,8 @@ struct MealInfo
 inline constexpr int MealCount = 6;
 
 inline constexpr std::array<MealInfo, MealCount> Meals{{
-    {QLatin1StringView("Breakfast"), QLatin1StringView("Breakfast"),
-     QLatin1StringView("Breakfast"), QLatin1StringView("Snack1")},
+    {QLatin1StringView("Breakfast"), QLatin1StringView("Breakfast"), QLatin1StringView("Breakfast"),
+     QLatin1StringView("Snack1")},
     {QLatin1StringView("Snack 1"), QLatin1StringView("Snack 1"), QLatin1StringView("Snack1"),
      QLatin1StringView("Lunch")},
     {QLatin1StringView("Lunch"), QLatin1StringView("Lunch"), QLatin1StringView("Lunch"),
@@ -28,8 +28,8 @@ inline constexpr std::array<MealInfo, MealCount> Meals{{
      QLatin1StringView("Supper")},
     {QLatin1StringView("Dinner"), QLatin1StringView("Dinner"), QLatin1StringView("Supper"),
      QLatin1StringView("Side")},
-    {QLatin1StringView("Side dish"), QLatin1StringView("Side Dish"),
-     QLatin1StringView("Side dish"), QLatin1StringView("end")},
+    {QLatin1StringView("Side dish"), QLatin1StringView("Side Dish"), QLatin1StringView("Side dish"),
+     QLatin1StringView("end")},
 }};
 
 inline constexpr QLatin1StringView EndHeader("end");

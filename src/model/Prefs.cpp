@@ -39,13 +39,14 @@ Prefs readPrefs(QIODevice &device)
 
 void writePrefs(QIODevice &device, const Prefs &prefs)
 {
-    const QString text = prefs.carbTarget + u',' + prefs.protTarget + u'\n'
-                         + QString::number(prefs.left) + u',' + QString::number(prefs.top) + u'\n'
-                         + prefs.dietfile + u'\n';
+    const QString text = prefs.carbTarget + u',' + prefs.protTarget + u'\n' +
+                         QString::number(prefs.left) + u',' + QString::number(prefs.top) + u'\n' +
+                         prefs.dietfile + u'\n';
     device.write(text.toUtf8());
 }
 
 bool savePrefs(const QString &path, const Prefs &prefs, QString *error)
 {
-    return saveFile(path, [&](QIODevice &device) { writePrefs(device, prefs); }, error);
+    return saveFile(
+        path, [&](QIODevice &device) { writePrefs(device, prefs); }, error);
 }

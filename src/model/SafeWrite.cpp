@@ -2,8 +2,7 @@
 
 #include <QSaveFile>
 
-bool saveFile(const QString &path, const std::function<void(QIODevice &)> &write,
-              QString *error)
+bool saveFile(const QString &path, const std::function<void(QIODevice &)> &write, QString *error)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

@@ -20,7 +20,8 @@ void Canvas::paintEvent(QPaintEvent *)
 
 void Canvas::mousePressEvent(QMouseEvent *event)
 {
-    if (m_mouseDown && m_mouseDown(event->position().toPoint().x(), event->position().toPoint().y()))
+    if (m_mouseDown &&
+        m_mouseDown(event->position().toPoint().x(), event->position().toPoint().y()))
         event->accept();
     else
         QWidget::mousePressEvent(event);

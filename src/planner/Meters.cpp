@@ -61,8 +61,8 @@ void frmMain::paintMeter(QPainter &g, const QWidget *canvas, QLineEdit *total, Q
         g.setPen(QPen(QColor(colour.red, colour.green, colour.blue), 1));
         g.drawLine(0, y, width, y);
     }
-    const int row = meterMarkerRow(readNumber(total->text()), readNumber(target->text()), span,
-                                   height);
+    const int row =
+        meterMarkerRow(readNumber(total->text()), readNumber(target->text()), span, height);
     drawMarker(g, width, row);
     g.setPen(QPen(Black, 1));
     g.drawRect(0, 0, width - 1, height - 1);

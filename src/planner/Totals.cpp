@@ -1,7 +1,7 @@
 #include "frmMain.h"
 
-#include "NumberText.h"
 #include "Canvas.h"
+#include "NumberText.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -69,8 +69,8 @@ private:
 QLineEdit *makeField(QWidget *parent, const char *name, QPoint topLeft,
                      const QString &accessibleName)
 {
-    auto *field = placeControl(new QLineEdit(parent), name, QRect(topLeft, QSize(FieldWidth, FieldHeight)),
-                        accessibleName);
+    auto *field = placeControl(new QLineEdit(parent), name,
+                               QRect(topLeft, QSize(FieldWidth, FieldHeight)), accessibleName);
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     field->setAttribute(Qt::WA_MacShowFocusRect, false);
     return field;
@@ -105,8 +105,8 @@ QFrame *makeRule(QWidget *parent, const char *name, const QPoint &from, int leng
     return rule;
 }
 
-const char *const MealFieldNames[MealCount] = {"breakfast", "first snack", "lunch",
-                                               "second snack", "dinner", "side dish"};
+const char *const MealFieldNames[MealCount] = {"breakfast",    "first snack", "lunch",
+                                               "second snack", "dinner",      "side dish"};
 
 } // namespace
 
@@ -114,9 +114,9 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Plendrix - low carb meal planner"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
     createMenus();
     createControls();
     connectHandlers();
@@ -145,8 +145,8 @@ void frmMain::createControls()
     makeLabel(content, "StaticText6", {532, 0, 54, 20}, QStringLiteral("Protein"),
               Qt::AlignHCenter);
     pmBook = placeControl(new QComboBox(content), "pmBook", {139, 483, 462, 20},
-                   QStringLiteral("Current dish list"),
-                   QStringLiteral("Select a different set of dishes"));
+                          QStringLiteral("Current dish list"),
+                          QStringLiteral("Select a different set of dishes"));
     makeLabel(content, "StaticText7", {21, 482, 115, 20}, QStringLiteral("Current dish list:"),
               Qt::AlignLeft)
         ->setBuddy(pmBook);
@@ -154,7 +154,7 @@ void frmMain::createControls()
     makeRule(content, "Line2", {533, 309}, 54);
 
     Canvas4 = placeControl(new Canvas(content), "Canvas4", {268, 303, 81, 81},
-                    QStringLiteral("Plendrix icon: about Plendrix"));
+                           QStringLiteral("Plendrix icon: about Plendrix"));
     Canvas4->setCursor(Qt::PointingHandCursor);
 
     setKeyboardOrder();
@@ -166,13 +166,13 @@ void frmMain::createControls()
 
 void frmMain::createTargetsAndMeals(QWidget *content)
 {
-    m_efC[0] = makeField(content, "efC_0", {CarbColumn, 23},
-                         QStringLiteral("Daily carbohydrate target"));
+    m_efC[0] =
+        makeField(content, "efC_0", {CarbColumn, 23}, QStringLiteral("Daily carbohydrate target"));
     m_efC[0]->setText(QStringLiteral("20"));
     m_efC[0]->setToolTip(QStringLiteral("Daily limit for carbs - you can change this"));
     setTextColour(m_efC[0], QColor(255, 3, 9));
-    m_efP[0] = makeField(content, "efP_0", {ProtColumn, 23},
-                         QStringLiteral("Daily protein target"));
+    m_efP[0] =
+        makeField(content, "efP_0", {ProtColumn, 23}, QStringLiteral("Daily protein target"));
     m_efP[0]->setText(QStringLiteral("80"));
     m_efP[0]->setToolTip(QStringLiteral("Daily limit for protein - you can change this"));
     setTextColour(m_efP[0], QColor(255, 3, 6));
@@ -186,18 +186,19 @@ void frmMain::createTargetsAndMeals(QWidget *content)
     for (int m = 0; m < MealCount; ++m) {
         const int top = MealRowTops[size_t(m)];
         const QString meal = QLatin1StringView(MealFieldNames[m]);
-        m_efC[size_t(m + 1)] = makeField(content, ("efC_" + QByteArray::number(m + 1)).constData(),
-                                         {CarbColumn, top},
-                                         QStringLiteral("Carbohydrate of the ") + meal);
-        m_efP[size_t(m + 1)] = makeField(content, ("efP_" + QByteArray::number(m + 1)).constData(),
-                                         {ProtColumn, top}, QStringLiteral("Protein of the ") + meal);
+        m_efC[size_t(m + 1)] =
+            makeField(content, ("efC_" + QByteArray::number(m + 1)).constData(), {CarbColumn, top},
+                      QStringLiteral("Carbohydrate of the ") + meal);
+        m_efP[size_t(m + 1)] =
+            makeField(content, ("efP_" + QByteArray::number(m + 1)).constData(), {ProtColumn, top},
+                      QStringLiteral("Protein of the ") + meal);
     }
     for (int m = 0; m < MealCount; ++m) {
-        m_pm[size_t(m)] = placeControl(new QComboBox(content), ("pm_" + QByteArray::number(m)).constData(),
-                                {20, MealRowTops[size_t(m)], 393, 20},
-                                QStringLiteral("Dish for the ")
-                                    + QLatin1StringView(MealFieldNames[m]),
-                                QStringLiteral("Select from the current set of dishes"));
+        m_pm[size_t(m)] =
+            placeControl(new QComboBox(content), ("pm_" + QByteArray::number(m)).constData(),
+                         {20, MealRowTops[size_t(m)], 393, 20},
+                         QStringLiteral("Dish for the ") + QLatin1StringView(MealFieldNames[m]),
+                         QStringLiteral("Select from the current set of dishes"));
         m_pm[size_t(m)]->addItem(Meals[size_t(m)].initialRow0);
         m_pm[size_t(m)]->setItemDelegate(new DishAmountDelegate(this, m, m_pm[size_t(m)]));
     }
@@ -207,8 +208,8 @@ void frmMain::createTotals(QWidget *content)
 {
     m_efC[7] = makeField(content, "efC_7", {CarbColumn, 314},
                          QStringLiteral("Carbohydrate total for the day"));
-    m_efP[7] = makeField(content, "efP_7", {ProtColumn, 314},
-                         QStringLiteral("Protein total for the day"));
+    m_efP[7] =
+        makeField(content, "efP_7", {ProtColumn, 314}, QStringLiteral("Protein total for the day"));
     m_efC[8] = makeField(content, "efC_8", {CarbColumn, 355},
                          QStringLiteral("Carbohydrate over or under the target"));
     m_efP[8] = makeField(content, "efP_8", {ProtColumn, 355},
@@ -236,22 +237,23 @@ void frmMain::createTotals(QWidget *content)
 void frmMain::createMetersAndSuggestions(QWidget *content)
 {
     Canvas1 = placeControl(new Canvas(content), "Canvas1", {502, 23, 21, 354},
-                    QStringLiteral("Carbohydrate meter"),
-                    QStringLiteral("Carb meter - aim for the middle with your meal plan"));
-    Canvas2 = placeControl(new Canvas(content), "Canvas2", {591, 23, 21, 354},
-                    QStringLiteral("Protein meter"),
-                    QStringLiteral("Protein meter - aim for the middle with your meal plan"));
+                           QStringLiteral("Carbohydrate meter"),
+                           QStringLiteral("Carb meter - aim for the middle with your meal plan"));
+    Canvas2 = placeControl(
+        new Canvas(content), "Canvas2", {591, 23, 21, 354}, QStringLiteral("Protein meter"),
+        QStringLiteral("Protein meter - aim for the middle with your meal plan"));
 
-    BevelButton1 = placeControl(new QPushButton(QStringLiteral("Suggest Supper"), content),
-                         "BevelButton1", {20, 364, 116, 22}, QStringLiteral("Suggest supper"),
-                         QStringLiteral("Click here to see a list of supper dishes which will "
-                                        "get you close to perfect scores for the day"));
+    BevelButton1 =
+        placeControl(new QPushButton(QStringLiteral("Suggest Supper"), content), "BevelButton1",
+                     {20, 364, 116, 22}, QStringLiteral("Suggest supper"),
+                     QStringLiteral("Click here to see a list of supper dishes which will "
+                                    "get you close to perfect scores for the day"));
     BevelButton1->setFocusPolicy(Qt::NoFocus);
 
     lbSuggest = placeControl(new QTreeWidget(content), "lbSuggest", {20, 391, 581, 79},
-                      QStringLiteral("Supper suggestions"),
-                      QStringLiteral("Press 'Suggest Supper' to get a list of dishes and "
-                                     "double-click on a dish to select it"));
+                             QStringLiteral("Supper suggestions"),
+                             QStringLiteral("Press 'Suggest Supper' to get a list of dishes and "
+                                            "double-click on a dish to select it"));
     lbSuggest->setColumnCount(4);
     lbSuggest->setHeaderHidden(true);
     lbSuggest->setRootIsDecorated(false);
@@ -292,7 +294,8 @@ void frmMain::connectHandlers()
         connect(m_efP[size_t(i)], &QLineEdit::textChanged, this, [this, i] { efP_TextChange(i); });
     }
     for (int m = 0; m < MealCount; ++m)
-        connect(m_pm[size_t(m)], &QComboBox::currentIndexChanged, this, [this, m] { pm_Change(m); });
+        connect(m_pm[size_t(m)], &QComboBox::currentIndexChanged, this,
+                [this, m] { pm_Change(m); });
     connect(pmBook, &QComboBox::currentIndexChanged, this, &frmMain::pmBook_Change);
     connect(BevelButton1, &QPushButton::clicked, this, &frmMain::BevelButton1_Action);
     Canvas1->setPaintHandler([this](QPainter &g) { Canvas1_Paint(g); });
