@@ -11,7 +11,7 @@ packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev)
 # package and its metadata with Debian's own tools.
 test_packages=(xvfb xauth xdotool x11-utils
                libxcb1-dev dpkg-dev file lintian desktop-file-utils appstream man-db
-               poppler-utils xclip openbox)
+               poppler-utils xclip openbox clang-format)
 
 install_missing() {
     local missing=()
@@ -27,9 +27,11 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
 }
 
-# Builds the given targets, or everything.
+# Builds the given targets, or everything, with the configure options in
+# cmake_options.
+cmake_options=()
 build() {
-    cmake -S . -B "$build_dir" -G Ninja >/dev/null
+    cmake -S . -B "$build_dir" -G Ninja "${cmake_options[@]}" >/dev/null
     cmake --build "$build_dir" -j "$(nproc)" "$@"
 }
 
@@ -42,6 +44,8 @@ run)
 test)
     packages+=("${test_packages[@]}")
     install_missing
+    # A new compiler warning fails the tests as an error would.
+    cmake_options=(-DPLENDRIX_WERROR=ON)
     build
     ctest --test-dir "$build_dir" --output-on-failure -j 2
     ;;
