@@ -1,5 +1,5 @@
 #include "DayPlanBruteForce.h"
-#include "DayPlanRanking.h"
+#include "model/DayPlanRanking.h"
 
 #include <QRandomGenerator>
 

@@ -1,5 +1,5 @@
-#include "DishListFile.h"
-#include "frmMain.h"
+#include "model/DishListFile.h"
+#include "planner/frmMain.h"
 
 #include <QBuffer>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "Canvas.h"
-#include "SupperRanking.h"
-#include "frmMain.h"
+#include "model/SupperRanking.h"
+#include "planner/frmMain.h"
+#include "widgets/Canvas.h"
 
 #include <QComboBox>
 #include <QImage>

@@ -3,11 +3,11 @@
 // splash's 3.5 seconds are left out: it is shown and hidden at once. Run with
 // bench/run_startup.sh for a real X server, or offscreen.
 
-#include "IconPicture.h"
 #include "TestSupport.h"
-#include "frmMain.h"
-#include "frmSplash.h"
-#include "myLib.h"
+#include "app/frmSplash.h"
+#include "planner/frmMain.h"
+#include "widgets/IconPicture.h"
+#include "widgets/myLib.h"
 
 #include <QPixmapCache>
 #include <QtTest>

@@ -3,8 +3,8 @@
 // The README's example day, shared by the programs that draw the pictures in
 // docs/.
 
-#include "frmMain.h"
-#include "frmSplash.h"
+#include "app/frmSplash.h"
+#include "planner/frmMain.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>

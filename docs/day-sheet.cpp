@@ -2,10 +2,10 @@
 // docs/screenshot.png with the best suggested supper as dinner. Run by
 // docs/day-sheet.sh, which renders the page to docs/day-sheet.png.
 
-#include "DayDialogs.h"
 #include "ExampleDay.h"
-#include "Messages.h"
-#include "frmMain.h"
+#include "daysheet/DayDialogs.h"
+#include "planner/frmMain.h"
+#include "widgets/Messages.h"
 
 #include <QApplication>
 #include <QTreeWidget>

@@ -3,8 +3,8 @@
 // under an X server.
 
 #include "ExampleDay.h"
-#include "IconPicture.h"
-#include "frmMain.h"
+#include "planner/frmMain.h"
+#include "widgets/IconPicture.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -1,10 +1,10 @@
-#include "DishListFile.h"
-#include "ListFolder.h"
 #include "TestSupport.h"
-#include "frmEditDish.h"
-#include "frmMain.h"
-#include "frmSaveName.h"
-#include "myLib.h"
+#include "editor/frmEditDish.h"
+#include "lists/frmSaveName.h"
+#include "model/DishListFile.h"
+#include "model/ListFolder.h"
+#include "planner/frmMain.h"
+#include "widgets/myLib.h"
 
 #include <QAction>
 #include <QApplication>
@@ -307,11 +307,11 @@ void TestCommit::nameDialogAnswers()
     QFETCH(QString, saveName);
 
     runCommand(QStringLiteral("edit"));
-    m_editor->SaveName = QStringLiteral("earlier answer");
-    frmSaveName *dialog = frmSaveName::instance(m_editor);
-    dialog->TextField1->setText(QStringLiteral("Offered.dat"));
-    QTimer::singleShot(0, this, [dialog, typed, press] {
+    QTimer::singleShot(0, this, [typed, press] {
+        frmSaveName *dialog = frmSaveName::existing();
+        QVERIFY(dialog);
         QLineEdit *field = dialog->TextField1;
+        QCOMPARE(field->text(), QStringLiteral("Offered.dat"));
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, typed);
@@ -323,8 +323,7 @@ void TestCommit::nameDialogAnswers()
             QTest::mouseClick(press == u"OK" ? dialog->PushButton1 : dialog->PushButton2,
                               Qt::LeftButton);
     });
-    dialog->exec();
-    QCOMPARE(m_editor->SaveName, saveName);
+    QCOMPARE(frmSaveName::ask(m_editor, QStringLiteral("Offered.dat")), saveName);
     QCOMPARE(frmSaveName::existing(), nullptr);
 }
 

@@ -1,7 +1,7 @@
 #include "DayPlanBruteForce.h"
-#include "DayPlanRanking.h"
-#include "DishListFile.h"
-#include "SupperRanking.h"
+#include "model/DayPlanRanking.h"
+#include "model/DishListFile.h"
+#include "model/SupperRanking.h"
 
 #include <QFile>
 #include <QRandomGenerator>

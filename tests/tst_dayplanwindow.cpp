@@ -1,8 +1,8 @@
-#include "frmMain.h"
-#include "frmPlanDay.h"
+#include "planner/frmMain.h"
+#include "planner/frmPlanDay.h"
 
 #include "TestSupport.h"
-#include "myLib.h"
+#include "widgets/myLib.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,12 +1,12 @@
-#include "frmMain.h"
+#include "planner/frmMain.h"
 
-#include "DayDialogs.h"
-#include "DayPlan.h"
-#include "DishListFile.h"
-#include "LastDayFile.h"
-#include "ListFolder.h"
 #include "TestSupport.h"
-#include "myLib.h"
+#include "daysheet/DayDialogs.h"
+#include "model/DayPlan.h"
+#include "model/DishListFile.h"
+#include "model/LastDayFile.h"
+#include "model/ListFolder.h"
+#include "widgets/myLib.h"
 
 #include <QAction>
 #include <QClipboard>

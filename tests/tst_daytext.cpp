@@ -1,5 +1,5 @@
-#include "DayPlan.h"
-#include "LastDayFile.h"
+#include "model/DayPlan.h"
+#include "model/LastDayFile.h"
 
 #include <QBuffer>
 #include <QXmlStreamReader>

@@ -1,8 +1,8 @@
-#include "DishAmountDelegate.h"
-#include "frmMain.h"
+#include "planner/DishAmountDelegate.h"
+#include "planner/frmMain.h"
 
 #include "TestSupport.h"
-#include "myLib.h"
+#include "widgets/myLib.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,6 +1,6 @@
-#include "DishListFile.h"
-#include "NumberText.h"
-#include "TestSupport.h"
+#include "TestFiles.h"
+#include "model/DishListFile.h"
+#include "model/NumberText.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

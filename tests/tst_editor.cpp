@@ -1,8 +1,8 @@
-#include "ListFolder.h"
 #include "TestSupport.h"
-#include "frmEditDish.h"
-#include "frmMain.h"
-#include "myLib.h"
+#include "editor/frmEditDish.h"
+#include "model/ListFolder.h"
+#include "planner/frmMain.h"
+#include "widgets/myLib.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "frmMain.h"
+#include "planner/frmMain.h"
 
-#include "DishListFile.h"
-#include "ListFolder.h"
 #include "TestSupport.h"
-#include "frmEditDish.h"
-#include "myLib.h"
+#include "editor/frmEditDish.h"
+#include "model/DishListFile.h"
+#include "model/ListFolder.h"
+#include "widgets/myLib.h"
 
 #include <QComboBox>
 #include <QLineEdit>

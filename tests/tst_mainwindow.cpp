@@ -1,6 +1,6 @@
-#include "frmMain.h"
+#include "planner/frmMain.h"
 
-#include "Canvas.h"
+#include "widgets/Canvas.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,10 +1,10 @@
-#include "frmMain.h"
+#include "planner/frmMain.h"
 
-#include "NumberText.h"
 #include "TestSupport.h"
-#include "frmEditDish.h"
-#include "frmSplash.h"
-#include "myLib.h"
+#include "app/frmSplash.h"
+#include "editor/frmEditDish.h"
+#include "model/NumberText.h"
+#include "widgets/myLib.h"
 
 #include <QAction>
 #include <QApplication>

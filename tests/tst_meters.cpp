@@ -1,11 +1,11 @@
-#include "frmMain.h"
+#include "planner/frmMain.h"
 
-#include "Canvas.h"
-#include "IconPicture.h"
-#include "MeterGeometry.h"
 #include "TestSupport.h"
-#include "frmSplash.h"
-#include "myLib.h"
+#include "app/frmSplash.h"
+#include "model/MeterGeometry.h"
+#include "widgets/Canvas.h"
+#include "widgets/IconPicture.h"
+#include "widgets/myLib.h"
 
 #include <QApplication>
 #include <QClipboard>

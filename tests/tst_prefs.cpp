@@ -1,8 +1,8 @@
-#include "DishListFile.h"
-#include "ListFolder.h"
-#include "Prefs.h"
 #include "TestSupport.h"
-#include "myLib.h"
+#include "model/DishListFile.h"
+#include "model/ListFolder.h"
+#include "model/Prefs.h"
+#include "widgets/myLib.h"
 
 #include <QBuffer>
 

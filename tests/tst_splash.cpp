@@ -1,7 +1,7 @@
-#include "Canvas.h"
-#include "IconPicture.h"
 #include "TestSupport.h"
-#include "frmSplash.h"
+#include "app/frmSplash.h"
+#include "widgets/Canvas.h"
+#include "widgets/IconPicture.h"
 
 #include <QLabel>
 #include <QTimer>

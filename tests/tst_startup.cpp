@@ -1,9 +1,9 @@
-#include "DishListFile.h"
-#include "ListFolder.h"
 #include "TestSupport.h"
-#include "frmMain.h"
-#include "frmSplash.h"
-#include "myLib.h"
+#include "app/frmSplash.h"
+#include "model/DishListFile.h"
+#include "model/ListFolder.h"
+#include "planner/frmMain.h"
+#include "widgets/myLib.h"
 
 #include <QComboBox>
 #include <QDateTime>

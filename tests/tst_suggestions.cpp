@@ -1,8 +1,8 @@
-#include "frmMain.h"
+#include "planner/frmMain.h"
 
-#include "SupperRanking.h"
 #include "TestSupport.h"
-#include "myLib.h"
+#include "model/SupperRanking.h"
+#include "widgets/myLib.h"
 
 #include <QComboBox>
 #include <QLineEdit>

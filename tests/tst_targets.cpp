@@ -1,7 +1,7 @@
-#include "frmMain.h"
+#include "planner/frmMain.h"
 
 #include "TestSupport.h"
-#include "myLib.h"
+#include "widgets/myLib.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
-#include "frmEditDish.h"
-#include "frmMain.h"
-#include "frmSaveName.h"
-#include "frmSplash.h"
-#include "myLib.h"
+#include "app/frmSplash.h"
+#include "editor/frmEditDish.h"
+#include "lists/frmSaveName.h"
+#include "planner/frmMain.h"
+#include "widgets/myLib.h"
 
 #include <QAbstractButton>
 #include <QLabel>

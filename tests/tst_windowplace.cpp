@@ -1,9 +1,9 @@
-#include "WindowPlace.h"
+#include "planner/WindowPlace.h"
 
 #include "TestSupport.h"
-#include "frmMain.h"
-#include "frmSplash.h"
-#include "myLib.h"
+#include "app/frmSplash.h"
+#include "planner/frmMain.h"
+#include "widgets/myLib.h"
 
 #include <QGuiApplication>
 #include <QScreen>

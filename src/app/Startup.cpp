@@ -1,10 +1,10 @@
-#include "frmMain.h"
+#include "planner/frmMain.h"
 
-#include "ListFolder.h"
-#include "Messages.h"
-#include "Prefs.h"
-#include "frmSplash.h"
-#include "myLib.h"
+#include "app/frmSplash.h"
+#include "model/ListFolder.h"
+#include "model/Prefs.h"
+#include "widgets/Messages.h"
+#include "widgets/myLib.h"
 
 #include <QComboBox>
 #include <QFile>

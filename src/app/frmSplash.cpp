@@ -1,8 +1,8 @@
-#include "frmSplash.h"
+#include "app/frmSplash.h"
 
-#include "Canvas.h"
-#include "IconPicture.h"
-#include "PlaceControl.h"
+#include "widgets/Canvas.h"
+#include "widgets/IconPicture.h"
+#include "widgets/PlaceControl.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
-#include "CommandLine.h"
-#include "IconPicture.h"
-#include "frmMain.h"
+#include "app/CommandLine.h"
+#include "planner/frmMain.h"
+#include "widgets/IconPicture.h"
 
 #include <QApplication>
 

@@ -1,13 +1,13 @@
-#include "frmMain.h"
+#include "planner/frmMain.h"
 
-#include "DayDialogs.h"
-#include "DayPlan.h"
-#include "DaySheetPage.h"
-#include "LastDayFile.h"
-#include "ListFolder.h"
-#include "Messages.h"
-#include "SafeWrite.h"
-#include "myLib.h"
+#include "daysheet/DayDialogs.h"
+#include "daysheet/DaySheetPage.h"
+#include "model/DayPlan.h"
+#include "model/LastDayFile.h"
+#include "model/ListFolder.h"
+#include "model/SafeWrite.h"
+#include "widgets/Messages.h"
+#include "widgets/myLib.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,12 +79,12 @@ DayPlan frmMain::currentDay() const
         const int row = pm(m)->currentIndex();
         if (row > 0)
             shown.dish = meal(m).at(row).Name;
-        shown.carb = efC(m + 1)->text();
-        shown.prot = efP(m + 1)->text();
+        shown.carb = efC(mealRow(m))->text();
+        shown.prot = efP(mealRow(m))->text();
     }
-    day.total = {efC(7)->text(), efP(7)->text()};
-    day.target = {efC(0)->text(), efP(0)->text()};
-    day.overUnder = {efC(8)->text(), efP(8)->text()};
+    day.total = {efC(TotalRow)->text(), efP(TotalRow)->text()};
+    day.target = {efC(TargetRow)->text(), efP(TargetRow)->text()};
+    day.overUnder = {efC(OverUnderRow)->text(), efP(OverUnderRow)->text()};
     return day;
 }
 

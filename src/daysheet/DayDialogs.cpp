@@ -1,4 +1,4 @@
-#include "DayDialogs.h"
+#include "daysheet/DayDialogs.h"
 
 #include <QFileDialog>
 #include <QPrintDialog>

@@ -1,7 +1,7 @@
-#include "DaySheetPage.h"
+#include "daysheet/DaySheetPage.h"
 
-#include "MeterGeometry.h"
-#include "NumberText.h"
+#include "model/MeterGeometry.h"
+#include "model/NumberText.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

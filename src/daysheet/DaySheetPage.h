@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DayPlan.h"
+#include "model/DayPlan.h"
 
 #include <QByteArray>
 #include <QPageSize>

@@ -1,14 +1,13 @@
 // OK in the editor: write the list to its file, or to a new file for a new
 // list or a copy, and make such a new list the current one.
 
-#include "frmEditDish.h"
+#include "editor/frmEditDish.h"
 
-#include "DishListFile.h"
-#include "ListFolder.h"
-#include "Messages.h"
-#include "frmMain.h"
-#include "frmSaveName.h"
-#include "myLib.h"
+#include "model/DishListFile.h"
+#include "model/ListFolder.h"
+#include "planner/frmMain.h"
+#include "widgets/Messages.h"
+#include "widgets/myLib.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -72,9 +71,7 @@ void frmEditDish::pbOK_Action()
 
 QString frmEditDish::askListName(const QString &offered)
 {
-    frmSaveName *dialog = frmSaveName::instance(this);
-    dialog->TextField1->setText(offered);
-    dialog->exec();
+    SaveName = m_askName ? m_askName(this, offered) : QString();
     return SaveName;
 }
 

@@ -1,6 +1,6 @@
-#include "DishCellDelegate.h"
+#include "editor/DishCellDelegate.h"
 
-#include "NumberText.h"
+#include "model/NumberText.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

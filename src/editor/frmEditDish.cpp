@@ -1,11 +1,11 @@
-#include "frmEditDish.h"
+#include "editor/frmEditDish.h"
 
-#include "DishCellDelegate.h"
-#include "MealTable.h"
-#include "Messages.h"
-#include "NumberText.h"
-#include "PlaceControl.h"
-#include "frmMain.h"
+#include "editor/DishCellDelegate.h"
+#include "model/MealTable.h"
+#include "model/NumberText.h"
+#include "planner/frmMain.h"
+#include "widgets/Messages.h"
+#include "widgets/PlaceControl.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,8 +1,10 @@
 #pragma once
 
-#include "DishListFile.h"
+#include "model/DishListFile.h"
 
 #include <QWidget>
+
+#include <functional>
 
 class DishCellDelegate;
 class frmMain;
@@ -50,6 +52,11 @@ public:
     // the shown page is built anew from it.
     void setMode(bool makingNewList, bool duplicating);
 
+    // Asks the user for a new list's name, offering `offered`; returns "" when
+    // cancelled. Given by whoever opens the editor for a new or copied list.
+    using NameAsker = std::function<QString(QWidget *parent, const QString &offered)>;
+    void setNameAsker(NameAsker asker) { m_askName = std::move(asker); }
+
     ~frmEditDish() override;
 
 protected:
@@ -83,6 +90,7 @@ private:
     void switchToNewList(const QString &fileName);
 
     frmMain *m_planner;
+    NameAsker m_askName;
     DishCellDelegate *m_cells = nullptr;
     // How the visit ends. Only a written file keeps what the visit put into
     // the planner; every other end puts the planner back.

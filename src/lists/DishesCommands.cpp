@@ -1,6 +1,7 @@
-#include "frmMain.h"
+#include "planner/frmMain.h"
 
-#include "frmEditDish.h"
+#include "editor/frmEditDish.h"
+#include "lists/frmSaveName.h"
 
 #include <QComboBox>
 
@@ -15,6 +16,7 @@ frmEditDish *openEditor(frmMain *planner, const QString &title, bool makingNewLi
     frmEditDish *editor = frmEditDish::instance(planner); // shown and in front
     editor->setWindowTitle(title);
     editor->setMode(makingNewList, duplicating);
+    editor->setNameAsker(&frmSaveName::ask);
     return editor;
 }
 

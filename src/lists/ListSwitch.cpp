@@ -1,9 +1,9 @@
-#include "frmMain.h"
+#include "planner/frmMain.h"
 
-#include "ListFolder.h"
-#include "Messages.h"
-#include "frmEditDish.h"
-#include "myLib.h"
+#include "editor/frmEditDish.h"
+#include "model/ListFolder.h"
+#include "widgets/Messages.h"
+#include "widgets/myLib.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>

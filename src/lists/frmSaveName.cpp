@@ -1,19 +1,12 @@
-#include "frmSaveName.h"
+#include "lists/frmSaveName.h"
 
-#include "PlaceControl.h"
-#include "frmEditDish.h"
+#include "widgets/PlaceControl.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace {
 frmSaveName *s_instance = nullptr;
-
-void storeAnswer(const QString &name)
-{
-    if (frmEditDish *editor = frmEditDish::existing())
-        editor->SaveName = name;
-}
 } // namespace
 
 frmSaveName *frmSaveName::instance(QWidget *parent)
@@ -26,6 +19,18 @@ frmSaveName *frmSaveName::instance(QWidget *parent)
 frmSaveName *frmSaveName::existing()
 {
     return s_instance;
+}
+
+QString frmSaveName::ask(QWidget *parent, const QString &offered)
+{
+    frmSaveName *dialog = instance(parent);
+    dialog->TextField1->setText(offered);
+    // The dialog deletes itself on closing, so the answer is kept out here.
+    QString name;
+    connect(dialog, &frmSaveName::answered, dialog,
+            [&name](const QString &given) { name = given; });
+    dialog->exec();
+    return name;
 }
 
 frmSaveName::frmSaveName(QWidget *parent) : QDialog(parent)
@@ -63,13 +68,13 @@ frmSaveName::~frmSaveName()
 
 void frmSaveName::PushButton1_Action()
 {
-    storeAnswer(TextField1->text());
+    emit answered(TextField1->text());
     accept();
 }
 
 void frmSaveName::PushButton2_Action()
 {
-    storeAnswer(QString());
+    emit answered(QString());
     QDialog::reject();
 }
 

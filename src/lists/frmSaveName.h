@@ -5,15 +5,18 @@
 class QLineEdit;
 class QPushButton;
 
-// Asks for the name of a new or copied dish list and leaves the answer in the
-// editor's SaveName: the text as typed, or "" when cancelled. One shared
-// instance, created on first use; closing it ends it.
+// Asks for the name of a new or copied dish list and gives the answer to its
+// caller: the text as typed, or "" when cancelled. One shared instance,
+// created on first use; closing it ends it.
 class frmSaveName : public QDialog
 {
     Q_OBJECT
 public:
     static frmSaveName *instance(QWidget *parent);
     static frmSaveName *existing();
+    // Shows the dialog with `offered` in its field, modal over `parent`, and
+    // returns the answer once it is given.
+    static QString ask(QWidget *parent, const QString &offered);
 
     QLineEdit *TextField1 = nullptr;
     QPushButton *PushButton1 = nullptr;
@@ -26,6 +29,9 @@ public:
     void reject() override;
 
     ~frmSaveName() override;
+
+signals:
+    void answered(const QString &name);
 
 private:
     explicit frmSaveName(QWidget *parent);

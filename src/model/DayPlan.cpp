@@ -1,4 +1,4 @@
-#include "DayPlan.h"
+#include "model/DayPlan.h"
 
 #include <QList>
 

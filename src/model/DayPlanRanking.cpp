@@ -1,4 +1,4 @@
-#include "DayPlanRanking.h"
+#include "model/DayPlanRanking.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FoodItem.h"
-#include "MealTable.h"
+#include "model/FoodItem.h"
+#include "model/MealTable.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
-#include "DishListFile.h"
+#include "model/DishListFile.h"
 
-#include "LineReader.h"
-#include "NumberText.h"
-#include "SafeWrite.h"
+#include "model/LineReader.h"
+#include "model/NumberText.h"
+#include "model/SafeWrite.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "LastDayFile.h"
+#include "model/LastDayFile.h"
 
-#include "LineReader.h"
+#include "model/LineReader.h"
 
 #include <QIODevice>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MealTable.h"
+#include "model/MealTable.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "LineReader.h"
+#include "model/LineReader.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -1,4 +1,4 @@
-#include "ListFolder.h"
+#include "model/ListFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "MealList.h"
+#include "model/MealList.h"
 
 const FoodItem &MealList::at(int position) const
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FoodItem.h"
+#include "model/FoodItem.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "MealTable.h"
+#include "model/MealTable.h"
 
 int mealForPageName(QStringView pageName)
 {

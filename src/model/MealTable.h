@@ -17,6 +17,25 @@ struct MealInfo
 
 inline constexpr int MealCount = 6;
 
+// The meals by index, in popup order. The dinner is written as "Supper".
+inline constexpr int MealBreakfast = 0;
+inline constexpr int MealSnack1 = 1;
+inline constexpr int MealLunch = 2;
+inline constexpr int MealSnack2 = 3;
+inline constexpr int MealDinner = 4;
+inline constexpr int MealSideDish = 5;
+
+// The rows of the planner's carb and protein columns: the day's target, one
+// row per meal, the day's total, and the total's difference from the target.
+inline constexpr int TargetRow = 0;
+constexpr int mealRow(int meal)
+{
+    return meal + 1;
+}
+inline constexpr int TotalRow = mealRow(MealCount);
+inline constexpr int OverUnderRow = TotalRow + 1;
+inline constexpr int RowCount = OverUnderRow + 1;
+
 inline constexpr std::array<MealInfo, MealCount> Meals{{
     {QLatin1StringView("Breakfast"), QLatin1StringView("Breakfast"), QLatin1StringView("Breakfast"),
      QLatin1StringView("Snack1")},

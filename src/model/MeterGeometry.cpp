@@ -1,4 +1,4 @@
-#include "MeterGeometry.h"
+#include "model/MeterGeometry.h"
 
 #include <algorithm>
 #include <cmath>

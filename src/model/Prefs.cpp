@@ -1,8 +1,8 @@
-#include "Prefs.h"
+#include "model/Prefs.h"
 
-#include "LineReader.h"
-#include "NumberText.h"
-#include "SafeWrite.h"
+#include "model/LineReader.h"
+#include "model/NumberText.h"
+#include "model/SafeWrite.h"
 
 #include <QIODevice>
 

@@ -1,4 +1,4 @@
-#include "SafeWrite.h"
+#include "model/SafeWrite.h"
 
 #include <QSaveFile>
 

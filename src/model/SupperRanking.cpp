@@ -1,4 +1,4 @@
-#include "SupperRanking.h"
+#include "model/SupperRanking.h"
 
 #include <algorithm>
 #include <cmath>

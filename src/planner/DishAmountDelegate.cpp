@@ -1,7 +1,7 @@
-#include "DishAmountDelegate.h"
+#include "planner/DishAmountDelegate.h"
 
-#include "NumberText.h"
-#include "frmMain.h"
+#include "model/NumberText.h"
+#include "planner/frmMain.h"
 
 #include <QApplication>
 #include <QPainter>

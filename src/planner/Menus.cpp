@@ -1,7 +1,6 @@
-#include "frmMain.h"
+#include "planner/frmMain.h"
 
-#include "frmPlanDay.h"
-#include "frmSplash.h"
+#include "planner/frmPlanDay.h"
 
 #include <QAction>
 #include <QApplication>
@@ -210,10 +209,4 @@ void frmMain::quitProgram()
             return;
     }
     close();
-}
-
-bool frmMain::About_Action()
-{
-    frmSplash::instance()->showAbout();
-    return true;
 }

@@ -1,10 +1,9 @@
-#include "frmMain.h"
+#include "planner/frmMain.h"
 
-#include "Canvas.h"
-#include "IconPicture.h"
-#include "MeterGeometry.h"
-#include "NumberText.h"
-#include "frmSplash.h"
+#include "model/MeterGeometry.h"
+#include "model/NumberText.h"
+#include "widgets/Canvas.h"
+#include "widgets/IconPicture.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -40,12 +39,12 @@ void drawMarker(QPainter &g, int width, int row)
 
 void frmMain::Canvas1_Paint(QPainter &g)
 {
-    paintMeter(g, Canvas1, efC(7), efC(0), CarbMeterSpan);
+    paintMeter(g, Canvas1, efC(TotalRow), efC(TargetRow), CarbMeterSpan);
 }
 
 void frmMain::Canvas2_Paint(QPainter &g)
 {
-    paintMeter(g, Canvas2, efP(7), efP(0), ProtMeterSpan);
+    paintMeter(g, Canvas2, efP(TotalRow), efP(TargetRow), ProtMeterSpan);
 }
 
 // Reads the fields at paint time and keeps nothing: the meter shows the day as
@@ -83,7 +82,7 @@ void frmMain::Canvas4_Paint(QPainter &g)
 
 bool frmMain::Canvas4_MouseDown(int, int)
 {
-    frmSplash::instance()->showAbout();
+    About_Action();
     // Not claimed: the click needs no release or drag events.
     return false;
 }

@@ -1,7 +1,7 @@
-#include "frmMain.h"
+#include "planner/frmMain.h"
 
-#include "NumberText.h"
-#include "SupperRanking.h"
+#include "model/NumberText.h"
+#include "model/SupperRanking.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -27,11 +27,12 @@ bool sameAmount(float a, float b)
 
 void frmMain::BevelButton1_Action()
 {
-    const QList<FoodItem> dinners = dishesOf(4);
+    const QList<FoodItem> dinners = dishesOf(MealDinner);
     lbSuggest->clear();
     // Read from the fields as shown, so the rows agree with what the user sees.
-    const DayBalance day{readNumber(efC(8)->text()), readNumber(efP(8)->text()),
-                         readNumber(efC(5)->text()), readNumber(efP(5)->text())};
+    const DayBalance day{
+        readNumber(efC(OverUnderRow)->text()), readNumber(efP(OverUnderRow)->text()),
+        readNumber(efC(mealRow(MealDinner))->text()), readNumber(efP(mealRow(MealDinner))->text())};
     QList<QTreeWidgetItem *> rows;
     for (const Suggestion &s : rankSuppers(day, dinners)) {
         auto *row = new QTreeWidgetItem;
@@ -61,12 +62,12 @@ void frmMain::lbSuggest_DoubleClick()
     // Rows outlive a list switch or an editor commit. Only the dish the row
     // was made for may become the dinner: a position the dinner popup no
     // longer has, or one that now holds another dish, is left alone.
-    if (position < 1 || position > dishCount(4))
+    if (position < 1 || position > dishCount(MealDinner))
         return;
-    const FoodItem &dish = meal(4).at(position);
+    const FoodItem &dish = meal(MealDinner).at(position);
     if (dish.Name != row->text(NameColumn) ||
         !sameAmount(dish.Carb, row->data(CarbColumn, AmountRole).toFloat()) ||
         !sameAmount(dish.Prot, row->data(ProtColumn, AmountRole).toFloat()))
         return;
-    selectRow(pm(4), position);
+    selectRow(pm(MealDinner), position);
 }

@@ -1,7 +1,7 @@
-#include "frmMain.h"
+#include "planner/frmMain.h"
 
-#include "Canvas.h"
-#include "NumberText.h"
+#include "model/NumberText.h"
+#include "widgets/Canvas.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -28,8 +28,8 @@ void frmMain::pm_Change(int m)
     // A popup being emptied or rebuilt has no row selected; nothing to show then.
     if (row < 0)
         return;
-    QLineEdit *carb = efC(m + 1);
-    QLineEdit *prot = efP(m + 1);
+    QLineEdit *carb = efC(mealRow(m));
+    QLineEdit *prot = efP(mealRow(m));
     if (row == 0) {
         setFieldText(carb, QStringLiteral("0"));
         setFieldText(prot, QStringLiteral("0"));
@@ -45,13 +45,13 @@ void frmMain::pm_Change(int m)
 
 void frmMain::efC_TextChange(int i)
 {
-    if (i == 0)
+    if (i == TargetRow)
         targetChanged();
 }
 
 void frmMain::efP_TextChange(int i)
 {
-    if (i == 0)
+    if (i == TargetRow)
         targetChanged();
 }
 
@@ -71,12 +71,14 @@ void frmMain::DoTotal()
     // texts the user sees.
     float carbs = 0.0f;
     float protein = 0.0f;
-    for (int i = 1; i <= 6; ++i) {
-        carbs = float(double(carbs) + readNumber(efC(i)->text()));
-        protein = float(double(protein) + readNumber(efP(i)->text()));
+    for (int m = 0; m < MealCount; ++m) {
+        carbs = float(double(carbs) + readNumber(efC(mealRow(m))->text()));
+        protein = float(double(protein) + readNumber(efP(mealRow(m))->text()));
     }
-    setFieldText(efC(7), oneDecimal(carbs));
-    setFieldText(efC(8), signedOneDecimal(double(carbs) - readNumber(efC(0)->text())));
-    setFieldText(efP(7), oneDecimal(protein));
-    setFieldText(efP(8), signedOneDecimal(double(protein) - readNumber(efP(0)->text())));
+    setFieldText(efC(TotalRow), oneDecimal(carbs));
+    setFieldText(efC(OverUnderRow),
+                 signedOneDecimal(double(carbs) - readNumber(efC(TargetRow)->text())));
+    setFieldText(efP(TotalRow), oneDecimal(protein));
+    setFieldText(efP(OverUnderRow),
+                 signedOneDecimal(double(protein) - readNumber(efP(TargetRow)->text())));
 }

@@ -1,6 +1,6 @@
-#include "WindowPlace.h"
+#include "planner/WindowPlace.h"
 
-#include "frmMain.h"
+#include "planner/frmMain.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,10 +1,10 @@
-#include "frmMain.h"
+#include "planner/frmMain.h"
 
-#include "Canvas.h"
-#include "DishAmountDelegate.h"
-#include "ListFolder.h"
-#include "PlaceControl.h"
-#include "myLib.h"
+#include "model/ListFolder.h"
+#include "planner/DishAmountDelegate.h"
+#include "widgets/Canvas.h"
+#include "widgets/PlaceControl.h"
+#include "widgets/myLib.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -166,17 +166,17 @@ void frmMain::createControls()
 
 void frmMain::createTargetsAndMeals(QWidget *content)
 {
-    m_efC[0] =
+    m_efC[TargetRow] =
         makeField(content, "efC_0", {CarbColumn, 23}, QStringLiteral("Daily carbohydrate target"));
-    m_efC[0]->setText(QStringLiteral("20"));
-    m_efC[0]->setToolTip(QStringLiteral("Daily limit for carbs - you can change this"));
-    setTextColour(m_efC[0], QColor(255, 3, 9));
-    m_efP[0] =
+    m_efC[TargetRow]->setText(QStringLiteral("20"));
+    m_efC[TargetRow]->setToolTip(QStringLiteral("Daily limit for carbs - you can change this"));
+    setTextColour(m_efC[TargetRow], QColor(255, 3, 9));
+    m_efP[TargetRow] =
         makeField(content, "efP_0", {ProtColumn, 23}, QStringLiteral("Daily protein target"));
-    m_efP[0]->setText(QStringLiteral("80"));
-    m_efP[0]->setToolTip(QStringLiteral("Daily limit for protein - you can change this"));
-    setTextColour(m_efP[0], QColor(255, 3, 6));
-    for (QLineEdit *target : {m_efC[0], m_efP[0]})
+    m_efP[TargetRow]->setText(QStringLiteral("80"));
+    m_efP[TargetRow]->setToolTip(QStringLiteral("Daily limit for protein - you can change this"));
+    setTextColour(m_efP[TargetRow], QColor(255, 3, 6));
+    for (QLineEdit *target : {m_efC[TargetRow], m_efP[TargetRow]})
         target->setValidator(new TargetValidator(target));
 
     makeLabel(content, "StaticText1", {294, 24, 137, 20}, QStringLiteral("Your current targets:"),
@@ -186,12 +186,12 @@ void frmMain::createTargetsAndMeals(QWidget *content)
     for (int m = 0; m < MealCount; ++m) {
         const int top = MealRowTops[size_t(m)];
         const QString meal = QLatin1StringView(MealFieldNames[m]);
-        m_efC[size_t(m + 1)] =
-            makeField(content, ("efC_" + QByteArray::number(m + 1)).constData(), {CarbColumn, top},
-                      QStringLiteral("Carbohydrate of the ") + meal);
-        m_efP[size_t(m + 1)] =
-            makeField(content, ("efP_" + QByteArray::number(m + 1)).constData(), {ProtColumn, top},
-                      QStringLiteral("Protein of the ") + meal);
+        m_efC[size_t(mealRow(m))] =
+            makeField(content, ("efC_" + QByteArray::number(mealRow(m))).constData(),
+                      {CarbColumn, top}, QStringLiteral("Carbohydrate of the ") + meal);
+        m_efP[size_t(mealRow(m))] =
+            makeField(content, ("efP_" + QByteArray::number(mealRow(m))).constData(),
+                      {ProtColumn, top}, QStringLiteral("Protein of the ") + meal);
     }
     for (int m = 0; m < MealCount; ++m) {
         m_pm[size_t(m)] =
@@ -206,26 +206,26 @@ void frmMain::createTargetsAndMeals(QWidget *content)
 
 void frmMain::createTotals(QWidget *content)
 {
-    m_efC[7] = makeField(content, "efC_7", {CarbColumn, 314},
-                         QStringLiteral("Carbohydrate total for the day"));
-    m_efP[7] =
+    m_efC[TotalRow] = makeField(content, "efC_7", {CarbColumn, 314},
+                                QStringLiteral("Carbohydrate total for the day"));
+    m_efP[TotalRow] =
         makeField(content, "efP_7", {ProtColumn, 314}, QStringLiteral("Protein total for the day"));
-    m_efC[8] = makeField(content, "efC_8", {CarbColumn, 355},
-                         QStringLiteral("Carbohydrate over or under the target"));
-    m_efP[8] = makeField(content, "efP_8", {ProtColumn, 355},
-                         QStringLiteral("Protein over or under the target"));
-    for (int i = 1; i <= 8; ++i) {
+    m_efC[OverUnderRow] = makeField(content, "efC_8", {CarbColumn, 355},
+                                    QStringLiteral("Carbohydrate over or under the target"));
+    m_efP[OverUnderRow] = makeField(content, "efP_8", {ProtColumn, 355},
+                                    QStringLiteral("Protein over or under the target"));
+    for (int i = mealRow(0); i < RowCount; ++i) {
         for (QLineEdit *field : {m_efC[size_t(i)], m_efP[size_t(i)]}) {
             field->setReadOnly(true);
             setTextColour(field, Qt::black);
         }
     }
-    for (int i = 7; i <= 8; ++i) {
+    for (int i : {TotalRow, OverUnderRow}) {
         for (QLineEdit *field : {m_efC[size_t(i)], m_efP[size_t(i)]}) {
             QFont font = field->font();
             // Totals in bold, over/under in italics.
-            font.setBold(i == 7);
-            font.setItalic(i == 8);
+            font.setBold(i == TotalRow);
+            font.setItalic(i == OverUnderRow);
             field->setFont(font);
         }
     }
@@ -277,19 +277,20 @@ void frmMain::setKeyboardOrder()
 {
     // Targets, meal amounts row by row, meal popups, totals, suggestions, list
     // chooser.
-    QList<QWidget *> order{m_efC[0], m_efP[0]};
-    for (int i = 1; i <= 6; ++i)
-        order << m_efC[size_t(i)] << m_efP[size_t(i)];
+    QList<QWidget *> order{m_efC[TargetRow], m_efP[TargetRow]};
+    for (int m = 0; m < MealCount; ++m)
+        order << m_efC[size_t(mealRow(m))] << m_efP[size_t(mealRow(m))];
     for (QComboBox *popup : m_pm)
         order << popup;
-    order << m_efC[7] << m_efP[7] << m_efC[8] << m_efP[8] << lbSuggest << pmBook;
+    order << m_efC[TotalRow] << m_efP[TotalRow] << m_efC[OverUnderRow] << m_efP[OverUnderRow]
+          << lbSuggest << pmBook;
     for (int k = 1; k < order.size(); ++k)
         setTabOrder(order[k - 1], order[k]);
 }
 
 void frmMain::connectHandlers()
 {
-    for (int i = 0; i < 9; ++i) {
+    for (int i = 0; i < RowCount; ++i) {
         connect(m_efC[size_t(i)], &QLineEdit::textChanged, this, [this, i] { efC_TextChange(i); });
         connect(m_efP[size_t(i)], &QLineEdit::textChanged, this, [this, i] { efP_TextChange(i); });
     }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "DishListFile.h"
-#include "MealList.h"
-#include "MealTable.h"
+#include "model/DishListFile.h"
+#include "model/MealList.h"
+#include "model/MealTable.h"
 
 #include <QMainWindow>
 
@@ -28,8 +28,9 @@ public:
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // Control arrays: index 0 is the daily target, 1..6 the meals, 7 the total,
-    // 8 the over/under. Meal m is shown by pm(m) and by efC(m + 1), efP(m + 1).
+    // Control arrays, indexed by the rows of MealTable.h: TargetRow, a
+    // mealRow(m) per meal, TotalRow, OverUnderRow. Meal m is shown by pm(m)
+    // and by efC(mealRow(m)), efP(mealRow(m)).
     QLineEdit *efC(int i) const { return m_efC[size_t(i)]; }
     QLineEdit *efP(int i) const { return m_efP[size_t(i)]; }
     QComboBox *pm(int m) const { return m_pm[size_t(m)]; }
@@ -48,7 +49,7 @@ public:
     MealList &Snack1() { return meal(1); }
     MealList &Lunch() { return meal(2); }
     MealList &Snack2() { return meal(3); }
-    MealList &Supper() { return meal(4); }
+    MealList &Supper() { return meal(MealDinner); }
     MealList &SideDish() { return meal(5); }
 
     // Dishes of meal m: positions 1..dishCount(m), the bound taken from the popup.
@@ -142,8 +143,8 @@ private:
     void putChooserBack();
     void targetChanged();
 
-    std::array<QLineEdit *, 9> m_efC{};
-    std::array<QLineEdit *, 9> m_efP{};
+    std::array<QLineEdit *, RowCount> m_efC{};
+    std::array<QLineEdit *, RowCount> m_efP{};
     std::array<QComboBox *, MealCount> m_pm{};
     std::array<MealList, MealCount> m_meals;
     bool m_quitRequested = false;

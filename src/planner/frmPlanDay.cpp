@@ -1,8 +1,8 @@
-#include "frmPlanDay.h"
+#include "planner/frmPlanDay.h"
 
-#include "NumberText.h"
-#include "PlaceControl.h"
-#include "frmMain.h"
+#include "model/NumberText.h"
+#include "planner/frmMain.h"
+#include "widgets/PlaceControl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -116,14 +116,14 @@ void frmPlanDay::Recompute()
 {
     // Read from the planner's fields as shown, as the supper suggestions do.
     DayPlanQuery query;
-    query.carbOver = readNumber(m_planner->efC(8)->text());
-    query.protOver = readNumber(m_planner->efP(8)->text());
+    query.carbOver = readNumber(m_planner->efC(OverUnderRow)->text());
+    query.protOver = readNumber(m_planner->efP(OverUnderRow)->text());
     for (int m = 0; m < MealCount; ++m) {
         query.open[size_t(m)] = cbOpen[size_t(m)]->isChecked();
         query.dishes[size_t(m)] = m_planner->dishesOf(m);
         if (query.open[size_t(m)]) {
-            query.openCarb += readNumber(m_planner->efC(m + 1)->text());
-            query.openProt += readNumber(m_planner->efP(m + 1)->text());
+            query.openCarb += readNumber(m_planner->efC(mealRow(m))->text());
+            query.openProt += readNumber(m_planner->efP(mealRow(m))->text());
         }
     }
     query.mayLeaveEmpty = cbLeaveEmpty->isChecked();

@@ -1,4 +1,4 @@
-#include "Canvas.h"
+#include "widgets/Canvas.h"
 
 #include <QMouseEvent>
 #include <QPainter>

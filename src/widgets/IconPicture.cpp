@@ -1,6 +1,6 @@
-#include "IconPicture.h"
+#include "widgets/IconPicture.h"
 
-#include "myLib.h"
+#include "widgets/myLib.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
-#include "myLib.h"
+#include "widgets/myLib.h"
 
-#include "ListFolder.h"
-#include "Messages.h"
-#include "Prefs.h"
+#include "model/ListFolder.h"
+#include "model/Prefs.h"
+#include "widgets/Messages.h"
 
 #include <QCoreApplication>
 #include <QDir>
