@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DayPlanRanking.h"
+#include "model/DayPlanRanking.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "model/DishListFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+// What the tests of the model need, and nothing that draws: a temporary home
+// and plain file reads and writes. Window tests include TestSupport.h.
+
+// Points the user's data and home folders at a fresh temporary folder, so no
+// test touches the real home.
+class TempHome
+{
+public:
+    TempHome()
+    {
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("HOME", m_dir.path().toUtf8());
+    }
+    TempHome(const TempHome &) = delete;
+    TempHome &operator=(const TempHome &) = delete;
+
+    QString root() const { return m_dir.path(); }
+    // The program's data folder inside the temporary home.
+    QString dataFolder() const
+    {
+        return m_dir.filePath(QStringLiteral("data/org.plendrix.Plendrix"));
+    }
+    QString dataFile(const QString &name) const { return QDir(dataFolder()).filePath(name); }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+inline QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Puts at `path` something a list file name may lead to that is no list:
+// "fifo", "zero" (a link to /dev/zero), "folder", or "huge" (the regular file
+// at `path` grown one byte past the size limit, sparse so it takes no room).
+inline bool makeNonList(const QString &kind, const QString &path)
+{
+    if (kind == u"fifo")
+        return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
+    if (kind == u"zero")
+        return QFile::link(QStringLiteral("/dev/zero"), path);
+    if (kind == u"folder")
+        return QDir().mkpath(path);
+    QFile file(path);
+    return kind == u"huge" && file.open(QIODevice::ReadWrite) && file.resize(DishListByteLimit + 1);
+}
