@@ -63,22 +63,22 @@ void TestDishListFile::reads_data()
     QTest::newRow("dish line") << "Breakfast\nEggs\t2.5\t13\n" + EmptyRest << eggsOnly;
     QTest::newRow("any first line") << "whatever\nEggs\t2.5\t13\n" + EmptyRest << eggsOnly;
     QTest::newRow("blank first line") << "\nEggs\t2.5\t13\n" + EmptyRest << eggsOnly;
-    QTest::newRow("CR LF") << QByteArray("Breakfast\nEggs\t2.5\t13\n" + EmptyRest)
-                                  .replace("\n", "\r\n")
-                           << eggsOnly;
-    QTest::newRow("CR only") << QByteArray("Breakfast\nEggs\t2.5\t13\n" + EmptyRest)
-                                    .replace('\n', '\r')
-                             << eggsOnly;
-    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" "Breakfast\nEggs\t2.5\t13\n" + EmptyRest
+    QTest::newRow("CR LF")
+        << QByteArray("Breakfast\nEggs\t2.5\t13\n" + EmptyRest).replace("\n", "\r\n") << eggsOnly;
+    QTest::newRow("CR only")
+        << QByteArray("Breakfast\nEggs\t2.5\t13\n" + EmptyRest).replace('\n', '\r') << eggsOnly;
+    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF"
+                                        "Breakfast\nEggs\t2.5\t13\n" +
+                                            EmptyRest
                                      << eggsOnly;
     QTest::newRow("name only") << "B\nEggs\n" + EmptyRest
                                << QStringList{"Eggs 0 0", "", "", "", "", ""};
-    QTest::newRow("two empty fields") << "B\nEggs\t\t\n" + EmptyRest
-                                      << QStringList{"Eggs 0 0", "", "", "", "", ""};
-    QTest::newRow("comma and word") << "B\nHam\t1,5\tabc\n" + EmptyRest
-                                    << QStringList{"Ham 1 0", "", "", "", "", ""};
-    QTest::newRow("blank line is a dish") << "B\n\n" + EmptyRest
-                                          << QStringList{" 0 0", "", "", "", "", ""};
+    QTest::newRow("two empty fields")
+        << "B\nEggs\t\t\n" + EmptyRest << QStringList{"Eggs 0 0", "", "", "", "", ""};
+    QTest::newRow("comma and word")
+        << "B\nHam\t1,5\tabc\n" + EmptyRest << QStringList{"Ham 1 0", "", "", "", "", ""};
+    QTest::newRow("blank line is a dish")
+        << "B\n\n" + EmptyRest << QStringList{" 0 0", "", "", "", "", ""};
     QTest::newRow("headers in other cases")
         << QByteArray("B\nA\t1\t2\nSNACK1\nB\t3\t4\nlunch\nSNACK2\nsupper\nside DISH\nC\t5\t6\n"
                       "END\n")
@@ -90,8 +90,12 @@ void TestDishListFile::reads_data()
         << QByteArray("B\nSnack1 muffin\t20\t5\nSnack1\nLunchbox nuts\t4\t6\nLunch\nSnack2\n"
                       "Supper\nFireside stew\t12\t30\nSteak\t0\t40\nSide dish\nEndive salad\t3\t1\n"
                       "Green beans\t5\t2\nend\n")
-        << QStringList{"Snack1 muffin 20 5", "Lunchbox nuts 4 6", "", "",
-                       "Fireside stew 12 30 | Steak 0 40", "Endive salad 3 1 | Green beans 5 2"};
+        << QStringList{"Snack1 muffin 20 5",
+                       "Lunchbox nuts 4 6",
+                       "",
+                       "",
+                       "Fireside stew 12 30 | Steak 0 40",
+                       "Endive salad 3 1 | Green beans 5 2"};
     QTest::newRow("lines after end ignored")
         << QByteArray("B\nSnack1\nLunch\nSnack2\nSupper\nSide dish\nend\nStray\t1\t1\n")
         << QStringList{"", "", "", "", "", ""};
@@ -100,11 +104,13 @@ void TestDishListFile::reads_data()
         << QStringList{"A 1 1", "B 2 2", "C 3 3 | D 4 4", "", "", ""};
     QTest::newRow("truncated after a header")
         << QByteArray("B\nA\t1\t1\nSnack1\n") << QStringList{"A 1 1", "", "", "", "", ""};
-    QTest::newRow("first line only") << QByteArray("Breakfast\n")
-                                     << QStringList{"", "", "", "", "", ""};
+    QTest::newRow("first line only")
+        << QByteArray("Breakfast\n") << QStringList{"", "", "", "", "", ""};
     QTest::newRow("empty file") << QByteArray() << QStringList{"", "", "", "", "", ""};
     QTest::newRow("negative and exponent")
         << "B\nOdd\t-1.5\t1e+08\n" + EmptyRest << QStringList{"Odd -1.5 1e+08", "", "", "", "", ""};
+    QTest::newRow("amount beyond single precision")
+        << "B\nNuts\t1e+080\t-1e39\n" + EmptyRest << QStringList{"Nuts 0 0", "", "", "", "", ""};
 }
 
 void TestDishListFile::reads()
@@ -169,8 +175,7 @@ void TestDishListFile::writerKeepsEveryDishOnItsLine()
     lists[5] = {{"Tab\there", 1.0f, 2.0f}, {"Line\nbreak\r\nand\rreturn", 3.0f, 4.0f}};
     const QByteArray bytes = write(lists, "x.dat");
     QVERIFY(bytes.contains("Tab here\t1\t2\nLine break  and return\t3\t4\nend\n"));
-    QCOMPARE(describe(read(bytes))[5],
-             QStringLiteral("Tab here 1 2 | Line break  and return 3 4"));
+    QCOMPARE(describe(read(bytes))[5], QStringLiteral("Tab here 1 2 | Line break  and return 3 4"));
 }
 
 void TestDishListFile::saveReplacesWholeFile()

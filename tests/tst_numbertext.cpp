@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 class TestNumberText : public QObject
 {
     Q_OBJECT
@@ -12,6 +14,8 @@ private slots:
     void readsLeadingNumber();
     void readsWhatItWrites_data();
     void readsWhatItWrites();
+    void amountsAreFinite_data();
+    void amountsAreFinite();
     void patterns_data();
     void patterns();
 };
@@ -87,18 +91,46 @@ void TestNumberText::readsWhatItWrites()
     QCOMPARE(numberText(readAmount(written)), written);
 }
 
+void TestNumberText::amountsAreFinite_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("amount");
+    QTest::newRow("largest single precision") << "3.4028235e38" << 3.4028235e38f;
+    QTest::newRow("beyond single precision") << "1e39" << 0.0f;
+    QTest::newRow("beyond single precision, negative") << "-1e+080" << 0.0f;
+    QTest::newRow("beyond double precision") << "1e999" << 0.0f;
+    QTest::newRow("below the smallest step") << "1e-50" << 0.0f;
+}
+
+void TestNumberText::amountsAreFinite()
+{
+    QFETCH(QString, text);
+    QFETCH(float, amount);
+    const float read = readAmount(text);
+    QVERIFY(std::isfinite(read));
+    QCOMPARE(read, amount);
+    QVERIFY(std::isfinite(readAmount(numberText(read))));
+}
+
 void TestNumberText::patterns_data()
 {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("plain");
     QTest::addColumn<QString>("signedText");
-    QTest::newRow("zero") << 0.0 << "0.0" << "+0.0";
-    QTest::newRow("rounds down") << 12.34 << "12.3" << "+12.3";
-    QTest::newRow("whole") << 7.0 << "7.0" << "+7.0";
-    QTest::newRow("rounds up") << 2.96 << "3.0" << "+3.0";
-    QTest::newRow("negative") << -20.0 << "-20.0" << "-20.0";
-    QTest::newRow("small negative is zero") << -0.04 << "0.0" << "+0.0";
-    QTest::newRow("half") << 3.5 << "3.5" << "+3.5";
+    QTest::newRow("zero") << 0.0 << "0.0"
+                          << "+0.0";
+    QTest::newRow("rounds down") << 12.34 << "12.3"
+                                 << "+12.3";
+    QTest::newRow("whole") << 7.0 << "7.0"
+                           << "+7.0";
+    QTest::newRow("rounds up") << 2.96 << "3.0"
+                               << "+3.0";
+    QTest::newRow("negative") << -20.0 << "-20.0"
+                              << "-20.0";
+    QTest::newRow("small negative is zero") << -0.04 << "0.0"
+                                            << "+0.0";
+    QTest::newRow("half") << 3.5 << "3.5"
+                          << "+3.5";
 }
 
 void TestNumberText::patterns()
