@@ -12,7 +12,7 @@ cd "$(dirname "$0")"
 
 build_dir=${BUILD_DIR:-build}
 packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev
-          xvfb xauth xdotool x11-utils xclip clang libfuzzer-14-dev)
+          xvfb xauth xdotool x11-utils clang libfuzzer-14-dev)
 
 install_missing() {
     local missing=()

@@ -80,6 +80,10 @@ void TestNumberText::readsWhatItWrites_data()
     QTest::newRow("large") << 123456789.0f;
     QTest::newRow("tiny") << 0.000012345f;
     QTest::newRow("max") << 3.4028235e38f;
+    // Just above a power of ten whose nearest single-precision value lies
+    // below it, where seven digits are a finer step.
+    QTest::newRow("above a power of ten") << 1.00000006e28f;
+    QTest::newRow("above a power of ten, tiny") << 1.00000008e-38f;
 }
 
 void TestNumberText::readsWhatItWrites()

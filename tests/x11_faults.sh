@@ -4,8 +4,9 @@
 # own, does what the row says (start and quit, save the current list from the
 # editor, or make the preferences need saving and quit), and then checks:
 # the program neither crashed nor hung (every wait has a time limit), its exit
-# status, every message box it showed (the text each one copies with Ctrl+C
-# must begin "Sorry, " and name the reason), and every file and link of the
+# status, every message box it showed (each text, which the program echoes
+# to standard error with PLENDRIX_ECHO_MESSAGES set, must begin "Sorry, " and
+# name the reason), and every file and link of the
 # data folder byte for byte, except the one file a successful save replaced.
 #
 # Permission bits do not stop root, so as root the program runs as the
@@ -13,6 +14,7 @@
 # tmpfs; without root those cases are skipped, with a line saying so.
 #
 # Usage: x11_faults.sh <plendrix binary> <build dir>
+# FAULT_CASES=<regular expression> runs only the cases whose names match.
 set -euo pipefail
 
 binary=$(readlink -f "$1")
@@ -37,11 +39,12 @@ cases=(
     "data folder is a file    | start      | 1 | Sorry, "
     "prefs file is a folder   | start      | 0 | prefs file"
     "list of random bytes     | start      | 0 | "
-    "list of 50 MB            | start      | 0 | "
     "FIFO as current list     | start      | 1 | Sorry, "
+    "list of 50 MB            | start      | 0 | "
     "symbolic link as list    | save list  | 0 | "
 )
 
+case_dir=
 as_root=false
 [ "$(id -u)" -eq 0 ] && as_root=true
 run_as=()
@@ -56,6 +59,16 @@ if $as_root; then
         export XAUTHORITY=$work/Xauthority
     fi
 fi
+
+# A failure shows what the program wrote to standard error in that case.
+eval "$(declare -f fail | sed '1s/^fail/support_fail/')"
+fail() {
+    if [ -n "${case_dir:-}" ] && [ -s "$case_dir/stderr" ]; then
+        echo "--- the program's standard error:" >&2
+        tail -n 40 "$case_dir/stderr" >&2
+    fi
+    support_fail "$@"
+}
 
 fault_cleanup() {
     for point in "${mounts[@]}"; do
@@ -83,29 +96,18 @@ snapshot() {
     done
 }
 
-# The text of a message box: Ctrl+C copies title, text and buttons between
-# dashed lines; the text is the part after the second line of dashes.
-box_text() {
-    xclip -selection clipboard -i /dev/null
-    xdotool windowfocus --sync "$1" 2>/dev/null || true
-    xdotool key ctrl+c
-    wait_until 3 sh -c 'xclip -selection clipboard -o 2>/dev/null | grep -q .' || true
-    xclip -selection clipboard -o 2>/dev/null | awk '/^-+$/ { n++; next } n == 2'
-}
-
-messages=()
+boxes=0
 # Answers every message box until `$1` is true or the program has ended,
 # for at most $2 seconds.
 answer_boxes_until() {
-    local until=$1 limit=$2 box text
+    local until=$1 limit=$2 box
     local deadline=$((SECONDS + limit))
     while [ "$SECONDS" -lt "$deadline" ]; do
         if box=$(shown "$box_title" | head -n 1) && [ -n "$box" ]; then
-            text=$(box_text "$box")
-            messages+=("$text")
+            boxes=$((boxes + 1))
             xdotool windowfocus --sync "$box" 2>/dev/null || true
             xdotool key Return 2>/dev/null || true
-            wait_until 5 gone "$box_title" || fail "the message box stays: $text"
+            wait_until 5 gone "$box_title" || fail "a message box stays"
             continue
         fi
         exited && return 0
@@ -119,21 +121,30 @@ answer_boxes_until() {
     fail "no progress in $limit seconds: the program hangs"
 }
 
-planner_ready() { shown "$main_title" >/dev/null && gone "About Plendrix"; }
-editor_gone() { gone "Edit dish list"; }
+# Start-up is over once the splash has come and gone over the main window;
+# a click on the splash ends it early.
+splash_seen=false
+started_up() {
+    local splash
+    if splash=$(shown "About Plendrix" | head -n 1) && [ -n "$splash" ]; then
+        splash_seen=true
+        xdotool mousemove --window "$splash" 100 70 click 1 2>/dev/null || true
+        return 1
+    fi
+    $splash_seen && shown "$main_title" >/dev/null
+}
+# A failed save leaves the editor open after its message.
+save_over() { gone "Edit dish list" >/dev/null || [ "$boxes" -gt "$boxes_before_save" ]; }
 never() { false; }
 
 planner_window() { shown "$main_title" | head -n 1; }
 
 start_program() {
-    HOME="$home" XDG_DATA_HOME="$case_dir/data" "${run_as[@]}" "$binary" &
+    HOME="$home" XDG_DATA_HOME="$case_dir/data" PLENDRIX_ECHO_MESSAGES=1 \
+        "${run_as[@]}" "$binary" 2>"$case_dir/stderr" &
     app=$!
-    # A click on the splash ends it early.
-    if wait_until 30 shown "About Plendrix"; then
-        xdotool mousemove --window "$(shown "About Plendrix" | head -n 1)" 100 70 click 1 \
-            2>/dev/null || true
-    fi
-    answer_boxes_until planner_ready 40
+    splash_seen=false
+    answer_boxes_until started_up 40
 }
 
 quit_program() {
@@ -150,13 +161,23 @@ save_list() {
     local planner editor
     planner=$(planner_window)
     xdotool windowfocus --sync "$planner"
+    sleep 0.2
     # Dishes menu, "Edit dish list".
     xdotool key alt+e
     sleep 0.3
-    xdotool key Right Return
+    xdotool key Right
+    sleep 0.3
+    xdotool key Return
     wait_until 15 shown "Edit dish list" || fail "no editor"
     editor=$(shown "Edit dish list" | head -n 1)
     xdotool windowfocus --sync "$editor"
+    sleep 0.2
+    # The breakfast page, chosen in the meal popup.
+    xdotool mousemove --window "$editor" 400 34 click 1
+    sleep 0.3
+    xdotool type --delay 40 Breakfast
+    xdotool key Return
+    sleep 0.3
     xdotool mousemove --window "$editor" 487 340 click 1 # "Add dish"
     sleep 0.3
     xdotool type --delay 20 "Fault soup"
@@ -166,8 +187,9 @@ save_list() {
     xdotool type 12
     xdotool key Return
     sleep 0.3
+    boxes_before_save=$boxes
     xdotool mousemove --window "$editor" 720 338 click 1 # OK
-    answer_boxes_until editor_gone 20
+    answer_boxes_until save_over 20
 }
 
 # Pointer movement over the main window is what marks the preferences.
@@ -266,6 +288,7 @@ for row in "${cases[@]}"; do
     step=$name
     number=$((number + 1))
 
+    [[ $name =~ ${FAULT_CASES:-.} ]] || continue
     if [[ $name == "disk full"* ]] && ! $as_root; then
         echo "SKIP ($name): a full disk needs a tmpfs, and only root can mount one"
         skipped+=("$name")
@@ -283,7 +306,8 @@ for row in "${cases[@]}"; do
         chmod a-w "$path"
     done
     before=$(snapshot "$case_dir/data")
-    messages=()
+    boxes=0
+    started=$SECONDS
 
     start_program
     case $action in
@@ -295,6 +319,11 @@ for row in "${cases[@]}"; do
     quit_program
     expect_exit "$status"
 
+    # What the boxes said, as the program echoes it.
+    messages=()
+    mapfile -t messages < <(sed -n 's/^message: //p' "$case_dir/stderr")
+    [ "${#messages[@]}" -eq "$boxes" ] \
+        || fail "${#messages[@]} messages, but $boxes message boxes: ${messages[*]:-}"
     for text in "${messages[@]}"; do
         [[ $text == "Sorry, "* ]] || fail "a message that does not begin \"Sorry, \": $text"
         [[ $text =~ :\ .*[^[:space:]] || $text =~ (exist|location|folder) ]] \
@@ -318,7 +347,7 @@ for row in "${cases[@]}"; do
 $(diff <(echo "$before") <(echo "$after") || true)"
 
     passed+=("$name")
-    echo "ok: $name"
+    echo "ok: $name ($((SECONDS - started)) s)${messages[*]:+: ${messages[*]}}"
 done
 
 echo "PASS: ${#passed[@]} cases${skipped:+, skipped: ${skipped[*]}}"

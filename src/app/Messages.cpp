@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <cstdio>
+
 namespace {
 SorryHook &sorryHook()
 {
@@ -29,6 +31,10 @@ void setQuestionHook(QuestionHook hook)
 
 void sorry(const QString &message, QWidget *parent)
 {
+    // A message box's text cannot be read from outside the program; scripts
+    // that drive the real program read it here.
+    if (qEnvironmentVariableIsSet("PLENDRIX_ECHO_MESSAGES"))
+        std::fprintf(stderr, "message: %s\n", message.toUtf8().constData());
     if (sorryHook()) {
         sorryHook()(message);
         return;
