@@ -137,7 +137,12 @@ started_up() {
 save_over() { gone "Edit dish list" >/dev/null || [ "$boxes" -gt "$boxes_before_save" ]; }
 never() { false; }
 
-planner_window() { shown "$main_title" | head -n 1; }
+planner_window() {
+    local planner
+    planner=$(shown "$main_title" | head -n 1)
+    [ -n "$planner" ] || fail "no main window"
+    echo "$planner"
+}
 
 start_program() {
     HOME="$home" XDG_DATA_HOME="$case_dir/data" PLENDRIX_ECHO_MESSAGES=1 \
@@ -150,7 +155,7 @@ start_program() {
 quit_program() {
     exited && return 0
     local planner
-    planner=$(planner_window) || fail "no main window to quit"
+    planner=$(planner_window)
     xdotool windowfocus --sync "$planner" 2>/dev/null || true
     xdotool key ctrl+q 2>/dev/null || true
     answer_boxes_until never 20
