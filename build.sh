@@ -89,9 +89,12 @@ run)
 test)
     install_missing
     build
-    ctest --test-dir "$build_dir" --output-on-failure -j 2
-    sanitized_tests
-    fuzz 30
+    # Every stage runs, so one run shows every failure.
+    status=0
+    ctest --test-dir "$build_dir" --output-on-failure -j 2 || status=1
+    sanitized_tests || status=1
+    fuzz 30 || status=1
+    exit "$status"
     ;;
 fuzz)
     install_missing
