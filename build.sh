@@ -58,8 +58,11 @@ fuzz() {
     for target in "${fuzz_targets[@]}"; do
         local corpus=$dir/corpus/$target
         mkdir -p "$corpus"
-        cp -n tests/fuzz/seeds/"$target"/* "$corpus/"
-        [ "$target" = fuzz_dishlist ] && cp -n resources/*.dat "$corpus/"
+        # Seeds already in the corpus are kept as they are.
+        cp -n tests/fuzz/seeds/"$target"/* "$corpus/" 2>/dev/null || true
+        if [ "$target" = fuzz_dishlist ]; then
+            cp -n resources/*.dat "$corpus/" 2>/dev/null || true
+        fi
         "$dir/bin/$target" "$corpus" -max_total_time="$seconds" -timeout=10 \
             -print_final_stats=1 -artifact_prefix="$dir/artifacts/$target-" \
             >"$dir/$target.log" 2>&1 &
