@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <memory>
 #include <vector>
 
 // The ranking never tries every combination: six meals of 60 dishes make
@@ -44,6 +43,7 @@ struct OpenMeal
 {
     int meal = 0;
     std::vector<double> carb, prot;          // per choice
+    std::vector<double> u, v;                // carb + prot, carb - prot
     std::vector<std::vector<int>> positions; // per choice, ascending; 0 = no dish
 };
 
@@ -85,11 +85,47 @@ private:
     std::vector<Ranked> m_heap;
 };
 
+// One sum of the grid's meals: where it lies, in single precision to stay
+// small, and which choices make it.
+struct GridPoint
+{
+    float u, v;
+    uint32_t index;
+};
+
+// The search's memory, kept from one ranking to the next on the same thread:
+// a window that recomputes as checkboxes change would otherwise pay for fresh
+// pages on every call, which costs more than a small search itself.
+struct Workspace
+{
+    std::vector<uint32_t> cellStart, next;
+    std::vector<GridPoint> points;
+    std::vector<double> u, v, grownU, grownV;
+
+    // A very large grid is not worth keeping around between rankings.
+    void trim()
+    {
+        if (points.size() > KeptPoints) {
+            points = {};
+            next = {};
+            cellStart = {};
+        }
+    }
+
+    static constexpr size_t KeptPoints = size_t(1) << 21;
+};
+
+Workspace &workspace()
+{
+    thread_local Workspace w;
+    return w;
+}
+
 class Search
 {
 public:
     Search(const DayPlanQuery &query, std::vector<OpenMeal> meals)
-        : m_query(query), m_meals(std::move(meals)), m_kept(query.count)
+        : m_query(query), m_meals(std::move(meals)), m_kept(query.count), m_work(workspace())
     {
     }
 
@@ -102,6 +138,7 @@ public:
             enumerateAll();
         else
             meetInTheMiddle();
+        m_work.trim();
         return m_kept.sorted();
     }
 
@@ -146,82 +183,111 @@ private:
         }
     }
 
-    // Sums of the meals [first, last) in rotated axes, in plan order.
-    struct HalfSums
+    double product(size_t first, size_t last) const
     {
-        std::vector<float> u, v;
-    };
-
-    HalfSums halfSums(size_t first, size_t last) const
-    {
-        std::vector<double> u{0.0}, v{0.0};
-        for (size_t i = first; i + 1 < last; ++i) {
-            const OpenMeal &m = m_meals[i];
-            std::vector<double> nu, nv;
-            nu.reserve(u.size() * m.carb.size());
-            nv.reserve(nu.capacity());
-            for (size_t s = 0; s < u.size(); ++s) {
-                for (size_t k = 0; k < m.carb.size(); ++k) {
-                    nu.push_back(u[s] + (m.carb[k] + m.prot[k]));
-                    nv.push_back(v[s] + (m.carb[k] - m.prot[k]));
-                }
-            }
-            u = std::move(nu);
-            v = std::move(nv);
-        }
-        const OpenMeal &m = m_meals[last - 1];
-        HalfSums sums;
-        sums.u.reserve(u.size() * m.carb.size());
-        sums.v.reserve(sums.u.capacity());
-        for (size_t s = 0; s < u.size(); ++s) {
-            for (size_t k = 0; k < m.carb.size(); ++k) {
-                sums.u.push_back(float(u[s] + (m.carb[k] + m.prot[k])));
-                sums.v.push_back(float(v[s] + (m.carb[k] - m.prot[k])));
-            }
-        }
-        return sums;
+        double p = 1.0;
+        for (size_t i = first; i < last; ++i)
+            p *= double(m_meals[i].carb.size());
+        return p;
     }
 
     void meetInTheMiddle()
     {
-        // Split where the larger half is smallest.
         const size_t n = m_meals.size();
-        size_t split = 1;
-        double bestLarger = std::numeric_limits<double>::infinity();
-        for (size_t j = 1; j < n; ++j) {
-            double left = 1.0, right = 1.0;
-            for (size_t i = 0; i < n; ++i)
-                (i < j ? left : right) *= double(m_meals[i].carb.size());
-            if (std::max(left, right) < bestLarger) {
-                bestLarger = std::max(left, right);
-                split = j;
-            }
-        }
-        m_split = split;
-        buildGrid(halfSums(split, n));
-
-        // How far the search's double arithmetic can stray from the exact
-        // score: generous, since looking too far only costs a few scorings.
+        // The smallest box around the sums of the meals from i on, per i,
+        // tells early that a first half cannot reach the target.
+        m_lowU.assign(n + 1, 0.0);
+        m_highU.assign(n + 1, 0.0);
+        m_lowV.assign(n + 1, 0.0);
+        m_highV.assign(n + 1, 0.0);
         double magnitude = std::abs(m_query.carbOver) + std::abs(m_query.protOver) +
                            std::abs(m_query.openCarb) + std::abs(m_query.openProt);
-        for (const OpenMeal &m : m_meals) {
+        for (size_t i = n; i-- > 0;) {
+            const OpenMeal &m = m_meals[i];
+            const auto [uLow, uHigh] = std::minmax_element(m.u.begin(), m.u.end());
+            const auto [vLow, vHigh] = std::minmax_element(m.v.begin(), m.v.end());
+            m_lowU[i] = m_lowU[i + 1] + *uLow;
+            m_highU[i] = m_highU[i + 1] + *uHigh;
+            m_lowV[i] = m_lowV[i + 1] + *vLow;
+            m_highV[i] = m_highV[i + 1] + *vHigh;
             double largest = 0.0;
             for (size_t k = 0; k < m.carb.size(); ++k)
                 largest = std::max(largest, std::abs(m.carb[k]) + std::abs(m.prot[k]));
             magnitude += largest;
         }
+        // How far the search's double arithmetic can stray from the exact
+        // score: generous, since looking too far only costs a few scorings.
         m_slack = magnitude * 1e-12 + 1e-30;
+
+        // Split where the larger half is smallest.
+        size_t balanced = 1;
+        double bestLarger = std::numeric_limits<double>::infinity();
+        for (size_t j = 1; j < n; ++j) {
+            const double larger = std::max(product(0, j), product(j, n));
+            if (larger < bestLarger) {
+                bestLarger = larger;
+                balanced = j;
+            }
+        }
+        // A balanced split of long lists would hold tens of millions of sums
+        // in the grid. Lists of amounts typed with one decimal have so many
+        // plans right on target that a small grid of the last meals, searched
+        // in plan order, ends long before every first half is tried; when it
+        // does not end within a budget, the balanced split takes over, and
+        // the plans found so far bound its search.
+        size_t small = balanced;
+        while (small + 1 < n && product(small, n) > double(Workspace::KeptPoints))
+            ++small;
+        if (small != balanced && product(small, n) <= double(Workspace::KeptPoints) &&
+            searchWith(small, SmallGridBudget))
+            return;
+        searchWith(balanced, std::numeric_limits<uint64_t>::max());
+    }
+
+    // The first-half choice at `index` in plan order into `choice`; returns its
+    // sum in rotated axes, starting from the day without the open meals.
+    std::pair<double, double> firstHalf(uint64_t index, Tuple &choice) const
+    {
+        for (size_t i = m_split; i-- > 0;) {
+            const uint64_t size = m_meals[i].carb.size();
+            choice[i] = uint16_t(index % size);
+            index /= size;
+        }
+        double u = m_u0, v = m_v0;
+        for (size_t i = 0; i < m_split; ++i) {
+            u += m_meals[i].u[choice[i]];
+            v += m_meals[i].v[choice[i]];
+        }
+        return {u, v};
+    }
+
+    // False when the budget of first halves ran out before the search ended.
+    bool searchWith(size_t split, uint64_t budget)
+    {
+        m_split = split;
+        m_budget = budget;
+        m_tried = 0;
+        buildGrid();
         const double carb0 = m_query.carbOver - m_query.openCarb;
         const double prot0 = m_query.protOver - m_query.openProt;
+        m_u0 = carb0 + prot0;
+        m_v0 = carb0 - prot0;
         Tuple choice{};
-        double u = carb0 + prot0;
-        double v = carb0 - prot0;
-        for (size_t i = 0; i < split; ++i) {
-            u += m_meals[i].carb[0] + m_meals[i].prot[0];
-            v += m_meals[i].carb[0] - m_meals[i].prot[0];
+        if (!m_kept.full()) {
+            const auto [u, v] = firstHalf(0, choice);
+            seed(-u, -v, choice);
         }
-        seed(-u, -v, choice);
-        searchLeft(0, carb0 + prot0, carb0 - prot0, choice);
+        // First halves from all over the plan order bring the bound close to
+        // its final value before the search proper starts.
+        const double firstHalves = product(0, split);
+        const uint64_t samples = uint64_t(std::min(firstHalves, double(SampleCount)));
+        for (uint64_t s = 0; s < samples; ++s) {
+            const auto [u, v] =
+                firstHalf(uint64_t(double(s) * (firstHalves / double(samples))), choice);
+            searchGrid(-u, -v, choice);
+        }
+        searchLeft(0, m_u0, m_v0, choice);
+        return m_done || m_tried <= m_budget;
     }
 
     // Whether no later first half can bring a plan that beats the kept ones:
@@ -242,14 +308,22 @@ private:
             // the first half comes in plan order, so the search can end.
             if (cannotImprove(choice))
                 m_done = true;
+            else if (++m_tried > m_budget)
+                return;
             else
                 searchGrid(-u, -v, choice);
             return;
         }
+        if (m_kept.full()) {
+            const double r = reach() + m_floatSlack;
+            if (-u < m_lowU[i] - r || -u > m_highU[i] + r || -v < m_lowV[i] - r ||
+                -v > m_highV[i] + r)
+                return;
+        }
         const OpenMeal &m = m_meals[i];
-        for (size_t k = 0; k < m.carb.size() && !m_done; ++k) {
+        for (size_t k = 0; k < m.carb.size() && !m_done && m_tried <= m_budget; ++k) {
             choice[i] = uint16_t(k);
-            searchLeft(i + 1, u + (m.carb[k] + m.prot[k]), v + (m.carb[k] - m.prot[k]), choice);
+            searchLeft(i + 1, u + m.u[k], v + m.v[k], choice);
         }
     }
 
@@ -262,6 +336,8 @@ private:
         return double(m_kept.worstScore()) * (1.0 + 0x1p-22) + m_slack;
     }
 
+    size_t cellAt(int cu, int cv) const { return size_t(cu) * size_t(m_vCells) + size_t(cv); }
+
     // Keeps the second-half sums nearest to (wantU, wantV) for the first
     // first-half choice, so that the search starts with a close bound instead
     // of scanning the whole grid once.
@@ -272,11 +348,12 @@ private:
         };
         const int cu = clampedCell(wantU, m_uLow, m_uSize, m_uCells);
         const int cv = clampedCell(wantV, m_vLow, m_vSize, m_vCells);
-        const auto pointsIn = [this](int cu, int cv) {
+        const uint32_t *start = m_work.cellStart.data();
+        const auto pointsIn = [&](int cu, int cv) {
             if (cu < 0 || cv < 0 || cu >= m_uCells || cv >= m_vCells)
                 return 0u;
-            const size_t cell = size_t(cu) * size_t(m_vCells) + size_t(cv);
-            return m_cellStart[cell + 1] - m_cellStart[cell];
+            const size_t cell = cellAt(cu, cv);
+            return start[cell + 1] - start[cell];
         };
         size_t found = pointsIn(cu, cv);
         int ring = 0;
@@ -290,9 +367,9 @@ private:
         }
         for (int u = std::max(cu - ring, 0); u <= std::min(cu + ring, m_uCells - 1); ++u) {
             for (int v = std::max(cv - ring, 0); v <= std::min(cv + ring, m_vCells - 1); ++v) {
-                const size_t cell = size_t(u) * size_t(m_vCells) + size_t(v);
-                for (uint32_t at = m_cellStart[cell]; at < m_cellStart[cell + 1]; ++at) {
-                    secondHalf(m_points[at].index, choice);
+                const size_t cell = cellAt(u, v);
+                for (uint32_t at = start[cell]; at < start[cell + 1]; ++at) {
+                    secondHalf(m_work.points[at].index, choice);
                     offer(choice);
                 }
             }
@@ -311,8 +388,8 @@ private:
             const uint32_t k = index % size;
             choice[i] = uint16_t(k);
             index /= size;
-            u += m.carb[k] + m.prot[k];
-            v += m.carb[k] - m.prot[k];
+            u += m.u[k];
+            v += m.v[k];
         }
         return {u, v};
     }
@@ -321,8 +398,8 @@ private:
     void searchGrid(double wantU, double wantV, Tuple &choice)
     {
         double r = reach();
-        // The grid keeps its sums in single precision to stay small; what
-        // passes that coarse test is measured again in double.
+        // The grid keeps its sums in single precision; what passes that
+        // coarse test is measured again in double.
         double coarse = r + m_floatSlack;
         const auto cellRange = [](double want, double r, double low, double size, int cells,
                                   int &first, int &last) {
@@ -338,37 +415,67 @@ private:
         if (!cellRange(wantU, coarse, m_uLow, m_uSize, m_uCells, u0, u1) ||
             !cellRange(wantV, coarse, m_vLow, m_vSize, m_vCells, v0, v1))
             return;
+        const uint32_t *start = m_work.cellStart.data();
+        const GridPoint *points = m_work.points.data();
         for (int cu = u0; cu <= u1; ++cu) {
-            for (int cv = v0; cv <= v1; ++cv) {
-                const size_t cell = size_t(cu) * size_t(m_vCells) + size_t(cv);
-                for (uint32_t at = m_cellStart[cell]; at < m_cellStart[cell + 1]; ++at) {
-                    const GridPoint &point = m_points[at];
-                    if (std::abs(double(point.u) - wantU) > coarse ||
-                        std::abs(double(point.v) - wantV) > coarse)
-                        continue;
-                    const auto [u, v] = secondHalf(point.index, choice);
-                    if (std::abs(u - wantU) > r || std::abs(v - wantV) > r)
-                        continue;
-                    offer(choice);
-                    r = reach();
-                    coarse = r + m_floatSlack;
-                }
+            const size_t row = cellAt(cu, 0);
+            for (uint32_t at = start[row + size_t(v0)]; at < start[row + size_t(v1) + 1]; ++at) {
+                const GridPoint &point = points[at];
+                if (std::abs(double(point.u) - wantU) > coarse ||
+                    std::abs(double(point.v) - wantV) > coarse)
+                    continue;
+                const auto [u, v] = secondHalf(point.index, choice);
+                if (std::abs(u - wantU) > r || std::abs(v - wantV) > r)
+                    continue;
+                offer(choice);
+                r = reach();
+                coarse = r + m_floatSlack;
             }
         }
     }
 
-    void buildGrid(const HalfSums &sums)
+    // Calls `use(index, u, v)` for every sum of the second half, in index
+    // order, with u and v rounded to single precision.
+    template <typename Use> void forEachSecondHalf(Use use)
     {
-        const size_t count = sums.u.size();
-        const auto [uMin, uMax] = std::minmax_element(sums.u.begin(), sums.u.end());
-        const auto [vMin, vMax] = std::minmax_element(sums.v.begin(), sums.v.end());
-        m_uLow = *uMin;
-        m_vLow = *vMin;
-        const double largest = std::max({std::abs(double(*uMin)), std::abs(double(*uMax)),
-                                         std::abs(double(*vMin)), std::abs(double(*vMax))});
+        std::vector<double> &u = m_work.u, &v = m_work.v;
+        u.assign(1, 0.0);
+        v.assign(1, 0.0);
+        const size_t n = m_meals.size();
+        for (size_t i = m_split; i + 1 < n; ++i) {
+            const OpenMeal &m = m_meals[i];
+            std::vector<double> &nu = m_work.grownU, &nv = m_work.grownV;
+            nu.clear();
+            nv.clear();
+            for (size_t s = 0; s < u.size(); ++s) {
+                for (size_t k = 0; k < m.u.size(); ++k) {
+                    nu.push_back(u[s] + m.u[k]);
+                    nv.push_back(v[s] + m.v[k]);
+                }
+            }
+            u.swap(nu);
+            v.swap(nv);
+        }
+        const OpenMeal &last = m_meals[n - 1];
+        const size_t size = last.u.size();
+        for (size_t s = 0; s < u.size(); ++s) {
+            for (size_t k = 0; k < size; ++k)
+                use(uint32_t(s * size + k), float(u[s] + last.u[k]), float(v[s] + last.v[k]));
+        }
+    }
+
+    void buildGrid()
+    {
+        const size_t count = size_t(product(m_split, m_meals.size()));
+        // Every sum lies in the box of the meals' extremes, up to rounding to
+        // single precision, which the cells absorb by clamping.
+        m_uLow = m_lowU[m_split];
+        m_vLow = m_lowV[m_split];
+        const double uSpan = m_highU[m_split] - m_uLow;
+        const double vSpan = m_highV[m_split] - m_vLow;
+        const double largest = std::max({std::abs(m_uLow), std::abs(m_highU[m_split]),
+                                         std::abs(m_vLow), std::abs(m_highV[m_split])});
         m_floatSlack = largest * 0x1p-22;
-        const double uSpan = double(*uMax) - m_uLow;
-        const double vSpan = double(*vMax) - m_vLow;
         // A few sums per cell, cells about square.
         const double cells = std::max(1.0, double(count) / 4.0);
         if (uSpan > 0.0 && vSpan > 0.0) {
@@ -384,42 +491,46 @@ private:
         const double uPerCell = 1.0 / m_uSize;
         const double vPerCell = 1.0 / m_vSize;
         const auto cellOf = [=, this](float u, float v) {
-            const int cu = std::min(int((double(u) - m_uLow) * uPerCell), m_uCells - 1);
-            const int cv = std::min(int((double(v) - m_vLow) * vPerCell), m_vCells - 1);
-            return size_t(cu) * size_t(m_vCells) + size_t(cv);
+            const int cu = std::clamp(int((double(u) - m_uLow) * uPerCell), 0, m_uCells - 1);
+            const int cv = std::clamp(int((double(v) - m_vLow) * vPerCell), 0, m_vCells - 1);
+            return cellAt(cu, cv);
         };
-        m_cellStart.assign(size_t(m_uCells) * size_t(m_vCells) + 1, 0);
-        for (size_t s = 0; s < count; ++s)
-            ++m_cellStart[cellOf(sums.u[s], sums.v[s]) + 1];
-        for (size_t c = 1; c < m_cellStart.size(); ++c)
-            m_cellStart[c] += m_cellStart[c - 1];
-        std::vector<uint32_t> next(m_cellStart.begin(), m_cellStart.end() - 1);
+        std::vector<uint32_t> &start = m_work.cellStart;
+        start.assign(size_t(m_uCells) * size_t(m_vCells) + 1, 0);
+        forEachSecondHalf([&](uint32_t, float u, float v) { ++start[cellOf(u, v) + 1]; });
+        for (size_t c = 1; c < start.size(); ++c)
+            start[c] += start[c - 1];
+        std::vector<uint32_t> &next = m_work.next;
+        next.assign(start.begin(), start.end() - 1);
         // Every element is written below; no need to clear them first.
-        m_points.reset(new GridPoint[count]);
-        for (size_t s = 0; s < count; ++s) {
-            const uint32_t at = next[cellOf(sums.u[s], sums.v[s])]++;
-            m_points[at] = {sums.u[s], sums.v[s], uint32_t(s)};
-        }
+        if (m_work.points.size() < count)
+            m_work.points.resize(count);
+        GridPoint *points = m_work.points.data();
+        forEachSecondHalf([&](uint32_t index, float u, float v) {
+            points[next[cellOf(u, v)]++] = {u, v, index};
+        });
     }
+
+    // First halves tried for a first bound, spread over the plan order.
+    static constexpr uint64_t SampleCount = 64;
+    // First halves the small grid may try before the balanced split takes
+    // over: a few tenths of a second.
+    static constexpr uint64_t SmallGridBudget = uint64_t(1) << 22;
 
     const DayPlanQuery &m_query;
     std::vector<OpenMeal> m_meals;
     Kept m_kept;
+    Workspace &m_work;
     size_t m_split = 0;
+    uint64_t m_budget = 0;
+    uint64_t m_tried = 0;
     bool m_done = false;
+    double m_u0 = 0.0, m_v0 = 0.0;
     double m_slack = 0.0;
     double m_floatSlack = 0.0;
+    std::vector<double> m_lowU, m_highU, m_lowV, m_highV;
     double m_uLow = 0.0, m_vLow = 0.0, m_uSize = 1.0, m_vSize = 1.0;
     int m_uCells = 1, m_vCells = 1;
-    std::vector<uint32_t> m_cellStart;
-    // One record per sum, so that placing a sum in its cell touches one
-    // stretch of memory.
-    struct GridPoint
-    {
-        float u, v;
-        uint32_t index;
-    };
-    std::unique_ptr<GridPoint[]> m_points;
 };
 
 std::vector<OpenMeal> openMeals(const DayPlanQuery &query)
@@ -437,6 +548,8 @@ std::vector<OpenMeal> openMeals(const DayPlanQuery &query)
             if (added) {
                 meal.carb.push_back(double(carb));
                 meal.prot.push_back(double(prot));
+                meal.u.push_back(double(carb) + double(prot));
+                meal.v.push_back(double(carb) - double(prot));
                 meal.positions.emplace_back();
             }
             meal.positions[it->second].push_back(position);
