@@ -57,11 +57,14 @@ public:
     float worstScore() const { return m_heap.front().score; }
     const Tuple &worstChoice() const { return m_heap.front().choice; }
 
-    void offer(const Ranked &candidate)
+    // `metBefore`: the search may have offered this plan already.
+    void offer(const Ranked &candidate, bool metBefore)
     {
-        // The search may meet a plan a second time (see seed()).
-        const auto same = [&](const Ranked &kept) { return kept.choice == candidate.choice; };
-        if ((!full() || candidate < m_heap.front()) &&
+        // A plan met again scores alike, so the score sorts out most others.
+        const auto same = [&](const Ranked &kept) {
+            return kept.score == candidate.score && kept.choice == candidate.choice;
+        };
+        if (metBefore && (!full() || candidate < m_heap.front()) &&
             std::find_if(m_heap.begin(), m_heap.end(), same) != m_heap.end())
             return;
         if (!full()) {
@@ -162,7 +165,7 @@ private:
         // Most candidates lose on the score alone.
         if (m_kept.full() && score > m_kept.worstScore())
             return;
-        m_kept.offer({score, choice});
+        m_kept.offer({score, choice}, m_metBefore);
     }
 
     void enumerateAll()
@@ -267,6 +270,9 @@ private:
         m_split = split;
         m_budget = budget;
         m_tried = 0;
+        // A second search goes over the plans of the first again.
+        m_again = m_searched;
+        m_searched = true;
         buildGrid();
         const double carb0 = m_query.carbOver - m_query.openCarb;
         const double prot0 = m_query.protOver - m_query.openProt;
@@ -275,18 +281,23 @@ private:
         Tuple choice{};
         if (!m_kept.full()) {
             const auto [u, v] = firstHalf(0, choice);
+            m_metBefore = m_again;
             seed(-u, -v, choice);
         }
         // First halves from all over the plan order bring the bound close to
         // its final value before the search proper starts.
         const double firstHalves = product(0, split);
         const uint64_t samples = uint64_t(std::min(firstHalves, double(SampleCount)));
+        m_samples.clear();
         for (uint64_t s = 0; s < samples; ++s) {
-            const auto [u, v] =
-                firstHalf(uint64_t(double(s) * (firstHalves / double(samples))), choice);
+            m_samples.push_back(uint64_t(double(s) * (firstHalves / double(samples))));
+            // The seed went over the first one.
+            m_metBefore = m_again || s == 0;
+            const auto [u, v] = firstHalf(m_samples.back(), choice);
             searchGrid(-u, -v, choice);
         }
-        searchLeft(0, m_u0, m_v0, choice);
+        m_nextSample = 0;
+        searchLeft(0, 0, m_u0, m_v0, choice);
         return m_done || m_tried <= m_budget;
     }
 
@@ -301,9 +312,14 @@ private:
                                             choice.begin() + m_split);
     }
 
-    void searchLeft(size_t i, double u, double v, Tuple &choice)
+    // `index`: the first half's place in plan order so far.
+    void searchLeft(size_t i, uint64_t index, double u, double v, Tuple &choice)
     {
         if (i == m_split) {
+            while (m_nextSample < m_samples.size() && m_samples[m_nextSample] < index)
+                ++m_nextSample;
+            m_metBefore =
+                m_again || (m_nextSample < m_samples.size() && m_samples[m_nextSample] == index);
             // Lists of round amounts often have many plans right on target;
             // the first half comes in plan order, so the search can end.
             if (cannotImprove(choice))
@@ -323,7 +339,7 @@ private:
         const OpenMeal &m = m_meals[i];
         for (size_t k = 0; k < m.carb.size() && !m_done && m_tried <= m_budget; ++k) {
             choice[i] = uint16_t(k);
-            searchLeft(i + 1, u + m.u[k], v + m.v[k], choice);
+            searchLeft(i + 1, index * m.u.size() + k, u + m.u[k], v + m.v[k], choice);
         }
     }
 
@@ -525,6 +541,11 @@ private:
     uint64_t m_budget = 0;
     uint64_t m_tried = 0;
     bool m_done = false;
+    bool m_searched = false; // a search with another split ran already
+    bool m_again = false;    // this search goes over plans offered before
+    bool m_metBefore = false;
+    std::vector<uint64_t> m_samples; // first halves tried before the search proper
+    size_t m_nextSample = 0;
     double m_u0 = 0.0, m_v0 = 0.0;
     double m_slack = 0.0;
     double m_floatSlack = 0.0;
