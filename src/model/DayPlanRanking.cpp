@@ -359,11 +359,11 @@ private:
     // of scanning the whole grid once.
     void seed(double wantU, double wantV, Tuple &choice)
     {
-        const auto clampedCell = [](double want, double low, double size, int cells) {
-            return int(std::clamp(std::floor((want - low) / size), 0.0, double(cells - 1)));
+        const auto clampedCell = [](double want, double low, double perCell, int cells) {
+            return int(std::clamp(std::floor((want - low) * perCell), 0.0, double(cells - 1)));
         };
-        const int cu = clampedCell(wantU, m_uLow, m_uSize, m_uCells);
-        const int cv = clampedCell(wantV, m_vLow, m_vSize, m_vCells);
+        const int cu = clampedCell(wantU, m_uLow, m_uPerCell, m_uCells);
+        const int cv = clampedCell(wantV, m_vLow, m_vPerCell, m_vCells);
         const uint32_t *start = m_work.cellStart.data();
         const auto pointsIn = [&](int cu, int cv) {
             if (cu < 0 || cv < 0 || cu >= m_uCells || cv >= m_vCells)
@@ -417,10 +417,12 @@ private:
         // The grid keeps its sums in single precision; what passes that
         // coarse test is measured again in double.
         double coarse = r + m_floatSlack;
-        const auto cellRange = [](double want, double r, double low, double size, int cells,
+        // Cells are found the way buildGrid placed the sums, by multiplying;
+        // the single-precision slack covers the rounding at cell borders.
+        const auto cellRange = [](double want, double r, double low, double perCell, int cells,
                                   int &first, int &last) {
-            const double a = std::floor((want - r - low) / size);
-            const double b = std::floor((want + r - low) / size);
+            const double a = std::floor((want - r - low) * perCell);
+            const double b = std::floor((want + r - low) * perCell);
             if (b < 0.0 || a > double(cells - 1))
                 return false;
             first = int(std::max(a, 0.0));
@@ -428,8 +430,8 @@ private:
             return true;
         };
         int u0, u1, v0, v1;
-        if (!cellRange(wantU, coarse, m_uLow, m_uSize, m_uCells, u0, u1) ||
-            !cellRange(wantV, coarse, m_vLow, m_vSize, m_vCells, v0, v1))
+        if (!cellRange(wantU, coarse, m_uLow, m_uPerCell, m_uCells, u0, u1) ||
+            !cellRange(wantV, coarse, m_vLow, m_vPerCell, m_vCells, v0, v1))
             return;
         const uint32_t *start = m_work.cellStart.data();
         const GridPoint *points = m_work.points.data();
@@ -501,11 +503,10 @@ private:
             m_uCells = uSpan > 0.0 ? int(cells) : 1;
             m_vCells = vSpan > 0.0 ? int(cells) : 1;
         }
-        m_uSize = uSpan > 0.0 ? uSpan / m_uCells : 1.0;
-        m_vSize = vSpan > 0.0 ? vSpan / m_vCells : 1.0;
-
-        const double uPerCell = 1.0 / m_uSize;
-        const double vPerCell = 1.0 / m_vSize;
+        m_uPerCell = uSpan > 0.0 ? m_uCells / uSpan : 1.0;
+        m_vPerCell = vSpan > 0.0 ? m_vCells / vSpan : 1.0;
+        const double uPerCell = m_uPerCell;
+        const double vPerCell = m_vPerCell;
         const auto cellOf = [=, this](float u, float v) {
             const int cu = std::clamp(int((double(u) - m_uLow) * uPerCell), 0, m_uCells - 1);
             const int cv = std::clamp(int((double(v) - m_vLow) * vPerCell), 0, m_vCells - 1);
@@ -550,7 +551,7 @@ private:
     double m_slack = 0.0;
     double m_floatSlack = 0.0;
     std::vector<double> m_lowU, m_highU, m_lowV, m_highV;
-    double m_uLow = 0.0, m_vLow = 0.0, m_uSize = 1.0, m_vSize = 1.0;
+    double m_uLow = 0.0, m_vLow = 0.0, m_uPerCell = 1.0, m_vPerCell = 1.0;
     int m_uCells = 1, m_vCells = 1;
 };
 
