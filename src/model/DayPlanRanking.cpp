@@ -101,8 +101,8 @@ struct GridPoint
 // pages on every call, which costs more than a small search itself.
 struct Workspace
 {
-    std::vector<uint32_t> cellStart, next;
-    std::vector<GridPoint> points;
+    std::vector<uint32_t> cellStart, next, cellOfSum;
+    std::vector<GridPoint> points, unsorted;
     std::vector<double> u, v, grownU, grownV;
 
     // A very large grid is not worth keeping around between rankings.
@@ -514,18 +514,41 @@ private:
         };
         std::vector<uint32_t> &start = m_work.cellStart;
         start.assign(size_t(m_uCells) * size_t(m_vCells) + 1, 0);
-        forEachSecondHalf([&](uint32_t, float u, float v) { ++start[cellOf(u, v) + 1]; });
+        // Elements are written before they are read; no need to clear them.
+        if (m_work.points.size() < count)
+            m_work.points.resize(count);
+        GridPoint *points = m_work.points.data();
+        // A small grid computes its sums once and then sorts them into the
+        // cells; a large one computes them twice rather than hold them twice.
+        const bool small = count <= Workspace::KeptPoints;
+        if (small) {
+            if (m_work.unsorted.size() < count) {
+                m_work.unsorted.resize(count);
+                m_work.cellOfSum.resize(count);
+            }
+            GridPoint *unsorted = m_work.unsorted.data();
+            uint32_t *cellOfSum = m_work.cellOfSum.data();
+            forEachSecondHalf([&](uint32_t index, float u, float v) {
+                const size_t cell = cellOf(u, v);
+                ++start[cell + 1];
+                unsorted[index] = {u, v, index};
+                cellOfSum[index] = uint32_t(cell);
+            });
+        } else {
+            forEachSecondHalf([&](uint32_t, float u, float v) { ++start[cellOf(u, v) + 1]; });
+        }
         for (size_t c = 1; c < start.size(); ++c)
             start[c] += start[c - 1];
         std::vector<uint32_t> &next = m_work.next;
         next.assign(start.begin(), start.end() - 1);
-        // Every element is written below; no need to clear them first.
-        if (m_work.points.size() < count)
-            m_work.points.resize(count);
-        GridPoint *points = m_work.points.data();
-        forEachSecondHalf([&](uint32_t index, float u, float v) {
-            points[next[cellOf(u, v)]++] = {u, v, index};
-        });
+        if (small) {
+            for (size_t s = 0; s < count; ++s)
+                points[next[m_work.cellOfSum[s]]++] = m_work.unsorted[s];
+        } else {
+            forEachSecondHalf([&](uint32_t index, float u, float v) {
+                points[next[cellOf(u, v)]++] = {u, v, index};
+            });
+        }
     }
 
     // First halves tried for a first bound, spread over the plan order.
