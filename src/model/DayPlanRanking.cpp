@@ -421,12 +421,14 @@ private:
         // the single-precision slack covers the rounding at cell borders.
         const auto cellRange = [](double want, double r, double low, double perCell, int cells,
                                   int &first, int &last) {
-            const double a = std::floor((want - r - low) * perCell);
-            const double b = std::floor((want + r - low) * perCell);
-            if (b < 0.0 || a > double(cells - 1))
+            // Truncating stands in for rounding down: below zero only the
+            // sign counts.
+            const double a = (want - r - low) * perCell;
+            const double b = (want + r - low) * perCell;
+            if (b < 0.0 || a >= double(cells))
                 return false;
-            first = int(std::max(a, 0.0));
-            last = int(std::min(b, double(cells - 1)));
+            first = a < 0.0 ? 0 : int(a);
+            last = b >= double(cells - 1) ? cells - 1 : int(b);
             return true;
         };
         int u0, u1, v0, v1;
