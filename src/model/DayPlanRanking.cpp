@@ -127,8 +127,10 @@ Workspace &workspace()
 class Search
 {
 public:
-    Search(const DayPlanQuery &query, std::vector<OpenMeal> meals)
-        : m_query(query), m_meals(std::move(meals)), m_kept(query.count), m_work(workspace())
+    Search(const DayPlanQuery &query, const DayPlanSearchLimits &limits,
+           std::vector<OpenMeal> meals)
+        : m_query(query), m_limits(limits), m_meals(std::move(meals)), m_kept(query.count),
+          m_work(workspace())
     {
     }
 
@@ -239,10 +241,11 @@ private:
         // does not end within a budget, the balanced split takes over, and
         // the plans found so far bound its search.
         size_t small = balanced;
-        while (small + 1 < n && product(small, n) > double(Workspace::KeptPoints))
+        const double gridSums = double(m_limits.gridSums);
+        while (small + 1 < n && product(small, n) > gridSums)
             ++small;
-        if (small != balanced && product(small, n) <= double(Workspace::KeptPoints) &&
-            searchWith(small, SmallGridBudget))
+        if (small != balanced && product(small, n) <= gridSums &&
+            searchWith(small, m_limits.smallGridBudget))
             return;
         searchWith(balanced, std::numeric_limits<uint64_t>::max());
     }
@@ -555,11 +558,9 @@ private:
 
     // First halves tried for a first bound, spread over the plan order.
     static constexpr uint64_t SampleCount = 64;
-    // First halves the small grid may try before the balanced split takes
-    // over: a few tenths of a second.
-    static constexpr uint64_t SmallGridBudget = uint64_t(1) << 22;
 
     const DayPlanQuery &m_query;
+    const DayPlanSearchLimits m_limits;
     std::vector<OpenMeal> m_meals;
     Kept m_kept;
     Workspace &m_work;
@@ -664,11 +665,16 @@ DayPlan scoreDayPlan(const DayPlanQuery &query, const std::array<int, MealCount>
 
 QList<DayPlan> rankDayPlans(const DayPlanQuery &query)
 {
+    return rankDayPlans(query, DayPlanSearchLimits{});
+}
+
+QList<DayPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLimits &limits)
+{
     QList<DayPlan> ranked;
     std::vector<OpenMeal> meals = openMeals(query);
     if (meals.empty() || query.count <= 0)
         return ranked;
-    const std::vector<Ranked> best = Search(query, meals).run();
+    const std::vector<Ranked> best = Search(query, limits, meals).run();
 
     // Plans whose choices score alike come in plan order across the choices.
     const size_t wanted = size_t(query.count);
