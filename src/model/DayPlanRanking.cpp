@@ -20,6 +20,14 @@
 // the search finds is scored again with the exact arithmetic of
 // scoreDayPlan, so the search's own rounding can only cost time, never a
 // plan: it looks a little further than it needs to.
+//
+// The first halves are searched in plan order, after a few from all over the
+// plan order have set a bound close to the final one. When the plans kept all
+// meet the targets exactly, no later first half can displace them and the
+// search ends; lists of one-decimal amounts get there early. Long lists use
+// this first with a grid of only the last meals (six meals of 300 dishes
+// would otherwise put 27 million sums in the grid), and fall back to the
+// balanced halves when the end does not come soon.
 
 namespace {
 
@@ -128,9 +136,8 @@ class Search
 {
 public:
     Search(const DayPlanQuery &query, const DayPlanSearchLimits &limits,
-           std::vector<OpenMeal> meals)
-        : m_query(query), m_limits(limits), m_meals(std::move(meals)), m_kept(query.count),
-          m_work(workspace())
+           const std::vector<OpenMeal> &meals)
+        : m_query(query), m_limits(limits), m_meals(meals), m_kept(query.count), m_work(workspace())
     {
     }
 
@@ -561,7 +568,7 @@ private:
 
     const DayPlanQuery &m_query;
     const DayPlanSearchLimits m_limits;
-    std::vector<OpenMeal> m_meals;
+    const std::vector<OpenMeal> &m_meals;
     Kept m_kept;
     Workspace &m_work;
     size_t m_split = 0;
