@@ -113,17 +113,20 @@ struct Workspace
     std::vector<GridPoint> points, unsorted;
     std::vector<double> u, v, grownU, grownV;
 
-    // A very large grid is not worth keeping around between rankings.
+    // A large grid is not worth keeping around between rankings (a few
+    // megabytes on each thread that ranks).
     void trim()
     {
         if (points.size() > KeptPoints) {
             points = {};
+            unsorted = {};
             next = {};
             cellStart = {};
+            cellOfSum = {};
         }
     }
 
-    static constexpr size_t KeptPoints = size_t(1) << 21;
+    static constexpr size_t KeptPoints = size_t(1) << 18;
 };
 
 Workspace &workspace()
@@ -280,8 +283,9 @@ private:
         m_split = split;
         m_budget = budget;
         m_tried = 0;
-        // A second search goes over the plans of the first again.
-        m_again = m_searched;
+        // A second search goes over the plans of the first again; first
+        // halves too many to number cannot tell which ones the samples took.
+        m_again = m_searched || product(0, split) >= 0x1p63;
         m_searched = true;
         buildGrid();
         const double carb0 = m_query.carbOver - m_query.openCarb;
