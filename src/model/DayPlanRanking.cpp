@@ -329,6 +329,13 @@ private:
     // `index`: the first half's place in plan order so far.
     void searchLeft(size_t i, uint64_t index, double u, double v, Tuple &choice)
     {
+        // Nothing of the meals still to choose can reach the target.
+        if (m_kept.full()) {
+            const double r = reach() + m_floatSlack;
+            if (-u < m_lowU[i] - r || -u > m_highU[i] + r || -v < m_lowV[i] - r ||
+                -v > m_highV[i] + r)
+                return;
+        }
         if (i == m_split) {
             while (m_nextSample < m_samples.size() && m_samples[m_nextSample] < index)
                 ++m_nextSample;
@@ -343,12 +350,6 @@ private:
             else
                 searchGrid(-u, -v, choice);
             return;
-        }
-        if (m_kept.full()) {
-            const double r = reach() + m_floatSlack;
-            if (-u < m_lowU[i] - r || -u > m_highU[i] + r || -v < m_lowV[i] - r ||
-                -v > m_highV[i] + r)
-                return;
         }
         const OpenMeal &m = m_meals[i];
         for (size_t k = 0; k < m.carb.size() && !m_done && m_tried <= m_budget; ++k) {
