@@ -56,8 +56,8 @@ struct DayPlanSearchLimits
     // balanced split of the meals would make it larger: the grid then starts
     // with as many of the last meals as fit.
     size_t gridSums = size_t(1) << 21;
-    // Choices of the other meals that search may try before the balanced
-    // split takes over (a few tenths of a second).
+    // How many choices of the meals outside that smaller grid the search may
+    // look up before the balanced split takes over (a few tenths of a second).
     uint64_t smallGridBudget = uint64_t(1) << 22;
 };
 
