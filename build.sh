@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
 #   ./build.sh run    install what is missing, build, start Plendrix
-#   ./build.sh test   install what is missing, build, run every test
+#   ./build.sh test   install what is missing, build, run every test, then
+#                     again under the sanitizers, then each fuzz target briefly
+#   ./build.sh fuzz [seconds]
+#                     run the fuzz targets side by side for that long
+#                     (default an hour), keeping what they learn in
+#                     <build dir>-fuzz/corpus
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -11,7 +16,8 @@ packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev)
 # package and its metadata with Debian's own tools.
 test_packages=(xvfb xauth xdotool x11-utils
                libxcb1-dev dpkg-dev file lintian desktop-file-utils appstream man-db
-               poppler-utils xclip openbox clang-format)
+               poppler-utils xclip openbox clang libfuzzer-14-dev
+               clang-format)
 
 install_missing() {
     local missing=()
@@ -35,6 +41,56 @@ build() {
     cmake --build "$build_dir" -j "$(nproc)" "$@"
 }
 
+# The whole suite once more with address, undefined-behaviour and leak checks;
+# unoptimised, since it is built for the checks and not for speed.
+sanitized_tests() {
+    local dir=$build_dir-sanitize
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLENDRIX_SANITIZE=ON \
+        -DPLENDRIX_BENCHMARKS=OFF >/dev/null
+    cmake --build "$dir" -j "$(nproc)"
+    ctest --test-dir "$dir" --output-on-failure -j 2
+}
+
+fuzz_targets=(fuzz_dishlist fuzz_prefs fuzz_numbers)
+
+# Runs every fuzz target for $1 seconds, side by side. Each starts from the
+# seeds in tests/fuzz/seeds (the dish-list one also from the shipped lists)
+# and from what earlier runs found. An input that breaks a target is kept in
+# <build dir>-fuzz/artifacts and fails the run.
+fuzz() {
+    local seconds=$1 dir=$build_dir-fuzz target
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DPLENDRIX_FUZZ=ON >/dev/null
+    cmake --build "$dir" -j "$(nproc)"
+    mkdir -p "$dir/artifacts"
+    local pids=()
+    for target in "${fuzz_targets[@]}"; do
+        local corpus=$dir/corpus/$target
+        mkdir -p "$corpus"
+        # Seeds already in the corpus are kept as they are.
+        cp -n tests/fuzz/seeds/"$target"/* "$corpus/" 2>/dev/null || true
+        if [ "$target" = fuzz_dishlist ]; then
+            cp -n resources/*.dat "$corpus/" 2>/dev/null || true
+        fi
+        "$dir/bin/$target" "$corpus" -max_total_time="$seconds" -timeout=10 \
+            -print_final_stats=1 -artifact_prefix="$dir/artifacts/$target-" \
+            >"$dir/$target.log" 2>&1 &
+        pids+=($!)
+    done
+    local failed=0 i
+    for i in "${!fuzz_targets[@]}"; do
+        target=${fuzz_targets[$i]}
+        if wait "${pids[$i]}"; then
+            echo "$target: $(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' \
+                "$dir/$target.log" | cut -d' ' -f2) inputs in ${seconds}s, no failure"
+        else
+            failed=1
+            echo "$target FAILED; the input is kept in $dir/artifacts (make it a unit test row):"
+            tail -n 40 "$dir/$target.log"
+        fi
+    done
+    return "$failed"
+}
+
 case "${1:-}" in
 run)
     install_missing
@@ -47,10 +103,20 @@ test)
     # A new compiler warning fails the tests as an error would.
     cmake_options=(-DPLENDRIX_WERROR=ON)
     build
-    ctest --test-dir "$build_dir" --output-on-failure -j 2
+    # Every stage runs, so one run shows every failure.
+    status=0
+    ctest --test-dir "$build_dir" --output-on-failure -j 2 || status=1
+    sanitized_tests || status=1
+    fuzz 30 || status=1
+    exit "$status"
+    ;;
+fuzz)
+    packages+=("${test_packages[@]}")
+    install_missing
+    fuzz "${2:-3600}"
     ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|fuzz [seconds]" >&2
     exit 2
     ;;
 esac

@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <sys/resource.h>
 #include <vector>
 
 // Planning all six meals of an empty day against targets 20 and 80, on lists
 // of one-decimal amounts (many plans share a score, as on real lists), with
 // the ranking's own time beside that of trying every combination. Times are
-// processor time on one core.
+// processor time on one core; memory is the process's peak so far. The last
+// line has amounts to three decimals, where few plans meet the targets
+// exactly and the search falls back to splitting the meals in halves.
 namespace {
 
 // Processor time of this thread, so that other work on the machine does not
@@ -23,8 +26,17 @@ double cpuMs()
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
-DayPlanQuery sixOpenMeals(int dishes, quint32 seed)
+// The most memory the process has held so far, in megabytes.
+double peakMb()
 {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+DayPlanQuery sixOpenMeals(int dishes, quint32 seed, int decimals = 1)
+{
+    const int scale = decimals == 1 ? 10 : 1000;
     QRandomGenerator random(seed);
     DayPlanQuery query;
     query.carbOver = -20.0;
@@ -32,8 +44,8 @@ DayPlanQuery sixOpenMeals(int dishes, quint32 seed)
     query.open.fill(true);
     for (auto &meal : query.dishes) {
         for (int k = 0; k < dishes; ++k)
-            meal.append({QString::number(k + 1), float(random.bounded(120)) / 10.0f,
-                         float(random.bounded(400)) / 10.0f});
+            meal.append({QString::number(k + 1), float(random.bounded(12 * scale)) / float(scale),
+                         float(random.bounded(40 * scale)) / float(scale)});
     }
     return query;
 }
@@ -75,10 +87,15 @@ int main()
     std::printf("%-40s %10.3f ms\n", "day plan 6 x 20", rankMs);
     std::printf("%-40s %10.0f x (same %d plans: %s)\n", "day plan 6 x 20, speed-up",
                 trialMs / rankMs, int(tried.size()), same ? "yes" : "NO");
+    std::printf("%-40s %10.1f MB peak\n", "", peakMb());
     for (const auto &[dishes, runs] : {std::pair{60, 21}, std::pair{300, 3}}) {
         const QByteArray name = QByteArray("day plan 6 x ") + QByteArray::number(dishes);
         std::printf("%-40s %10.3f ms\n", name.constData(),
                     timeRanking(sixOpenMeals(dishes, quint32(dishes)), runs));
+        std::printf("%-40s %10.1f MB peak\n", "", peakMb());
     }
+    std::printf("%-40s %10.3f ms\n", "day plan 6 x 300, three decimals",
+                timeRanking(sixOpenMeals(300, 300, 3), 1));
+    std::printf("%-40s %10.1f MB peak\n", "", peakMb());
     return same ? 0 : 1;
 }

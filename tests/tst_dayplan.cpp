@@ -29,6 +29,7 @@ private slots:
 };
 
 Q_DECLARE_METATYPE(DayPlanQuery)
+Q_DECLARE_METATYPE(DayPlanSearchLimits)
 
 namespace {
 
@@ -72,6 +73,27 @@ QList<FoodItem> randomDishes(QRandomGenerator &random, int count, bool few)
         dishes.append(
             {QString::number(k + 1), randomAmount(random, few), randomAmount(random, few)});
     return dishes;
+}
+
+// A day to plan; `large` opens all six meals with enough dishes to take the
+// ranking past plain enumeration.
+DayPlanQuery randomQuery(QRandomGenerator &random, bool large, bool few)
+{
+    DayPlanQuery query;
+    query.mayLeaveEmpty = random.bounded(2) == 1;
+    query.count = std::array{1, 7, 50, 400}[random.bounded(4)];
+    query.carbOver = (double(random.bounded(600)) - 300.0) / 10.0;
+    query.protOver = (double(random.bounded(1600)) - 800.0) / 10.0;
+    for (int m = 0; m < MealCount; ++m) {
+        query.dishes[size_t(m)] =
+            randomDishes(random, large ? 6 + int(random.bounded(3)) : int(random.bounded(9)), few);
+        query.open[size_t(m)] = large || random.bounded(3) != 0;
+        if (query.open[size_t(m)] && random.bounded(2) == 1) {
+            query.openCarb += double(randomAmount(random, few));
+            query.openProt += double(randomAmount(random, few));
+        }
+    }
+    return query;
 }
 
 } // namespace
@@ -133,38 +155,48 @@ void TestDayPlan::matchesSupperSuggestions()
 void TestDayPlan::matchesTrialOfEveryPlan_data()
 {
     QTest::addColumn<DayPlanQuery>("query");
+    QTest::addColumn<DayPlanSearchLimits>("limits");
 
     QRandomGenerator random(1213);
     for (int i = 0; i < 60; ++i) {
-        // Every third list opens all six meals with many dishes, which takes
-        // the ranking past plain enumeration.
+        // Every third list opens all six meals with many dishes.
         const bool large = i % 3 == 0;
         const bool few = i % 4 >= 2;
-        DayPlanQuery query;
-        query.mayLeaveEmpty = random.bounded(2) == 1;
-        query.count = std::array{1, 7, 50, 400}[random.bounded(4)];
-        query.carbOver = (double(random.bounded(600)) - 300.0) / 10.0;
-        query.protOver = (double(random.bounded(1600)) - 800.0) / 10.0;
-        for (int m = 0; m < MealCount; ++m) {
-            query.dishes[size_t(m)] = randomDishes(
-                random, large ? 6 + int(random.bounded(3)) : int(random.bounded(9)), few);
-            query.open[size_t(m)] = large || random.bounded(3) != 0;
-            if (query.open[size_t(m)] && random.bounded(2) == 1) {
-                query.openCarb += double(randomAmount(random, few));
-                query.openProt += double(randomAmount(random, few));
-            }
-        }
+        const DayPlanQuery query = randomQuery(random, large, few);
         QTest::addRow("list %d%s%s%s", i, large ? ", six open" : "",
                       few ? ", many equal amounts" : "",
                       query.mayLeaveEmpty ? ", may leave empty" : "")
-            << query;
+            << query << DayPlanSearchLimits{};
+    }
+
+    // Long lists first search a grid of the last two or three meals and,
+    // when that takes too long, start again with the meals split in halves;
+    // a grid limit this small sends short lists the same way.
+    const DayPlanSearchLimits smallGrid{64, std::numeric_limits<uint64_t>::max()};
+    const DayPlanSearchLimits outOfBudget{64, 3};
+    QRandomGenerator longer(1214);
+    for (int i = 0; i < 40; ++i) {
+        const bool few = i % 2 == 1;
+        DayPlanQuery query = randomQuery(longer, true, few);
+        // Targets the dishes can meet exactly: the search can stop early.
+        const bool onTarget = few && i % 4 == 3;
+        if (onTarget) {
+            query.carbOver = -2.5 * double(longer.bounded(8));
+            query.protOver = -2.5 * double(longer.bounded(8));
+            query.openCarb = query.openProt = 0.0;
+        }
+        const bool budget = i % 3 == 0;
+        QTest::addRow("long-list search %d%s%s%s", i, budget ? ", out of budget" : "",
+                      few ? ", many equal amounts" : "", onTarget ? ", on target" : "")
+            << query << (budget ? outOfBudget : smallGrid);
     }
 }
 
 void TestDayPlan::matchesTrialOfEveryPlan()
 {
     QFETCH(DayPlanQuery, query);
-    QCOMPARE(describe(rankDayPlans(query)), describe(rankDayPlansByTrial(query)));
+    QFETCH(DayPlanSearchLimits, limits);
+    QCOMPARE(describe(rankDayPlans(query, limits)), describe(rankDayPlansByTrial(query)));
 }
 
 void TestDayPlan::leavingMealsEmpty_data()

@@ -134,6 +134,8 @@ void TestDishListFile::reads_data()
     QTest::newRow("empty file") << QByteArray() << QStringList{"", "", "", "", "", ""};
     QTest::newRow("negative and exponent")
         << "B\nOdd\t-1.5\t1e+08\n" + EmptyRest << QStringList{"Odd -1.5 1e+08", "", "", "", "", ""};
+    QTest::newRow("amount beyond single precision")
+        << "B\nNuts\t1e+080\t-1e39\n" + EmptyRest << QStringList{"Nuts 0 0", "", "", "", "", ""};
 }
 
 void TestDishListFile::reads()

@@ -2,6 +2,7 @@
 
 #include <QtTest>
 
+#include <cmath>
 #include <limits>
 
 class TestNumberText : public QObject
@@ -14,6 +15,8 @@ private slots:
     void readsLeadingNumber();
     void readsWhatItWrites_data();
     void readsWhatItWrites();
+    void amountsAreFinite_data();
+    void amountsAreFinite();
     void patterns_data();
     void patterns();
     void amountsBeyondSinglePrecision_data();
@@ -92,6 +95,10 @@ void TestNumberText::readsWhatItWrites_data()
     QTest::newRow("large") << 123456789.0f;
     QTest::newRow("tiny") << 0.000012345f;
     QTest::newRow("max") << 3.4028235e38f;
+    // Just above a power of ten whose nearest single-precision value lies
+    // below it, where seven digits are a finer step.
+    QTest::newRow("above a power of ten") << 1.00000006e28f;
+    QTest::newRow("above a power of ten, tiny") << 1.00000008e-38f;
 }
 
 void TestNumberText::readsWhatItWrites()
@@ -101,6 +108,27 @@ void TestNumberText::readsWhatItWrites()
     // rounded reading must come back to the same text.
     const QString written = numberText(value);
     QCOMPARE(numberText(readAmount(written)), written);
+}
+
+void TestNumberText::amountsAreFinite_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<float>("amount");
+    QTest::newRow("largest single precision") << "3.4028235e38" << 3.4028235e38f;
+    QTest::newRow("beyond single precision") << "1e39" << 0.0f;
+    QTest::newRow("beyond single precision, negative") << "-1e+080" << 0.0f;
+    QTest::newRow("beyond double precision") << "1e999" << 0.0f;
+    QTest::newRow("below the smallest step") << "1e-50" << 0.0f;
+}
+
+void TestNumberText::amountsAreFinite()
+{
+    QFETCH(QString, text);
+    QFETCH(float, amount);
+    const float read = readAmount(text);
+    QVERIFY(std::isfinite(read));
+    QCOMPARE(read, amount);
+    QVERIFY(std::isfinite(readAmount(numberText(read))));
 }
 
 void TestNumberText::patterns_data()

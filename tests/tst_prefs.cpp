@@ -74,6 +74,12 @@ void PrefsTest::readsPrefs_data()
     QTest::newRow("list name with commas kept whole")
         << QByteArray("20,80\n20,50\nMeat, fish, eggs.dat\n") << "20"
         << "80" << 20 << 50 << "Meat, fish, eggs.dat";
+    QTest::newRow("byte-order mark skipped at the start only")
+        << QByteArray("\xEF\xBB\xBF"
+                      "20,80\r\r\xEF\xBB\xBF"
+                      "Diet.dat\n")
+        << "20"
+        << "80" << 0 << 0 << QString(QChar(0xFEFF)) + "Diet.dat";
 }
 
 void PrefsTest::readsPrefs()

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <memory>
 #include <vector>
 
 // The ranking never tries every combination: six meals of 60 dishes make
@@ -21,6 +20,14 @@
 // the search finds is scored again with the exact arithmetic of
 // scoreDayPlan, so the search's own rounding can only cost time, never a
 // plan: it looks a little further than it needs to.
+//
+// The first halves are searched in plan order, after a few from all over the
+// plan order have set a bound close to the final one. When the plans kept all
+// meet the targets exactly, no later first half can displace them and the
+// search ends; lists of one-decimal amounts get there early. Long lists use
+// this first with a grid of only the last meals (six meals of 300 dishes
+// would otherwise put 27 million sums in the grid), and fall back to the
+// balanced halves when the end does not come soon.
 
 namespace {
 
@@ -44,6 +51,7 @@ struct OpenMeal
 {
     int meal = 0;
     std::vector<double> carb, prot;          // per choice
+    std::vector<double> u, v;                // carb + prot, carb - prot
     std::vector<std::vector<int>> positions; // per choice, ascending; 0 = no dish
 };
 
@@ -57,11 +65,14 @@ public:
     float worstScore() const { return m_heap.front().score; }
     const Tuple &worstChoice() const { return m_heap.front().choice; }
 
-    void offer(const Ranked &candidate)
+    // `metBefore`: the search may have offered this plan already.
+    void offer(const Ranked &candidate, bool metBefore)
     {
-        // The search may meet a plan a second time (see seed()).
-        const auto same = [&](const Ranked &kept) { return kept.choice == candidate.choice; };
-        if ((!full() || candidate < m_heap.front()) &&
+        // A plan met again scores alike, so the score sorts out most others.
+        const auto same = [&](const Ranked &kept) {
+            return kept.score == candidate.score && kept.choice == candidate.choice;
+        };
+        if (metBefore && (!full() || candidate < m_heap.front()) &&
             std::find_if(m_heap.begin(), m_heap.end(), same) != m_heap.end())
             return;
         if (!full()) {
@@ -85,11 +96,51 @@ private:
     std::vector<Ranked> m_heap;
 };
 
+// One sum of the grid's meals: where it lies, in single precision to stay
+// small, and which choices make it.
+struct GridPoint
+{
+    float u, v;
+    uint32_t index;
+};
+
+// The search's memory, kept from one ranking to the next on the same thread:
+// a window that recomputes as checkboxes change would otherwise pay for fresh
+// pages on every call, which costs more than a small search itself.
+struct Workspace
+{
+    std::vector<uint32_t> cellStart, next, cellOfSum;
+    std::vector<GridPoint> points, unsorted;
+    std::vector<double> u, v, grownU, grownV;
+
+    // A large grid is not worth keeping around between rankings (a few
+    // megabytes on each thread that ranks).
+    void trim()
+    {
+        if (points.size() > KeptPoints) {
+            points = {};
+            unsorted = {};
+            next = {};
+            cellStart = {};
+            cellOfSum = {};
+        }
+    }
+
+    static constexpr size_t KeptPoints = size_t(1) << 18;
+};
+
+Workspace &workspace()
+{
+    thread_local Workspace w;
+    return w;
+}
+
 class Search
 {
 public:
-    Search(const DayPlanQuery &query, std::vector<OpenMeal> meals)
-        : m_query(query), m_meals(std::move(meals)), m_kept(query.count)
+    Search(const DayPlanQuery &query, const DayPlanSearchLimits &limits,
+           const std::vector<OpenMeal> &meals)
+        : m_query(query), m_limits(limits), m_meals(meals), m_kept(query.count), m_work(workspace())
     {
     }
 
@@ -102,6 +153,7 @@ public:
             enumerateAll();
         else
             meetInTheMiddle();
+        m_work.trim();
         return m_kept.sorted();
     }
 
@@ -125,7 +177,7 @@ private:
         // Most candidates lose on the score alone.
         if (m_kept.full() && score > m_kept.worstScore())
             return;
-        m_kept.offer({score, choice});
+        m_kept.offer({score, choice}, m_metBefore);
     }
 
     void enumerateAll()
@@ -146,82 +198,121 @@ private:
         }
     }
 
-    // Sums of the meals [first, last) in rotated axes, in plan order.
-    struct HalfSums
+    double product(size_t first, size_t last) const
     {
-        std::vector<float> u, v;
-    };
-
-    HalfSums halfSums(size_t first, size_t last) const
-    {
-        std::vector<double> u{0.0}, v{0.0};
-        for (size_t i = first; i + 1 < last; ++i) {
-            const OpenMeal &m = m_meals[i];
-            std::vector<double> nu, nv;
-            nu.reserve(u.size() * m.carb.size());
-            nv.reserve(nu.capacity());
-            for (size_t s = 0; s < u.size(); ++s) {
-                for (size_t k = 0; k < m.carb.size(); ++k) {
-                    nu.push_back(u[s] + (m.carb[k] + m.prot[k]));
-                    nv.push_back(v[s] + (m.carb[k] - m.prot[k]));
-                }
-            }
-            u = std::move(nu);
-            v = std::move(nv);
-        }
-        const OpenMeal &m = m_meals[last - 1];
-        HalfSums sums;
-        sums.u.reserve(u.size() * m.carb.size());
-        sums.v.reserve(sums.u.capacity());
-        for (size_t s = 0; s < u.size(); ++s) {
-            for (size_t k = 0; k < m.carb.size(); ++k) {
-                sums.u.push_back(float(u[s] + (m.carb[k] + m.prot[k])));
-                sums.v.push_back(float(v[s] + (m.carb[k] - m.prot[k])));
-            }
-        }
-        return sums;
+        double p = 1.0;
+        for (size_t i = first; i < last; ++i)
+            p *= double(m_meals[i].carb.size());
+        return p;
     }
 
     void meetInTheMiddle()
     {
-        // Split where the larger half is smallest.
         const size_t n = m_meals.size();
-        size_t split = 1;
-        double bestLarger = std::numeric_limits<double>::infinity();
-        for (size_t j = 1; j < n; ++j) {
-            double left = 1.0, right = 1.0;
-            for (size_t i = 0; i < n; ++i)
-                (i < j ? left : right) *= double(m_meals[i].carb.size());
-            if (std::max(left, right) < bestLarger) {
-                bestLarger = std::max(left, right);
-                split = j;
-            }
-        }
-        m_split = split;
-        buildGrid(halfSums(split, n));
-
-        // How far the search's double arithmetic can stray from the exact
-        // score: generous, since looking too far only costs a few scorings.
+        // The smallest box around the sums of the meals from i on, per i,
+        // tells early that a first half cannot reach the target.
+        m_lowU.assign(n + 1, 0.0);
+        m_highU.assign(n + 1, 0.0);
+        m_lowV.assign(n + 1, 0.0);
+        m_highV.assign(n + 1, 0.0);
         double magnitude = std::abs(m_query.carbOver) + std::abs(m_query.protOver) +
                            std::abs(m_query.openCarb) + std::abs(m_query.openProt);
-        for (const OpenMeal &m : m_meals) {
+        for (size_t i = n; i-- > 0;) {
+            const OpenMeal &m = m_meals[i];
+            const auto [uLow, uHigh] = std::minmax_element(m.u.begin(), m.u.end());
+            const auto [vLow, vHigh] = std::minmax_element(m.v.begin(), m.v.end());
+            m_lowU[i] = m_lowU[i + 1] + *uLow;
+            m_highU[i] = m_highU[i + 1] + *uHigh;
+            m_lowV[i] = m_lowV[i + 1] + *vLow;
+            m_highV[i] = m_highV[i + 1] + *vHigh;
             double largest = 0.0;
             for (size_t k = 0; k < m.carb.size(); ++k)
                 largest = std::max(largest, std::abs(m.carb[k]) + std::abs(m.prot[k]));
             magnitude += largest;
         }
+        // How far the search's double arithmetic can stray from the exact
+        // score: generous, since looking too far only costs a few scorings.
         m_slack = magnitude * 1e-12 + 1e-30;
+
+        // Split where the larger half is smallest.
+        size_t balanced = 1;
+        double bestLarger = std::numeric_limits<double>::infinity();
+        for (size_t j = 1; j < n; ++j) {
+            const double larger = std::max(product(0, j), product(j, n));
+            if (larger < bestLarger) {
+                bestLarger = larger;
+                balanced = j;
+            }
+        }
+        // A balanced split of long lists would hold tens of millions of sums
+        // in the grid. Lists of amounts typed with one decimal have so many
+        // plans right on target that a small grid of the last meals, searched
+        // in plan order, ends long before every first half is tried; when it
+        // does not end within a budget, the balanced split takes over, and
+        // the plans found so far bound its search.
+        size_t small = balanced;
+        const double gridSums = double(m_limits.gridSums);
+        while (small + 1 < n && product(small, n) > gridSums)
+            ++small;
+        if (small != balanced && product(small, n) <= gridSums &&
+            searchWith(small, m_limits.smallGridBudget))
+            return;
+        searchWith(balanced, std::numeric_limits<uint64_t>::max());
+    }
+
+    // The first-half choice at `index` in plan order into `choice`; returns its
+    // sum in rotated axes, starting from the day without the open meals.
+    std::pair<double, double> firstHalf(uint64_t index, Tuple &choice) const
+    {
+        for (size_t i = m_split; i-- > 0;) {
+            const uint64_t size = m_meals[i].carb.size();
+            choice[i] = uint16_t(index % size);
+            index /= size;
+        }
+        double u = m_u0, v = m_v0;
+        for (size_t i = 0; i < m_split; ++i) {
+            u += m_meals[i].u[choice[i]];
+            v += m_meals[i].v[choice[i]];
+        }
+        return {u, v};
+    }
+
+    // False when the budget of first halves ran out before the search ended.
+    bool searchWith(size_t split, uint64_t budget)
+    {
+        m_split = split;
+        m_budget = budget;
+        m_tried = 0;
+        // A second search goes over the plans of the first again; first
+        // halves too many to number cannot tell which ones the samples took.
+        m_again = m_searched || product(0, split) >= 0x1p63;
+        m_searched = true;
+        buildGrid();
         const double carb0 = m_query.carbOver - m_query.openCarb;
         const double prot0 = m_query.protOver - m_query.openProt;
+        m_u0 = carb0 + prot0;
+        m_v0 = carb0 - prot0;
         Tuple choice{};
-        double u = carb0 + prot0;
-        double v = carb0 - prot0;
-        for (size_t i = 0; i < split; ++i) {
-            u += m_meals[i].carb[0] + m_meals[i].prot[0];
-            v += m_meals[i].carb[0] - m_meals[i].prot[0];
+        if (!m_kept.full()) {
+            const auto [u, v] = firstHalf(0, choice);
+            m_metBefore = m_again;
+            seed(-u, -v, choice);
         }
-        seed(-u, -v, choice);
-        searchLeft(0, carb0 + prot0, carb0 - prot0, choice);
+        // First halves from all over the plan order bring the bound close to
+        // its final value before the search proper starts.
+        const double firstHalves = product(0, split);
+        const uint64_t samples = uint64_t(std::min(firstHalves, double(SampleCount)));
+        m_samples.clear();
+        for (uint64_t s = 0; s < samples; ++s) {
+            m_samples.push_back(uint64_t(double(s) * (firstHalves / double(samples))));
+            // The seed went over the first one.
+            m_metBefore = m_again || s == 0;
+            const auto [u, v] = firstHalf(m_samples.back(), choice);
+            searchGrid(-u, -v, choice);
+        }
+        m_nextSample = 0;
+        searchLeft(0, 0, m_u0, m_v0, choice);
+        return m_done || m_tried <= m_budget;
     }
 
     // Whether no later first half can bring a plan that beats the kept ones:
@@ -235,21 +326,35 @@ private:
                                             choice.begin() + m_split);
     }
 
-    void searchLeft(size_t i, double u, double v, Tuple &choice)
+    // `index`: the first half's place in plan order so far.
+    void searchLeft(size_t i, uint64_t index, double u, double v, Tuple &choice)
     {
+        // Nothing of the meals still to choose can reach the target.
+        if (m_kept.full()) {
+            const double r = reach() + m_floatSlack;
+            if (-u < m_lowU[i] - r || -u > m_highU[i] + r || -v < m_lowV[i] - r ||
+                -v > m_highV[i] + r)
+                return;
+        }
         if (i == m_split) {
+            while (m_nextSample < m_samples.size() && m_samples[m_nextSample] < index)
+                ++m_nextSample;
+            m_metBefore =
+                m_again || (m_nextSample < m_samples.size() && m_samples[m_nextSample] == index);
             // Lists of round amounts often have many plans right on target;
             // the first half comes in plan order, so the search can end.
             if (cannotImprove(choice))
                 m_done = true;
+            else if (++m_tried > m_budget)
+                return;
             else
                 searchGrid(-u, -v, choice);
             return;
         }
         const OpenMeal &m = m_meals[i];
-        for (size_t k = 0; k < m.carb.size() && !m_done; ++k) {
+        for (size_t k = 0; k < m.carb.size() && !m_done && m_tried <= m_budget; ++k) {
             choice[i] = uint16_t(k);
-            searchLeft(i + 1, u + (m.carb[k] + m.prot[k]), v + (m.carb[k] - m.prot[k]), choice);
+            searchLeft(i + 1, index * m.u.size() + k, u + m.u[k], v + m.v[k], choice);
         }
     }
 
@@ -262,21 +367,24 @@ private:
         return double(m_kept.worstScore()) * (1.0 + 0x1p-22) + m_slack;
     }
 
+    size_t cellAt(int cu, int cv) const { return size_t(cu) * size_t(m_vCells) + size_t(cv); }
+
     // Keeps the second-half sums nearest to (wantU, wantV) for the first
     // first-half choice, so that the search starts with a close bound instead
     // of scanning the whole grid once.
     void seed(double wantU, double wantV, Tuple &choice)
     {
-        const auto clampedCell = [](double want, double low, double size, int cells) {
-            return int(std::clamp(std::floor((want - low) / size), 0.0, double(cells - 1)));
+        const auto clampedCell = [](double want, double low, double perCell, int cells) {
+            return int(std::clamp(std::floor((want - low) * perCell), 0.0, double(cells - 1)));
         };
-        const int cu = clampedCell(wantU, m_uLow, m_uSize, m_uCells);
-        const int cv = clampedCell(wantV, m_vLow, m_vSize, m_vCells);
-        const auto pointsIn = [this](int cu, int cv) {
+        const int cu = clampedCell(wantU, m_uLow, m_uPerCell, m_uCells);
+        const int cv = clampedCell(wantV, m_vLow, m_vPerCell, m_vCells);
+        const uint32_t *start = m_work.cellStart.data();
+        const auto pointsIn = [&](int cu, int cv) {
             if (cu < 0 || cv < 0 || cu >= m_uCells || cv >= m_vCells)
                 return 0u;
-            const size_t cell = size_t(cu) * size_t(m_vCells) + size_t(cv);
-            return m_cellStart[cell + 1] - m_cellStart[cell];
+            const size_t cell = cellAt(cu, cv);
+            return start[cell + 1] - start[cell];
         };
         size_t found = pointsIn(cu, cv);
         int ring = 0;
@@ -290,9 +398,9 @@ private:
         }
         for (int u = std::max(cu - ring, 0); u <= std::min(cu + ring, m_uCells - 1); ++u) {
             for (int v = std::max(cv - ring, 0); v <= std::min(cv + ring, m_vCells - 1); ++v) {
-                const size_t cell = size_t(u) * size_t(m_vCells) + size_t(v);
-                for (uint32_t at = m_cellStart[cell]; at < m_cellStart[cell + 1]; ++at) {
-                    secondHalf(m_points[at].index, choice);
+                const size_t cell = cellAt(u, v);
+                for (uint32_t at = start[cell]; at < start[cell + 1]; ++at) {
+                    secondHalf(m_work.points[at].index, choice);
                     offer(choice);
                 }
             }
@@ -311,8 +419,8 @@ private:
             const uint32_t k = index % size;
             choice[i] = uint16_t(k);
             index /= size;
-            u += m.carb[k] + m.prot[k];
-            v += m.carb[k] - m.prot[k];
+            u += m.u[k];
+            v += m.v[k];
         }
         return {u, v};
     }
@@ -321,54 +429,88 @@ private:
     void searchGrid(double wantU, double wantV, Tuple &choice)
     {
         double r = reach();
-        // The grid keeps its sums in single precision to stay small; what
-        // passes that coarse test is measured again in double.
+        // The grid keeps its sums in single precision; what passes that
+        // coarse test is measured again in double.
         double coarse = r + m_floatSlack;
-        const auto cellRange = [](double want, double r, double low, double size, int cells,
+        // Cells are found the way buildGrid placed the sums, by multiplying;
+        // the single-precision slack covers the rounding at cell borders.
+        const auto cellRange = [](double want, double r, double low, double perCell, int cells,
                                   int &first, int &last) {
-            const double a = std::floor((want - r - low) / size);
-            const double b = std::floor((want + r - low) / size);
-            if (b < 0.0 || a > double(cells - 1))
+            // Truncating stands in for rounding down: below zero only the
+            // sign counts.
+            const double a = (want - r - low) * perCell;
+            const double b = (want + r - low) * perCell;
+            if (b < 0.0 || a >= double(cells))
                 return false;
-            first = int(std::max(a, 0.0));
-            last = int(std::min(b, double(cells - 1)));
+            first = a < 0.0 ? 0 : int(a);
+            last = b >= double(cells - 1) ? cells - 1 : int(b);
             return true;
         };
         int u0, u1, v0, v1;
-        if (!cellRange(wantU, coarse, m_uLow, m_uSize, m_uCells, u0, u1) ||
-            !cellRange(wantV, coarse, m_vLow, m_vSize, m_vCells, v0, v1))
+        if (!cellRange(wantU, coarse, m_uLow, m_uPerCell, m_uCells, u0, u1) ||
+            !cellRange(wantV, coarse, m_vLow, m_vPerCell, m_vCells, v0, v1))
             return;
+        const uint32_t *start = m_work.cellStart.data();
+        const GridPoint *points = m_work.points.data();
         for (int cu = u0; cu <= u1; ++cu) {
-            for (int cv = v0; cv <= v1; ++cv) {
-                const size_t cell = size_t(cu) * size_t(m_vCells) + size_t(cv);
-                for (uint32_t at = m_cellStart[cell]; at < m_cellStart[cell + 1]; ++at) {
-                    const GridPoint &point = m_points[at];
-                    if (std::abs(double(point.u) - wantU) > coarse ||
-                        std::abs(double(point.v) - wantV) > coarse)
-                        continue;
-                    const auto [u, v] = secondHalf(point.index, choice);
-                    if (std::abs(u - wantU) > r || std::abs(v - wantV) > r)
-                        continue;
-                    offer(choice);
-                    r = reach();
-                    coarse = r + m_floatSlack;
-                }
+            const size_t row = cellAt(cu, 0);
+            for (uint32_t at = start[row + size_t(v0)]; at < start[row + size_t(v1) + 1]; ++at) {
+                const GridPoint &point = points[at];
+                if (std::abs(double(point.u) - wantU) > coarse ||
+                    std::abs(double(point.v) - wantV) > coarse)
+                    continue;
+                const auto [u, v] = secondHalf(point.index, choice);
+                if (std::abs(u - wantU) > r || std::abs(v - wantV) > r)
+                    continue;
+                offer(choice);
+                r = reach();
+                coarse = r + m_floatSlack;
             }
         }
     }
 
-    void buildGrid(const HalfSums &sums)
+    // Calls `use(index, u, v)` for every sum of the second half, in index
+    // order, with u and v rounded to single precision.
+    template <typename Use> void forEachSecondHalf(Use use)
     {
-        const size_t count = sums.u.size();
-        const auto [uMin, uMax] = std::minmax_element(sums.u.begin(), sums.u.end());
-        const auto [vMin, vMax] = std::minmax_element(sums.v.begin(), sums.v.end());
-        m_uLow = *uMin;
-        m_vLow = *vMin;
-        const double largest = std::max({std::abs(double(*uMin)), std::abs(double(*uMax)),
-                                         std::abs(double(*vMin)), std::abs(double(*vMax))});
+        std::vector<double> &u = m_work.u, &v = m_work.v;
+        u.assign(1, 0.0);
+        v.assign(1, 0.0);
+        const size_t n = m_meals.size();
+        for (size_t i = m_split; i + 1 < n; ++i) {
+            const OpenMeal &m = m_meals[i];
+            std::vector<double> &nu = m_work.grownU, &nv = m_work.grownV;
+            nu.clear();
+            nv.clear();
+            for (size_t s = 0; s < u.size(); ++s) {
+                for (size_t k = 0; k < m.u.size(); ++k) {
+                    nu.push_back(u[s] + m.u[k]);
+                    nv.push_back(v[s] + m.v[k]);
+                }
+            }
+            u.swap(nu);
+            v.swap(nv);
+        }
+        const OpenMeal &last = m_meals[n - 1];
+        const size_t size = last.u.size();
+        for (size_t s = 0; s < u.size(); ++s) {
+            for (size_t k = 0; k < size; ++k)
+                use(uint32_t(s * size + k), float(u[s] + last.u[k]), float(v[s] + last.v[k]));
+        }
+    }
+
+    void buildGrid()
+    {
+        const size_t count = size_t(product(m_split, m_meals.size()));
+        // Every sum lies in the box of the meals' extremes, up to rounding to
+        // single precision, which the cells absorb by clamping.
+        m_uLow = m_lowU[m_split];
+        m_vLow = m_lowV[m_split];
+        const double uSpan = m_highU[m_split] - m_uLow;
+        const double vSpan = m_highV[m_split] - m_vLow;
+        const double largest = std::max({std::abs(m_uLow), std::abs(m_highU[m_split]),
+                                         std::abs(m_vLow), std::abs(m_highV[m_split])});
         m_floatSlack = largest * 0x1p-22;
-        const double uSpan = double(*uMax) - m_uLow;
-        const double vSpan = double(*vMax) - m_vLow;
         // A few sums per cell, cells about square.
         const double cells = std::max(1.0, double(count) / 4.0);
         if (uSpan > 0.0 && vSpan > 0.0) {
@@ -378,48 +520,77 @@ private:
             m_uCells = uSpan > 0.0 ? int(cells) : 1;
             m_vCells = vSpan > 0.0 ? int(cells) : 1;
         }
-        m_uSize = uSpan > 0.0 ? uSpan / m_uCells : 1.0;
-        m_vSize = vSpan > 0.0 ? vSpan / m_vCells : 1.0;
-
-        const double uPerCell = 1.0 / m_uSize;
-        const double vPerCell = 1.0 / m_vSize;
+        m_uPerCell = uSpan > 0.0 ? m_uCells / uSpan : 1.0;
+        m_vPerCell = vSpan > 0.0 ? m_vCells / vSpan : 1.0;
+        const double uPerCell = m_uPerCell;
+        const double vPerCell = m_vPerCell;
         const auto cellOf = [=, this](float u, float v) {
-            const int cu = std::min(int((double(u) - m_uLow) * uPerCell), m_uCells - 1);
-            const int cv = std::min(int((double(v) - m_vLow) * vPerCell), m_vCells - 1);
-            return size_t(cu) * size_t(m_vCells) + size_t(cv);
+            const int cu = std::clamp(int((double(u) - m_uLow) * uPerCell), 0, m_uCells - 1);
+            const int cv = std::clamp(int((double(v) - m_vLow) * vPerCell), 0, m_vCells - 1);
+            return cellAt(cu, cv);
         };
-        m_cellStart.assign(size_t(m_uCells) * size_t(m_vCells) + 1, 0);
-        for (size_t s = 0; s < count; ++s)
-            ++m_cellStart[cellOf(sums.u[s], sums.v[s]) + 1];
-        for (size_t c = 1; c < m_cellStart.size(); ++c)
-            m_cellStart[c] += m_cellStart[c - 1];
-        std::vector<uint32_t> next(m_cellStart.begin(), m_cellStart.end() - 1);
-        // Every element is written below; no need to clear them first.
-        m_points.reset(new GridPoint[count]);
-        for (size_t s = 0; s < count; ++s) {
-            const uint32_t at = next[cellOf(sums.u[s], sums.v[s])]++;
-            m_points[at] = {sums.u[s], sums.v[s], uint32_t(s)};
+        std::vector<uint32_t> &start = m_work.cellStart;
+        start.assign(size_t(m_uCells) * size_t(m_vCells) + 1, 0);
+        // Elements are written before they are read; no need to clear them.
+        if (m_work.points.size() < count)
+            m_work.points.resize(count);
+        GridPoint *points = m_work.points.data();
+        // A small grid computes its sums once and then sorts them into the
+        // cells; a large one computes them twice rather than hold them twice.
+        const bool small = count <= Workspace::KeptPoints;
+        if (small) {
+            if (m_work.unsorted.size() < count) {
+                m_work.unsorted.resize(count);
+                m_work.cellOfSum.resize(count);
+            }
+            GridPoint *unsorted = m_work.unsorted.data();
+            uint32_t *cellOfSum = m_work.cellOfSum.data();
+            forEachSecondHalf([&](uint32_t index, float u, float v) {
+                const size_t cell = cellOf(u, v);
+                ++start[cell + 1];
+                unsorted[index] = {u, v, index};
+                cellOfSum[index] = uint32_t(cell);
+            });
+        } else {
+            forEachSecondHalf([&](uint32_t, float u, float v) { ++start[cellOf(u, v) + 1]; });
+        }
+        for (size_t c = 1; c < start.size(); ++c)
+            start[c] += start[c - 1];
+        std::vector<uint32_t> &next = m_work.next;
+        next.assign(start.begin(), start.end() - 1);
+        if (small) {
+            for (size_t s = 0; s < count; ++s)
+                points[next[m_work.cellOfSum[s]]++] = m_work.unsorted[s];
+        } else {
+            forEachSecondHalf([&](uint32_t index, float u, float v) {
+                points[next[cellOf(u, v)]++] = {u, v, index};
+            });
         }
     }
 
+    // First halves tried for a first bound, spread over the plan order.
+    static constexpr uint64_t SampleCount = 64;
+
     const DayPlanQuery &m_query;
-    std::vector<OpenMeal> m_meals;
+    const DayPlanSearchLimits m_limits;
+    const std::vector<OpenMeal> &m_meals;
     Kept m_kept;
+    Workspace &m_work;
     size_t m_split = 0;
+    uint64_t m_budget = 0;
+    uint64_t m_tried = 0;
     bool m_done = false;
+    bool m_searched = false; // a search with another split ran already
+    bool m_again = false;    // this search goes over plans offered before
+    bool m_metBefore = false;
+    std::vector<uint64_t> m_samples; // first halves tried before the search proper
+    size_t m_nextSample = 0;
+    double m_u0 = 0.0, m_v0 = 0.0;
     double m_slack = 0.0;
     double m_floatSlack = 0.0;
-    double m_uLow = 0.0, m_vLow = 0.0, m_uSize = 1.0, m_vSize = 1.0;
+    std::vector<double> m_lowU, m_highU, m_lowV, m_highV;
+    double m_uLow = 0.0, m_vLow = 0.0, m_uPerCell = 1.0, m_vPerCell = 1.0;
     int m_uCells = 1, m_vCells = 1;
-    std::vector<uint32_t> m_cellStart;
-    // One record per sum, so that placing a sum in its cell touches one
-    // stretch of memory.
-    struct GridPoint
-    {
-        float u, v;
-        uint32_t index;
-    };
-    std::unique_ptr<GridPoint[]> m_points;
 };
 
 std::vector<OpenMeal> openMeals(const DayPlanQuery &query)
@@ -437,6 +608,8 @@ std::vector<OpenMeal> openMeals(const DayPlanQuery &query)
             if (added) {
                 meal.carb.push_back(double(carb));
                 meal.prot.push_back(double(prot));
+                meal.u.push_back(double(carb) + double(prot));
+                meal.v.push_back(double(carb) - double(prot));
                 meal.positions.emplace_back();
             }
             meal.positions[it->second].push_back(position);
@@ -504,11 +677,16 @@ DayPlan scoreDayPlan(const DayPlanQuery &query, const std::array<int, MealCount>
 
 QList<DayPlan> rankDayPlans(const DayPlanQuery &query)
 {
+    return rankDayPlans(query, DayPlanSearchLimits{});
+}
+
+QList<DayPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLimits &limits)
+{
     QList<DayPlan> ranked;
     std::vector<OpenMeal> meals = openMeals(query);
     if (meals.empty() || query.count <= 0)
         return ranked;
-    const std::vector<Ranked> best = Search(query, meals).run();
+    const std::vector<Ranked> best = Search(query, limits, meals).run();
 
     // Plans whose choices score alike come in plan order across the choices.
     const size_t wanted = size_t(query.count);

@@ -6,6 +6,8 @@
 #include <QList>
 
 #include <array>
+#include <cstddef>
+#include <cstdint>
 
 // What the rest of the day is planned from. The day as it stands is read the
 // way the supper suggestions read it, so that with only the dinner open both
@@ -45,3 +47,18 @@ DayPlan scoreDayPlan(const DayPlanQuery &query, const std::array<int, MealCount>
 // "no dish" before dish 1. An open meal without dishes can only stay empty.
 // No open meal gives no plans.
 QList<DayPlan> rankDayPlans(const DayPlanQuery &query);
+
+// How the ranking trades memory for time. The defaults suit every list; tests
+// shrink them to take small lists down each path of the search.
+struct DayPlanSearchLimits
+{
+    // Sums of the last meals the search keeps at most in its grid when a
+    // balanced split of the meals would make it larger: the grid then starts
+    // with as many of the last meals as fit.
+    size_t gridSums = size_t(1) << 21;
+    // How many choices of the meals outside that smaller grid the search may
+    // look up before the balanced split takes over (a few tenths of a second).
+    uint64_t smallGridBudget = uint64_t(1) << 22;
+};
+
+QList<DayPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLimits &limits);

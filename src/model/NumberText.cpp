@@ -11,7 +11,18 @@ QString numberText(float value)
     // back as 0, so they are written as 0.
     if (!std::isfinite(value))
         value = 0.0f;
-    return QString::number(double(value), 'g', 7);
+    QString text = QString::number(double(value), 'g', 7);
+    // Next to a few powers of ten the single-precision value nearest to the
+    // seven-digit text prints as other seven digits ("1e+28" reads back as
+    // 9.999999e+27). Writing what the reader will hold keeps a saved list the
+    // same through every later save.
+    for (int step = 0; step < 3; ++step) {
+        const QString again = QString::number(double(readAmount(text)), 'g', 7);
+        if (again == text)
+            break;
+        text = again;
+    }
+    return text;
 }
 
 double readNumber(QStringView text)

@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <cstdio>
+
 namespace {
 SorryHook &sorryHook()
 {
@@ -30,6 +32,10 @@ void setQuestionHook(QuestionHook hook)
 
 void sorry(const QString &message, QWidget *parent)
 {
+    // A message box's text cannot be read from outside the program; scripts
+    // that drive the real program read it here.
+    if (qEnvironmentVariableIsSet("PLENDRIX_ECHO_MESSAGES"))
+        std::fprintf(stderr, "message: %s\n", message.toUtf8().constData());
     if (sorryHook()) {
         sorryHook()(message);
         return;

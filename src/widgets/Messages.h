@@ -8,7 +8,9 @@ class QWidget;
 
 // Every failure the user is told about goes through sorry(): the text always
 // begins "Sorry, ". Tests install a hook to capture the texts instead of
-// blocking on a modal box.
+// blocking on a modal box. With the environment variable
+// PLENDRIX_ECHO_MESSAGES set, each text also goes to standard error as a line
+// "message: <text>".
 void sorry(const QString &message, QWidget *parent = nullptr);
 
 // A yes/no question whose default answer is No. Returns true for Yes.
