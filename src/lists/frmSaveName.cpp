@@ -3,6 +3,7 @@
 #include "widgets/PlaceControl.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 namespace {
@@ -27,9 +28,12 @@ QString frmSaveName::ask(QWidget *parent, const QString &offered)
     dialog->TextField1->setText(offered);
     // The dialog deletes itself on closing, so the answer is kept out here.
     QString name;
-    connect(dialog, &frmSaveName::answered, dialog,
-            [&name](const QString &given) { name = given; });
+    const QPointer<frmSaveName> guard(dialog);
+    const QMetaObject::Connection answer = connect(dialog, &frmSaveName::answered, dialog,
+                                                   [&name](const QString &given) { name = given; });
     dialog->exec();
+    if (guard)
+        disconnect(answer);
     return name;
 }
 
