@@ -719,11 +719,12 @@ void TestEditor::closeAsksBeforeDiscarding()
             for (QAbstractButton *button : box->buttons())
                 buttons << button->text();
             buttons.sort();
-            QCOMPARE(buttons, QStringList({"Cancel", "Discard"}));
+            // Discard is reached by Alt+D as well.
+            QCOMPARE(buttons, QStringList({"&Discard", "Cancel"}));
             QCOMPARE(box->defaultButton()->text(), QStringLiteral("Cancel"));
             if (discard) {
                 for (QAbstractButton *button : box->buttons()) {
-                    if (button->text() == u"Discard")
+                    if (button->text() == u"&Discard")
                         button->click();
                 }
             } else {

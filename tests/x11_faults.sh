@@ -97,6 +97,8 @@ snapshot() {
 }
 
 boxes=0
+box_hidden() { ! shown "$box_title" | grep -qx "$1"; }
+
 # Answers every message box until `$1` is true or the program has ended,
 # for at most $2 seconds.
 answer_boxes_until() {
@@ -104,10 +106,24 @@ answer_boxes_until() {
     local deadline=$((SECONDS + limit))
     while [ "$SECONDS" -lt "$deadline" ]; do
         if box=$(shown "$box_title" | head -n 1) && [ -n "$box" ]; then
-            boxes=$((boxes + 1))
             xdotool windowfocus --sync "$box" 2>/dev/null || true
-            xdotool key Return 2>/dev/null || true
-            wait_until 5 gone "$box_title" || fail "a message box stays"
+            # Quitting with the editor's changes unsaved (after a failed save)
+            # asks first; such changes are meant to go.
+            if tail -n 1 "$case_dir/stderr" | grep -q '^question: '; then
+                xdotool key alt+d 2>/dev/null || true
+            else
+                boxes=$((boxes + 1))
+                xdotool key Return 2>/dev/null || true
+            fi
+            # Another box may follow at once under the same title: wait for
+            # this one to go, pressing again if the key came before its focus.
+            local tries
+            for tries in 1 2 3; do
+                wait_until 2 box_hidden "$box" && break
+                xdotool windowfocus --sync "$box" 2>/dev/null || true
+                xdotool key Return 2>/dev/null || true
+            done
+            box_hidden "$box" || fail "a message box stays"
             continue
         fi
         exited && return 0

@@ -29,8 +29,8 @@ Prefs readPrefsFile(const QString &path, QWidget *parent)
     QFile file(path);
     // A FIFO or device would hold start-up forever.
     if (!QFileInfo(path).isFile()) {
-        sorry(QStringLiteral("Sorry, the prefs file is not a regular file, so the standard "
-                             "settings are used this time"),
+        sorry(QStringLiteral("Sorry, I can't read the prefs file, so the standard settings are "
+                             "used this time: it is not a regular file"),
               parent);
         return Prefs{};
     }

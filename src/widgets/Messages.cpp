@@ -56,13 +56,15 @@ bool askYesNo(const QString &question, const QString &detail, QWidget *parent)
 
 bool askDiscard(const QString &question, QWidget *parent)
 {
+    if (qEnvironmentVariableIsSet("PLENDRIX_ECHO_MESSAGES"))
+        std::fprintf(stderr, "question: %s\n", question.toUtf8().constData());
     if (questionHook())
         return questionHook()(question, QString());
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), question,
                     QMessageBox::NoButton, parent);
     // Own buttons: the standard Discard button is named after the desktop
     // ("Close without Saving" on some).
-    QPushButton *discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    QPushButton *discard = box.addButton(QStringLiteral("&Discard"), QMessageBox::DestructiveRole);
     QPushButton *cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     discard->setObjectName(QStringLiteral("pbDiscard"));
     cancel->setObjectName(QStringLiteral("pbCancel"));
