@@ -28,6 +28,14 @@
 // this first with a grid of only the last meals (six meals of 300 dishes
 // would otherwise put 27 million sums in the grid), and fall back to the
 // balanced halves when the end does not come soon.
+//
+// Balanced halves too large for one grid never exist whole: each half is the
+// sums of its first meals times those of its last meals, the latter sorted by
+// u, so that the sums within a band of u come out of a few binary searches.
+// The second half is gridded one band at a time, and only the first halves
+// whose u can reach that band look into it, through a bitmap of finer cells
+// first, since nearly all of them meet nothing. The plans kept by the grid of
+// the last meals bound the search from the start.
 
 namespace {
 
