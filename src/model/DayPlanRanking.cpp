@@ -282,9 +282,9 @@ private:
         v.assign(1, v0);
         for (size_t i = first; i < last; ++i) {
             const OpenMeal &m = m_meals[i];
-            std::vector<double> nu, nv;
-            nu.reserve(u.size() * m.u.size());
-            nv.reserve(u.size() * m.u.size());
+            std::vector<double> &nu = m_work.grownU, &nv = m_work.grownV;
+            nu.clear();
+            nv.clear();
             for (size_t s = 0; s < u.size(); ++s) {
                 for (size_t k = 0; k < m.u.size(); ++k) {
                     nu.push_back(u[s] + m.u[k]);
@@ -661,23 +661,8 @@ private:
     template <typename Use> void forEachSecondHalf(Use use)
     {
         std::vector<double> &u = m_work.u, &v = m_work.v;
-        u.assign(1, 0.0);
-        v.assign(1, 0.0);
         const size_t n = m_meals.size();
-        for (size_t i = m_split; i + 1 < n; ++i) {
-            const OpenMeal &m = m_meals[i];
-            std::vector<double> &nu = m_work.grownU, &nv = m_work.grownV;
-            nu.clear();
-            nv.clear();
-            for (size_t s = 0; s < u.size(); ++s) {
-                for (size_t k = 0; k < m.u.size(); ++k) {
-                    nu.push_back(u[s] + m.u[k]);
-                    nv.push_back(v[s] + m.v[k]);
-                }
-            }
-            u.swap(nu);
-            v.swap(nv);
-        }
+        sumsOf(m_split, n - 1, 0.0, 0.0, u, v);
         const OpenMeal &last = m_meals[n - 1];
         const size_t size = last.u.size();
         for (size_t s = 0; s < u.size(); ++s) {
