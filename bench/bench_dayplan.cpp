@@ -13,8 +13,9 @@
 // of one-decimal amounts (many plans share a score, as on real lists), with
 // the ranking's own time beside that of trying every combination. Times are
 // processor time on one core; memory is the process's peak so far. The last
-// line has amounts to three decimals, where few plans meet the targets
-// exactly and the search falls back to splitting the meals in halves.
+// lines have amounts to three decimals, where the search falls back to
+// splitting the meals in halves: first with targets some plans still meet
+// exactly, then with targets off the amounts' thousandths, which none meets.
 namespace {
 
 // Processor time of this thread, so that other work on the machine does not
@@ -34,12 +35,12 @@ double peakMb()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-DayPlanQuery sixOpenMeals(int dishes, quint32 seed, int decimals = 1)
+DayPlanQuery sixOpenMeals(int dishes, quint32 seed, int decimals = 1, double carbTarget = 20.0)
 {
     const int scale = decimals == 1 ? 10 : 1000;
     QRandomGenerator random(seed);
     DayPlanQuery query;
-    query.carbOver = -20.0;
+    query.carbOver = -carbTarget;
     query.protOver = -80.0;
     query.open.fill(true);
     for (auto &meal : query.dishes) {
@@ -96,6 +97,9 @@ int main()
     }
     std::printf("%-40s %10.3f ms\n", "day plan 6 x 300, three decimals",
                 timeRanking(sixOpenMeals(300, 300, 3), 1));
+    std::printf("%-40s %10.1f MB peak\n", "", peakMb());
+    std::printf("%-40s %10.3f ms\n", "day plan 6 x 300, target off thousandths",
+                timeRanking(sixOpenMeals(300, 300, 3, 20.0005), 1));
     std::printf("%-40s %10.1f MB peak\n", "", peakMb());
     return same ? 0 : 1;
 }

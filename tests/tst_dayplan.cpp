@@ -172,8 +172,8 @@ void TestDayPlan::matchesTrialOfEveryPlan_data()
     // Long lists first search a grid of the last two or three meals and,
     // when that takes too long, start again with the meals split in halves;
     // a grid limit this small sends short lists the same way.
-    const DayPlanSearchLimits smallGrid{64, std::numeric_limits<uint64_t>::max()};
-    const DayPlanSearchLimits outOfBudget{64, 3};
+    const DayPlanSearchLimits smallGrid{64, std::numeric_limits<uint64_t>::max(), 1 << 20};
+    const DayPlanSearchLimits outOfBudget{64, 3, 1 << 20};
     QRandomGenerator longer(1214);
     for (int i = 0; i < 40; ++i) {
         const bool few = i % 2 == 1;
@@ -189,6 +189,30 @@ void TestDayPlan::matchesTrialOfEveryPlan_data()
         QTest::addRow("long-list search %d%s%s%s", i, budget ? ", out of budget" : "",
                       few ? ", many equal amounts" : "", onTarget ? ", on target" : "")
             << query << (budget ? outOfBudget : smallGrid);
+    }
+
+    // Past the budget, a balanced split too large for one grid grids the
+    // second half a stripe at a time; with amounts to three decimals few
+    // plans meet the targets exactly and the bound stays loose longer.
+    const DayPlanSearchLimits striped{64, 3, 16};
+    const DayPlanSearchLimits oneStripe{64, 3, 1 << 20};
+    QRandomGenerator stripes(1215);
+    for (int i = 0; i < 30; ++i) {
+        const bool few = i % 3 == 1;
+        const bool fine = i % 3 == 2;
+        DayPlanQuery query = randomQuery(stripes, true, few);
+        if (fine) {
+            for (QList<FoodItem> &dishes : query.dishes) {
+                for (FoodItem &dish : dishes) {
+                    dish.Carb = float(stripes.bounded(12000)) / 1000.0f;
+                    dish.Prot = float(stripes.bounded(40000)) / 1000.0f;
+                }
+            }
+        }
+        const bool whole = i % 5 == 4;
+        QTest::addRow("striped search %d%s%s%s", i, whole ? ", one stripe" : "",
+                      few ? ", many equal amounts" : "", fine ? ", three decimals" : "")
+            << query << (whole ? oneStripe : striped);
     }
 }
 

@@ -28,6 +28,14 @@
 // this first with a grid of only the last meals (six meals of 300 dishes
 // would otherwise put 27 million sums in the grid), and fall back to the
 // balanced halves when the end does not come soon.
+//
+// Balanced halves too large for one grid never exist whole: each half is the
+// sums of its first meals times those of its last meals, the latter sorted by
+// u, so that the sums within a band of u come out of a few binary searches.
+// The second half is gridded one band at a time, and only the first halves
+// whose u can reach that band look into it, through a bitmap of finer cells
+// first, since nearly all of them meet nothing. The plans kept by the grid of
+// the last meals bound the search from the start.
 
 namespace {
 
@@ -112,6 +120,7 @@ struct Workspace
     std::vector<uint32_t> cellStart, next, cellOfSum;
     std::vector<GridPoint> points, unsorted;
     std::vector<double> u, v, grownU, grownV;
+    std::vector<uint64_t> fineCells;
 
     // A large grid is not worth keeping around between rankings (a few
     // megabytes on each thread that ranks).
@@ -257,7 +266,180 @@ private:
         if (small != balanced && product(small, n) <= gridSums &&
             searchWith(small, m_limits.smallGridBudget))
             return;
-        searchWith(balanced, std::numeric_limits<uint64_t>::max());
+        // Stripes take their reach from the plans kept so far.
+        if (product(balanced, n) > gridSums && m_kept.full() && product(balanced, n) < 0x1p32)
+            searchInStripes(balanced);
+        else
+            searchWith(balanced, std::numeric_limits<uint64_t>::max());
+    }
+
+    // The sums of meals [first, last) in index order, in double, starting
+    // from `u0`, `v0`.
+    void sumsOf(size_t first, size_t last, double u0, double v0, std::vector<double> &u,
+                std::vector<double> &v) const
+    {
+        u.assign(1, u0);
+        v.assign(1, v0);
+        for (size_t i = first; i < last; ++i) {
+            const OpenMeal &m = m_meals[i];
+            std::vector<double> &nu = m_work.grownU, &nv = m_work.grownV;
+            nu.clear();
+            nv.clear();
+            for (size_t s = 0; s < u.size(); ++s) {
+                for (size_t k = 0; k < m.u.size(); ++k) {
+                    nu.push_back(u[s] + m.u[k]);
+                    nv.push_back(v[s] + m.v[k]);
+                }
+            }
+            u.swap(nu);
+            v.swap(nv);
+        }
+    }
+
+    // Where meals [first, last) split into a head and a tail of about equal
+    // sizes.
+    size_t middleOf(size_t first, size_t last) const
+    {
+        size_t best = first;
+        double bestLarger = std::numeric_limits<double>::infinity();
+        for (size_t j = first; j <= last; ++j) {
+            const double larger = std::max(product(first, j), product(j, last));
+            if (larger < bestLarger) {
+                bestLarger = larger;
+                best = j;
+            }
+        }
+        return best;
+    }
+
+    // The sums of one half as a head times a tail, the tail sorted by u, so
+    // that the sums within a range of u are found without listing them all.
+    struct HalfSums
+    {
+        std::vector<double> headU, headV;
+        std::vector<double> tailU, tailV; // sorted by tailU
+        std::vector<uint32_t> tailIndex;  // in plan order within the tail
+        uint32_t tailCount = 1;
+
+        void build(const Search &search, size_t first, size_t last, double u0, double v0)
+        {
+            const size_t middle = search.middleOf(first, last);
+            search.sumsOf(first, middle, u0, v0, headU, headV);
+            std::vector<double> u, v;
+            search.sumsOf(middle, last, 0.0, 0.0, u, v);
+            tailCount = uint32_t(u.size());
+            tailIndex.resize(u.size());
+            for (uint32_t t = 0; t < tailCount; ++t)
+                tailIndex[t] = t;
+            std::sort(tailIndex.begin(), tailIndex.end(),
+                      [&](uint32_t a, uint32_t b) { return u[a] < u[b]; });
+            tailU.resize(u.size());
+            tailV.resize(u.size());
+            for (size_t t = 0; t < u.size(); ++t) {
+                tailU[t] = u[tailIndex[t]];
+                tailV[t] = v[tailIndex[t]];
+            }
+        }
+
+        // The tail entries whose u lies in [low, high) minus head `h`'s u.
+        std::pair<size_t, size_t> range(size_t h, double low, double high) const
+        {
+            const auto first = std::lower_bound(tailU.begin(), tailU.end(), low - headU[h]);
+            const auto last = std::lower_bound(first, tailU.end(), high - headU[h]);
+            return {size_t(first - tailU.begin()), size_t(last - tailU.begin())};
+        }
+    };
+
+    // The balanced split, with the second half gridded one stripe of u at a
+    // time: each stripe is met only by the first halves whose u can reach it.
+    // Both halves are a head times a tail sorted by u, so neither is ever
+    // held whole, and every pair of halves is still looked at once.
+    void searchInStripes(size_t split)
+    {
+        m_split = split;
+        const size_t n = m_meals.size();
+        const double carb0 = m_query.carbOver - m_query.openCarb;
+        const double prot0 = m_query.protOver - m_query.openProt;
+        m_u0 = carb0 + prot0;
+        m_v0 = carb0 - prot0;
+        // The plans of the search before come round again.
+        m_metBefore = true;
+        HalfSums first, second;
+        first.build(*this, 0, split, m_u0, m_v0);
+        second.build(*this, split, n, 0.0, 0.0);
+
+        const double low = m_lowU[split], high = m_highU[split];
+        const double largest = std::max(
+            {std::abs(low), std::abs(high), std::abs(m_lowV[split]), std::abs(m_highV[split])});
+        m_floatSlack = largest * 0x1p-22;
+        const double sums = product(split, n);
+        const size_t stripes = size_t(std::max(
+            1.0, std::ceil(2.0 * sums / double(std::max<size_t>(m_limits.stripeSums, 1)))));
+        const double width = (high - low) / double(stripes);
+        Tuple choice{};
+        for (size_t s = 0; s < stripes; ++s) {
+            // The first and last stripes take whatever rounding put outside.
+            const double from =
+                s == 0 ? -std::numeric_limits<double>::infinity() : low + width * double(s);
+            const double to = s + 1 == stripes ? std::numeric_limits<double>::infinity()
+                                               : low + width * double(s + 1);
+            const double boxLow = s == 0 ? low : from;
+            const double boxHigh = s + 1 == stripes ? high : to;
+            size_t count = 0;
+            m_ranges.resize(second.headU.size());
+            for (size_t h = 0; h < second.headU.size(); ++h) {
+                m_ranges[h] = second.range(h, from, to);
+                count += m_ranges[h].second - m_ranges[h].first;
+            }
+            if (count == 0)
+                continue;
+            fillGrid(
+                count, boxLow, boxHigh, m_lowV[split], m_highV[split],
+                [&](auto use) {
+                    for (size_t h = 0; h < second.headU.size(); ++h) {
+                        for (size_t t = m_ranges[h].first; t < m_ranges[h].second; ++t)
+                            use(uint32_t(h) * second.tailCount + second.tailIndex[t],
+                                float(second.headU[h] + second.tailU[t]),
+                                float(second.headV[h] + second.tailV[t]));
+                    }
+                },
+                true);
+            // First halves whose u can meet this stripe: -u within reach of
+            // the stripe's box.
+            const double coarse = reach() + m_floatSlack;
+            const double aLow = -boxHigh - coarse, aHigh = -boxLow + coarse;
+            const double vLow = -m_highV[split] - coarse, vHigh = -m_lowV[split] + coarse;
+            const size_t firstTailMeal = middleOf(0, split);
+            for (size_t h = 0; h < first.headU.size(); ++h) {
+                const auto [from1, to1] = first.range(
+                    h, aLow, std::nextafter(aHigh, std::numeric_limits<double>::infinity()));
+                if (from1 == to1)
+                    continue;
+                // Head choices, meals before the tail, in plan order.
+                uint64_t index = h;
+                for (size_t i = firstTailMeal; i-- > 0;) {
+                    const uint64_t size = m_meals[i].carb.size();
+                    choice[i] = uint16_t(index % size);
+                    index /= size;
+                }
+                for (size_t t = from1; t < to1; ++t) {
+                    const double v = first.headV[h] + first.tailV[t];
+                    const double wantU = -(first.headU[h] + first.tailU[t]);
+                    if (v < vLow || v > vHigh || !mayMeet(wantU, -v, coarse))
+                        continue;
+                    // Most first halves meet nothing: their choices are
+                    // only worked out for a plan to offer.
+                    searchGrid(wantU, -v, choice, [&] {
+                        uint64_t tail = first.tailIndex[t];
+                        for (size_t i = split; i-- > firstTailMeal;) {
+                            const uint64_t size = m_meals[i].carb.size();
+                            choice[i] = uint16_t(tail % size);
+                            tail /= size;
+                        }
+                    });
+                }
+            }
+        }
     }
 
     // The first-half choice at `index` in plan order into `choice`; returns its
@@ -426,7 +608,11 @@ private:
     }
 
     // Every second-half sum within reach of (wantU, wantV) is scored exactly.
-    void searchGrid(double wantU, double wantV, Tuple &choice)
+    // `completeFirstHalf()` puts the first half into `choice` before a plan is
+    // offered.
+    template <typename CompleteFirstHalf = void (*)()>
+    void searchGrid(
+        double wantU, double wantV, Tuple &choice, CompleteFirstHalf completeFirstHalf = [] {})
     {
         double r = reach();
         // The grid keeps its sums in single precision; what passes that
@@ -462,6 +648,7 @@ private:
                 const auto [u, v] = secondHalf(point.index, choice);
                 if (std::abs(u - wantU) > r || std::abs(v - wantV) > r)
                     continue;
+                completeFirstHalf();
                 offer(choice);
                 r = reach();
                 coarse = r + m_floatSlack;
@@ -474,23 +661,8 @@ private:
     template <typename Use> void forEachSecondHalf(Use use)
     {
         std::vector<double> &u = m_work.u, &v = m_work.v;
-        u.assign(1, 0.0);
-        v.assign(1, 0.0);
         const size_t n = m_meals.size();
-        for (size_t i = m_split; i + 1 < n; ++i) {
-            const OpenMeal &m = m_meals[i];
-            std::vector<double> &nu = m_work.grownU, &nv = m_work.grownV;
-            nu.clear();
-            nv.clear();
-            for (size_t s = 0; s < u.size(); ++s) {
-                for (size_t k = 0; k < m.u.size(); ++k) {
-                    nu.push_back(u[s] + m.u[k]);
-                    nv.push_back(v[s] + m.v[k]);
-                }
-            }
-            u.swap(nu);
-            v.swap(nv);
-        }
+        sumsOf(m_split, n - 1, 0.0, 0.0, u, v);
         const OpenMeal &last = m_meals[n - 1];
         const size_t size = last.u.size();
         for (size_t s = 0; s < u.size(); ++s) {
@@ -504,13 +676,25 @@ private:
         const size_t count = size_t(product(m_split, m_meals.size()));
         // Every sum lies in the box of the meals' extremes, up to rounding to
         // single precision, which the cells absorb by clamping.
-        m_uLow = m_lowU[m_split];
-        m_vLow = m_lowV[m_split];
-        const double uSpan = m_highU[m_split] - m_uLow;
-        const double vSpan = m_highV[m_split] - m_vLow;
-        const double largest = std::max({std::abs(m_uLow), std::abs(m_highU[m_split]),
-                                         std::abs(m_vLow), std::abs(m_highV[m_split])});
+        const double largest = std::max({std::abs(m_lowU[m_split]), std::abs(m_highU[m_split]),
+                                         std::abs(m_lowV[m_split]), std::abs(m_highV[m_split])});
         m_floatSlack = largest * 0x1p-22;
+        fillGrid(count, m_lowU[m_split], m_highU[m_split], m_lowV[m_split], m_highV[m_split],
+                 [this](auto use) { forEachSecondHalf(use); });
+    }
+
+    // Puts the `count` sums that `forEach(use)` passes to `use(index, u, v)`
+    // into a grid over the box [uLow, uHigh] x [vLow, vHigh].
+    // `marked`: the fine cells that hold a sum are marked too, and the sums
+    // are computed twice rather than held twice.
+    template <typename ForEach>
+    void fillGrid(size_t count, double uLow, double uHigh, double vLow, double vHigh,
+                  ForEach forEach, bool marked = false)
+    {
+        m_uLow = uLow;
+        m_vLow = vLow;
+        const double uSpan = uHigh - uLow;
+        const double vSpan = vHigh - vLow;
         // A few sums per cell, cells about square.
         const double cells = std::max(1.0, double(count) / 4.0);
         if (uSpan > 0.0 && vSpan > 0.0) {
@@ -537,22 +721,35 @@ private:
         GridPoint *points = m_work.points.data();
         // A small grid computes its sums once and then sorts them into the
         // cells; a large one computes them twice rather than hold them twice.
-        const bool small = count <= Workspace::KeptPoints;
-        if (small) {
+        const bool small = count <= Workspace::KeptPoints && !marked;
+        if (marked) {
+            m_fineU = m_uCells * FineCells;
+            m_fineV = m_vCells * FineCells;
+            std::vector<uint64_t> &marks = m_work.fineCells;
+            marks.assign((size_t(m_fineU) * size_t(m_fineV) + 63) / 64, 0);
+            uint64_t *mark = marks.data();
+            forEach([&](uint32_t, float u, float v) {
+                ++start[cellOf(u, v) + 1];
+                const size_t cell = fineCell(fineAt(u, m_uLow, uPerCell, m_fineU),
+                                             fineAt(v, m_vLow, vPerCell, m_fineV));
+                mark[cell / 64] |= uint64_t(1) << (cell % 64);
+            });
+        } else if (small) {
             if (m_work.unsorted.size() < count) {
                 m_work.unsorted.resize(count);
                 m_work.cellOfSum.resize(count);
             }
             GridPoint *unsorted = m_work.unsorted.data();
             uint32_t *cellOfSum = m_work.cellOfSum.data();
-            forEachSecondHalf([&](uint32_t index, float u, float v) {
+            size_t at = 0;
+            forEach([&](uint32_t index, float u, float v) {
                 const size_t cell = cellOf(u, v);
                 ++start[cell + 1];
-                unsorted[index] = {u, v, index};
-                cellOfSum[index] = uint32_t(cell);
+                unsorted[at] = {u, v, index};
+                cellOfSum[at++] = uint32_t(cell);
             });
         } else {
-            forEachSecondHalf([&](uint32_t, float u, float v) { ++start[cellOf(u, v) + 1]; });
+            forEach([&](uint32_t, float u, float v) { ++start[cellOf(u, v) + 1]; });
         }
         for (size_t c = 1; c < start.size(); ++c)
             start[c] += start[c - 1];
@@ -562,14 +759,42 @@ private:
             for (size_t s = 0; s < count; ++s)
                 points[next[m_work.cellOfSum[s]]++] = m_work.unsorted[s];
         } else {
-            forEachSecondHalf([&](uint32_t index, float u, float v) {
+            forEach([&](uint32_t index, float u, float v) {
                 points[next[cellOf(u, v)]++] = {u, v, index};
             });
         }
     }
 
+    static int fineAt(double x, double low, double perCell, int cells)
+    {
+        return std::clamp(int((x - low) * perCell * FineCells), 0, cells - 1);
+    }
+
+    size_t fineCell(int cu, int cv) const { return size_t(cu) * size_t(m_fineV) + size_t(cv); }
+
+    // Whether a sum may lie within `reach` of (wantU, wantV) in both axes:
+    // false only when the fine cells around it are all empty.
+    bool mayMeet(double wantU, double wantV, double reach) const
+    {
+        const int u0 = fineAt(wantU - reach, m_uLow, m_uPerCell, m_fineU);
+        const int u1 = fineAt(wantU + reach, m_uLow, m_uPerCell, m_fineU);
+        const int v0 = fineAt(wantV - reach, m_vLow, m_vPerCell, m_fineV);
+        const int v1 = fineAt(wantV + reach, m_vLow, m_vPerCell, m_fineV);
+        const uint64_t *marks = m_work.fineCells.data();
+        for (int cu = u0; cu <= u1; ++cu) {
+            for (int cv = v0; cv <= v1; ++cv) {
+                const size_t cell = fineCell(cu, cv);
+                if (marks[cell / 64] & (uint64_t(1) << (cell % 64)))
+                    return true;
+            }
+        }
+        return false;
+    }
+
     // First halves tried for a first bound, spread over the plan order.
     static constexpr uint64_t SampleCount = 64;
+    // Fine cells per cell of the grid along each axis.
+    static constexpr int FineCells = 8;
 
     const DayPlanQuery &m_query;
     const DayPlanSearchLimits m_limits;
@@ -583,7 +808,8 @@ private:
     bool m_searched = false; // a search with another split ran already
     bool m_again = false;    // this search goes over plans offered before
     bool m_metBefore = false;
-    std::vector<uint64_t> m_samples; // first halves tried before the search proper
+    std::vector<uint64_t> m_samples;                 // first halves tried before the search proper
+    std::vector<std::pair<size_t, size_t>> m_ranges; // per head, the tails in a stripe
     size_t m_nextSample = 0;
     double m_u0 = 0.0, m_v0 = 0.0;
     double m_slack = 0.0;
@@ -591,6 +817,7 @@ private:
     std::vector<double> m_lowU, m_highU, m_lowV, m_highV;
     double m_uLow = 0.0, m_vLow = 0.0, m_uPerCell = 1.0, m_vPerCell = 1.0;
     int m_uCells = 1, m_vCells = 1;
+    int m_fineU = 1, m_fineV = 1;
 };
 
 std::vector<OpenMeal> openMeals(const DayPlanQuery &query)

@@ -57,8 +57,13 @@ struct DayPlanSearchLimits
     // with as many of the last meals as fit.
     size_t gridSums = size_t(1) << 21;
     // How many choices of the meals outside that smaller grid the search may
-    // look up before the balanced split takes over (a few tenths of a second).
-    uint64_t smallGridBudget = uint64_t(1) << 22;
+    // look up before the balanced split takes over (some hundredths of a
+    // second).
+    uint64_t smallGridBudget = uint64_t(1) << 20;
+    // When even the balanced split would put more sums than gridSums in the
+    // grid, the second half is gridded a stripe at a time: about this many
+    // sums per stripe.
+    size_t stripeSums = size_t(1) << 17;
 };
 
 QList<DayPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLimits &limits);
