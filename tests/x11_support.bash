@@ -4,8 +4,25 @@
 # of its own is up yet.
 
 if [ -z "${PLENDRIX_X11_SERVER:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" \
-        env PLENDRIX_X11_SERVER=1 bash "$0" "$@"
+    # A server of the script's own on a display number the server picks itself
+    # (-displayfd), so that scripts run side by side never share one, as two
+    # `xvfb-run -a` started together can. It listens on its local socket only.
+    x11_dir=$(mktemp -d)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac \
+        3>"$x11_dir/display" 2>"$x11_dir/log" &
+    x11_server=$!
+    for _ in $(seq 100); do
+        [ -s "$x11_dir/display" ] && break
+        sleep 0.1
+    done
+    [ -s "$x11_dir/display" ] || { cat "$x11_dir/log" >&2; echo "FAIL: no X server" >&2; exit 1; }
+    x11_status=0
+    DISPLAY=:$(head -n 1 "$x11_dir/display") PLENDRIX_X11_SERVER=1 env -u XAUTHORITY \
+        bash "$0" "$@" || x11_status=$?
+    kill "$x11_server" 2>/dev/null || true
+    wait "$x11_server" 2>/dev/null || true
+    rm -rf "$x11_dir"
+    exit "$x11_status"
 fi
 # The real X server, whatever the surrounding test run asks of Qt.
 export QT_QPA_PLATFORM=xcb
