@@ -16,16 +16,12 @@ source "$(dirname "$0")/x11_support.bash"
 
 export HOME=$work XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
-title="Plendrix - low carb meal planner"
 # Control positions are the designed ones plus the menu bar's height.
 menu=19
 
 start() {
-    "$binary" &
-    app=$!
-    wait_until 15 shown "$title" || fail "no main window"
-    planner=$(shown "$title" | head -n 1)
-    wait_until 10 gone "About Plendrix" || fail "the start-up splash stays"
+    start_planner
+    planner=$wid
     xdotool windowfocus --sync "$planner"
     sleep 0.3
 }
