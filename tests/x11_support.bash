@@ -6,11 +6,9 @@
 if [ -z "${PLENDRIX_X11_SERVER:-}" ]; then
     # A server of the script's own on a display number the server picks itself
     # (-displayfd), so that scripts run side by side never share one, as two
-    # `xvfb-run -a` started together can. It listens on its local socket only,
-    # and does not reset when its last client goes: a program started during
-    # a reset would find no server.
+    # `xvfb-run -a` started together can. It listens on its local socket only.
     x11_dir=$(mktemp -d)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac -noreset \
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac \
         3>"$x11_dir/display" 2>"$x11_dir/log" &
     x11_server=$!
     for _ in $(seq 100); do
