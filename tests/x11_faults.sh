@@ -44,6 +44,10 @@ cases=(
     "symbolic link as list    | save list  | 0 | "
 )
 
+# One client stays connected for the whole table, so the server never resets
+# between two cases: a program started during a reset would find no server.
+xprop -spy -root _NET_ACTIVE_WINDOW >/dev/null 2>&1 &
+
 case_dir=
 as_root=false
 [ "$(id -u)" -eq 0 ] && as_root=true
