@@ -5,13 +5,13 @@
 # start-up that hangs or eats memory, the program ends, and the preferences
 # and the file are left as they were.
 #
-# Usage: x11_speciallists.sh <plendrix binary> <build dir>
+# Usage: x11_unreadable_lists.sh <plendrix binary> <build dir>
 set -euo pipefail
 
 binary=$(readlink -f "$1")
 build_dir=$2
 
-script=x11_speciallists
+script=x11_unreadable_lists
 # shellcheck source=x11_support.bash
 source "$(dirname "$0")/x11_support.bash"
 
