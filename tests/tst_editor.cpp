@@ -28,7 +28,7 @@ private slots:
     void window();
     void layout_data();
     void layout();
-    void tabOrderSkipsTable();
+    void tabOrder();
     void returnPressesOK();
     void sharedInstanceEndsOnClose();
 
@@ -45,6 +45,10 @@ private slots:
     void clickOpensExactlyThatCell();
     void tabWalk();
     void tabInLastCellWithoutTyping();
+    void keyOpensCurrentCell_data();
+    void keyOpensCurrentCell();
+    void deleteKey_data();
+    void deleteKey();
     void exactAmounts_data();
     void exactAmounts();
     void openEditIsKeptOnTurn();
@@ -68,6 +72,8 @@ private:
     QPoint openCell() const;
     QLineEdit *cellEditor() const;
     void clickCell(int row, int column);
+    // Gives the table the keyboard focus with its first cell current.
+    QTableWidget *focusTable();
     void type(const QString &text);
     void append(const QString &text);
 
@@ -198,6 +204,14 @@ void TestEditor::clickCell(int row, int column)
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center());
 }
 
+QTableWidget *TestEditor::focusTable()
+{
+    QTableWidget *table = m_editor->lbDishes;
+    table->setFocus(Qt::TabFocusReason);
+    table->setCurrentCell(0, 0);
+    return table;
+}
+
 void TestEditor::type(const QString &text)
 {
     QLineEdit *editor = cellEditor();
@@ -280,10 +294,21 @@ void TestEditor::layout()
         QCOMPARE(popup->currentText(), text);
 }
 
-void TestEditor::tabOrderSkipsTable()
+void TestEditor::tabOrder()
 {
-    QCOMPARE(m_editor->pmMeal->nextInFocusChain(), static_cast<QWidget *>(m_editor->pbOK));
-    QVERIFY(!(m_editor->lbDishes->focusPolicy() & Qt::TabFocus));
+    const QList<QWidget *> expected{m_editor->pmMeal, m_editor->pbOK, m_editor->lbDishes,
+                                    m_editor->pbDelete, m_editor->pbAdd};
+    QList<QWidget *> walked;
+    QWidget *widget = m_editor->pmMeal;
+    do {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->window() == m_editor &&
+            (widget == m_editor->lbDishes || !m_editor->lbDishes->isAncestorOf(widget)))
+            walked << widget;
+        widget = widget->nextInFocusChain();
+    } while (widget != m_editor->pmMeal && walked.size() < 100);
+    QCOMPARE(walked, expected);
+    // Tab leaves the table; inside it the arrows move.
+    QVERIFY(!m_editor->lbDishes->tabKeyNavigation());
     QVERIFY(m_editor->pbOK->isDefault());
 }
 
@@ -511,6 +536,58 @@ void TestEditor::tabInLastCellWithoutTyping()
     // Shift+Tab is the table's: the edit is not closed by this rule.
     clickCell(0, 2);
     QTest::keyClick(cellEditor(), Qt::Key_Tab, Qt::ShiftModifier);
+    QVERIFY(frmEditDish::existing());
+}
+
+void TestEditor::keyOpensCurrentCell_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("F2") << int(Qt::Key_F2);
+}
+
+void TestEditor::keyOpensCurrentCell()
+{
+    QFETCH(int, key);
+    showMeal(DinnerMeal);
+    QTableWidget *table = focusTable();
+    QTRY_VERIFY(table->hasFocus());
+    for (Qt::Key move : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Right})
+        QTest::keyClick(table, move);
+    QTest::keyClick(table, Qt::Key(key));
+    QCOMPARE(openCell(), QPoint(1, 2));
+    QCOMPARE(cellEditor()->text(), QStringLiteral("2"));
+    QVERIFY2(frmEditDish::existing(), "the key pressed OK as well");
+
+    // Escape closes the cell without what was typed; the table keeps the focus.
+    type(QStringLiteral("99"));
+    QTest::keyClick(cellEditor(), Qt::Key_Escape);
+    QTRY_COMPARE(openCell(), QPoint(-1, -1));
+    QCOMPARE(pageRow(2), QStringList({"Tofu", "2.0", "20.0"}));
+    QTRY_VERIFY(table->hasFocus());
+}
+
+void TestEditor::deleteKey_data()
+{
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("row selected") << true;
+    QTest::newRow("nothing selected") << false;
+}
+
+void TestEditor::deleteKey()
+{
+    QFETCH(bool, selected);
+    showMeal(DinnerMeal);
+    QTableWidget *table = focusTable();
+    QTRY_VERIFY(table->hasFocus());
+    QTest::keyClick(table, Qt::Key_Down);
+    if (!selected)
+        table->clearSelection();
+    QTest::keyClick(table, Qt::Key_Delete);
+    QCOMPARE(table->rowCount(), selected ? 4 : 5);
+    QCOMPARE(pageRow(1).first(), selected ? QStringLiteral("Tofu") : QStringLiteral("Fish"));
+    QCOMPARE(m_planner->DietFileChanged, selected);
     QVERIFY(frmEditDish::existing());
 }
 

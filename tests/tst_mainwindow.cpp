@@ -159,10 +159,13 @@ void TestMainWindow::layout()
     } else if (auto *label = qobject_cast<QLabel *>(control)) {
         QCOMPARE(label->text(), text);
     } else if (auto *button = qobject_cast<QPushButton *>(control)) {
-        QCOMPARE(button->text(), text);
-        QCOMPARE(button->focusPolicy(), Qt::NoFocus);
-    } else if (qobject_cast<Canvas *>(control)) {
-        QCOMPARE(control->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(QString(button->text()).remove(u'&'), text);
+    }
+    // The button and the badge are reached by Tab; a click on them leaves the
+    // focus where it was.
+    if (qobject_cast<QPushButton *>(control) || qobject_cast<Canvas *>(control)) {
+        const bool reachable = name == u"BevelButton1" || name == u"Canvas4";
+        QCOMPARE(control->focusPolicy(), reachable ? Qt::TabFocus : Qt::NoFocus);
     }
 }
 
@@ -196,7 +199,8 @@ void TestMainWindow::tabOrder()
     const QStringList expected{"efC_0", "efP_0", "efC_1", "efP_1",     "efC_2", "efP_2", "efC_3",
                                "efP_3", "efC_4", "efP_4", "efC_5",     "efP_5", "efC_6", "efP_6",
                                "pm_0",  "pm_1",  "pm_2",  "pm_3",      "pm_4",  "pm_5",  "efC_7",
-                               "efP_7", "efC_8", "efP_8", "lbSuggest", "pmBook"};
+                               "efP_7", "efC_8", "efP_8", "BevelButton1", "lbSuggest", "pmBook",
+                               "Canvas4"};
     QStringList walked;
     QWidget *widget = m_window->efC(0);
     do {

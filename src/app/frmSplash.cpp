@@ -1,11 +1,13 @@
 #include "app/frmSplash.h"
 
 #include "widgets/Canvas.h"
+#include "widgets/DesignPalette.h"
 #include "widgets/IconPicture.h"
 #include "widgets/PlaceControl.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,12 +36,13 @@ void frmSplash::setStartupInterval(int milliseconds)
     startupInterval() = milliseconds;
 }
 
-frmSplash::frmSplash() : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+frmSplash::frmSplash() : QWidget(nullptr, StartupFlags)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QStringLiteral("About Plendrix"));
     setAccessibleName(QStringLiteral("About Plendrix"));
     setFixedSize(395, 144);
+    keepDesignColours(this);
     // A splash left on screen must not keep the program alive after the main
     // window has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -76,9 +79,12 @@ void frmSplash::placeOnScreen()
 
 void frmSplash::showAtStartup()
 {
+    setFlags(StartupFlags);
     setWindowModality(Qt::ApplicationModal);
     placeOnScreen();
     show();
+    // Escape and Return close it too, so it takes the keyboard.
+    activateWindow();
     Timer1->setInterval(startupInterval());
     Timer1->start();
 
@@ -91,14 +97,26 @@ void frmSplash::showAtStartup()
     setWindowModality(Qt::NonModal);
 }
 
+void frmSplash::setFlags(Qt::WindowFlags flags)
+{
+    // Setting flags makes the window anew; the same flags need no new one.
+    if (windowFlags() != flags)
+        setWindowFlags(flags);
+}
+
 void frmSplash::showAbout()
 {
     if (isVisible()) {
         raise();
+        activateWindow();
         return;
     }
+    // An ordinary window, not a splash that desktops keep on top: once the
+    // user turns to another window it goes (see event()).
+    setFlags(AboutFlags);
     placeOnScreen();
     show();
+    activateWindow();
 }
 
 void frmSplash::Timer1_Action()
@@ -110,6 +128,29 @@ void frmSplash::mousePressEvent(QMouseEvent *event)
 {
     hide();
     event->accept();
+}
+
+void frmSplash::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        hide();
+        event->accept();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool frmSplash::event(QEvent *event)
+{
+    // The About window has no frame to close it by; left behind the planner
+    // it would be lost. The start-up splash waits for its own end.
+    if (event->type() == QEvent::WindowDeactivate && !m_modalLoop && isVisible())
+        hide();
+    return QWidget::event(event);
 }
 
 void frmSplash::hideEvent(QHideEvent *event)

@@ -32,12 +32,18 @@ public:
     static void setStartupInterval(int milliseconds);
 
 protected:
+    bool event(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
+    static constexpr Qt::WindowFlags StartupFlags = Qt::SplashScreen | Qt::FramelessWindowHint;
+    static constexpr Qt::WindowFlags AboutFlags = Qt::Window | Qt::FramelessWindowHint;
+
     frmSplash();
     void placeOnScreen();
+    void setFlags(Qt::WindowFlags flags);
 
     QEventLoop *m_modalLoop = nullptr;
 };

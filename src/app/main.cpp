@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "planner/frmMain.h"
+#include "widgets/Accessibility.h"
 #include "widgets/IconPicture.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ int main(int argc, char *argv[])
     // Lets the desktop match the windows with their desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.plendrix.Plendrix"));
     QApplication::setWindowIcon(applicationIcon());
+    installAccessibility();
 
     frmMain window;
     window.Event_Open();

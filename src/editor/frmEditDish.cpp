@@ -4,6 +4,7 @@
 #include "model/MealTable.h"
 #include "model/NumberText.h"
 #include "planner/frmMain.h"
+#include "widgets/DesignPalette.h"
 #include "widgets/Messages.h"
 #include "widgets/PlaceControl.h"
 
@@ -53,6 +54,7 @@ frmEditDish::frmEditDish(frmMain *planner) : QWidget(planner, Qt::Window), m_pla
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(796, 367);
+    keepDesignColours(this);
     createControls();
     connectHandlers();
     // The planner holds the current list as its file has it (every visit
@@ -76,15 +78,18 @@ void frmEditDish::createControls()
         pmMeal->addItem(meal.rebuiltRow0);
 
     pbOK = placeControl(new QPushButton(QStringLiteral("OK"), this), "pbOK", {680, 328, 80, 20},
-                        QStringLiteral("OK: save the dish list and close"));
+                        QStringLiteral("OK"));
+    pbOK->setAccessibleDescription(QStringLiteral("Save the dish list and close"));
     pbOK->setDefault(true);
 
     createTable();
 
     pbDelete = placeControl(new QPushButton(QStringLiteral("Delete dish"), this), "pbDelete",
-                            {554, 328, 97, 20}, QStringLiteral("Delete the selected dish"));
+                            {554, 328, 97, 20}, QStringLiteral("Delete dish"));
+    pbDelete->setAccessibleDescription(QStringLiteral("Delete the selected dish"));
     pbAdd = placeControl(new QPushButton(QStringLiteral("Add dish"), this), "pbAdd",
-                         {447, 330, 80, 20}, QStringLiteral("Add a dish to this meal"));
+                         {447, 330, 80, 20}, QStringLiteral("Add dish"));
+    pbAdd->setAccessibleDescription(QStringLiteral("Add a dish to this meal"));
     setPageButtonsEnabled(false);
 
     const QString hint =
@@ -119,7 +124,11 @@ void frmEditDish::createTable()
     lbDishes->setGridStyle(Qt::DotLine);
     lbDishes->setSortingEnabled(false);
     lbDishes->setDragEnabled(false);
-    lbDishes->setFocusPolicy(Qt::ClickFocus);
+    // A stop of the window's Tab chain like any control; inside it the arrows
+    // move, and an open cell has its own Tab rule.
+    lbDishes->setFocusPolicy(Qt::StrongFocus);
+    lbDishes->setTabKeyNavigation(false);
+    lbDishes->installEventFilter(this);
 
     QHeaderView *header = lbDishes->horizontalHeader();
     header->setSectionResizeMode(QHeaderView::Fixed);
@@ -355,6 +364,39 @@ void frmEditDish::pbDelete_Action()
     lbDishes->removeRow(selected.first().row());
     markPageChanged();
     m_planner->DietFileChanged = true;
+}
+
+bool frmEditDish::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lbDishes && event->type() == QEvent::KeyPress)
+        return tableKeyPress(*static_cast<QKeyEvent *>(event));
+    return QWidget::eventFilter(watched, event);
+}
+
+bool frmEditDish::tableKeyPress(const QKeyEvent &event)
+{
+    // Only keys of the table itself: an open cell has the focus and keys of
+    // its own, and those it passes on are no command to the table.
+    if (!lbDishes->hasFocus() || (event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+        return false;
+    const QModelIndex current = lbDishes->currentIndex();
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_F2:
+        // The keyboard's click on a cell. With no cell to open, Return
+        // presses OK as anywhere else in the window.
+        if (!current.isValid() || current.column() >= EditableColumns)
+            return false;
+        lbDishes_CellClick(current.row(), current.column());
+        return true;
+    case Qt::Key_Delete:
+        if (pbDelete->isEnabled())
+            pbDelete_Action();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void frmEditDish::keyPressEvent(QKeyEvent *event)

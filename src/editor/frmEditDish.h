@@ -9,6 +9,7 @@
 class DishCellDelegate;
 class frmMain;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -60,6 +61,7 @@ public:
     ~frmEditDish() override;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -79,6 +81,7 @@ private:
     void markPageChanged();
     void reloadPage();
     void focusAfterTable();
+    bool tableKeyPress(const QKeyEvent &event);
     // Puts the planner back as it was when this visit began: the current list
     // from its file, and DietFileChanged as it was.
     void restorePlanner();

@@ -1,5 +1,6 @@
 #include "lists/frmSaveName.h"
 
+#include "widgets/DesignPalette.h"
 #include "widgets/PlaceControl.h"
 
 #include <QLineEdit>
@@ -47,14 +48,17 @@ frmSaveName::frmSaveName(QWidget *parent) : QDialog(parent)
                    Qt::WindowMinimizeButtonHint);
     setFixedSize(607, 96);
     setModal(true);
+    keepDesignColours(this);
 
     TextField1 = placeControl(new QLineEdit(this), "TextField1", {23, 17, 565, 22},
                               QStringLiteral("Name for the new list of dishes"));
     PushButton1 = placeControl(new QPushButton(QStringLiteral("OK"), this), "PushButton1",
-                               {508, 56, 80, 20}, QStringLiteral("OK: save under this name"));
+                               {508, 56, 80, 20}, QStringLiteral("OK"));
+    PushButton1->setAccessibleDescription(QStringLiteral("Save the list under this name"));
     PushButton1->setDefault(true);
     PushButton2 = placeControl(new QPushButton(QStringLiteral("Cancel"), this), "PushButton2",
-                               {410, 57, 80, 20}, QStringLiteral("Cancel: save nothing"));
+                               {410, 57, 80, 20}, QStringLiteral("Cancel"));
+    PushButton2->setAccessibleDescription(QStringLiteral("Save nothing"));
 
     setTabOrder(TextField1, PushButton1);
     setTabOrder(PushButton1, PushButton2);

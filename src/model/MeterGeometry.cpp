@@ -1,5 +1,7 @@
 #include "model/MeterGeometry.h"
 
+#include "model/NumberText.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -30,4 +32,22 @@ int meterMarkerRow(double total, double target, double span, int height)
 int meterMarkerX(int width)
 {
     return int(width / 2.0 - MarkerHalfWidth);
+}
+
+double meterReading(double total, double target, double span)
+{
+    const double difference = total - target;
+    // As the over/under field, a difference beyond any number reads as none.
+    return std::isfinite(difference) ? std::clamp(difference, -span, span) : 0.0;
+}
+
+QString meterStanding(QStringView nutrient, double total, double target)
+{
+    const double difference = total - target;
+    // Worded from the figure the over/under field shows, so the two agree.
+    const QString amount = oneDecimal(std::abs(difference));
+    if (amount == u"0.0")
+        return nutrient.toString() + QStringLiteral(" on target");
+    return nutrient.toString() + u' ' + amount +
+           (difference > 0 ? QStringLiteral(" g over target") : QStringLiteral(" g under target"));
 }

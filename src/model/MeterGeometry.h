@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QString>
+#include <QStringView>
+
 // The arithmetic of the carbohydrate and protein meters, kept apart from
 // painting so it can be checked without pixels.
 
@@ -29,3 +32,10 @@ inline constexpr int MarkerCircleAbove = 6;
 inline constexpr int MarkerHalfWidth = 7;
 inline constexpr int MarkerBarAbove = 10;
 inline constexpr int MarkerBarBelow = 12;
+
+// What a meter tells a person who cannot see it. The reading is the total's
+// distance from the target, held within the span as the marker is; the
+// standing says it in words: "carbohydrate 3.5 g under target",
+// "protein on target".
+double meterReading(double total, double target, double span);
+QString meterStanding(QStringView nutrient, double total, double target);

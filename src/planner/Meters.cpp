@@ -18,6 +18,7 @@ namespace {
 const QColor Black(0, 0, 0);
 const QColor BadgeRed(255, 0, 0);
 constexpr int BadgeCornerRadius = 20; // corner ovals 40 x 40
+constexpr int BadgeFocusInset = 4;
 
 void preparePainter(QPainter &g)
 {
@@ -78,6 +79,12 @@ void frmMain::Canvas4_Paint(QPainter &g)
         g.drawPixmap(target, *icon);
     g.setPen(QPen(BadgeRed, 1));
     g.drawRoundedRect(QRect(0, 0, width - 1, height - 1), BadgeCornerRadius, BadgeCornerRadius);
+    // Reached by Tab, the badge shows it has the focus as any button does.
+    if (Canvas4->hasFocus()) {
+        g.setPen(QPen(Black, 1, Qt::DotLine));
+        g.drawRect(QRect(BadgeFocusInset, BadgeFocusInset, width - 2 * BadgeFocusInset - 1,
+                         height - 2 * BadgeFocusInset - 1));
+    }
 }
 
 bool frmMain::Canvas4_MouseDown(int, int)

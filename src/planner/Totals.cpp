@@ -1,5 +1,6 @@
 #include "planner/frmMain.h"
 
+#include "model/MeterGeometry.h"
 #include "model/NumberText.h"
 #include "widgets/Canvas.h"
 
@@ -39,8 +40,7 @@ void frmMain::pm_Change(int m)
         setFieldText(prot, numberText(dish.Prot));
     }
     DoTotal();
-    Canvas1->update();
-    Canvas2->update();
+    updateMeters();
 }
 
 void frmMain::efC_TextChange(int i)
@@ -61,8 +61,33 @@ void frmMain::targetChanged()
     DoTotal();
     // The markers show the distance from the targets: a meter left as it was
     // would contradict the over/under just written beside it.
+    updateMeters();
+}
+
+void frmMain::updateMeters()
+{
     Canvas1->update();
     Canvas2->update();
+    // Told in words as well, from the fields the markers are painted from.
+    const double carbs = readNumber(efC(TotalRow)->text());
+    const double carbTarget = readNumber(efC(TargetRow)->text());
+    const double protein = readNumber(efP(TotalRow)->text());
+    const double protTarget = readNumber(efP(TargetRow)->text());
+    const QString carbStanding = meterStanding(u"carbohydrate", carbs, carbTarget);
+    const QString protStanding = meterStanding(u"protein", protein, protTarget);
+    Canvas1->setGauge({meterReading(carbs, carbTarget, CarbMeterSpan), -CarbMeterSpan,
+                       CarbMeterSpan},
+                      carbStanding);
+    Canvas2->setGauge({meterReading(protein, protTarget, ProtMeterSpan), -ProtMeterSpan,
+                       ProtMeterSpan},
+                      protStanding);
+    // A screen reader speaks a new description of the focused control, so
+    // whoever chooses a dish hears where the day stands without leaving the
+    // popup.
+    const QString day =
+        QStringLiteral("The day: ") + carbStanding + QStringLiteral(", ") + protStanding + u'.';
+    for (QComboBox *popup : m_pm)
+        popup->setAccessibleDescription(popup->toolTip() + QStringLiteral(". ") + day);
 }
 
 void frmMain::DoTotal()

@@ -3,6 +3,7 @@
 #include "model/ListFolder.h"
 #include "planner/DishAmountDelegate.h"
 #include "widgets/Canvas.h"
+#include "widgets/DesignPalette.h"
 #include "widgets/PlaceControl.h"
 #include "widgets/myLib.h"
 
@@ -117,9 +118,11 @@ frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+    keepDesignColours(this);
     createMenus();
     createControls();
     connectHandlers();
+    updateMeters();
     // The window keeps its designed size: content plus menu bar, nothing more.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     qApp->installEventFilter(this);
@@ -153,9 +156,12 @@ void frmMain::createControls()
     makeRule(content, "Line1", {443, 308}, 54);
     makeRule(content, "Line2", {533, 309}, 54);
 
+    // The badge is the keyboard's way to the About window as well.
     Canvas4 = placeControl(new Canvas(content), "Canvas4", {268, 303, 81, 81},
-                           QStringLiteral("Plendrix icon: about Plendrix"));
+                           QStringLiteral("About Plendrix"));
+    Canvas4->setAccessibleDescription(QStringLiteral("The Plendrix icon"));
     Canvas4->setCursor(Qt::PointingHandCursor);
+    Canvas4->setPressHandler([this] { About_Action(); });
 
     setKeyboardOrder();
     // Pointer movement anywhere over the window counts (see Event_MouseMove).
@@ -196,8 +202,7 @@ void frmMain::createTargetsAndMeals(QWidget *content)
     for (int m = 0; m < MealCount; ++m) {
         m_pm[size_t(m)] =
             placeControl(new QComboBox(content), ("pm_" + QByteArray::number(m)).constData(),
-                         {20, MealRowTops[size_t(m)], 393, 20},
-                         QStringLiteral("Dish for the ") + QLatin1StringView(MealFieldNames[m]),
+                         {20, MealRowTops[size_t(m)], 393, 20}, Meals[size_t(m)].initialRow0,
                          QStringLiteral("Select from the current set of dishes"));
         m_pm[size_t(m)]->addItem(Meals[size_t(m)].initialRow0);
         m_pm[size_t(m)]->setItemDelegate(new DishAmountDelegate(this, m, m_pm[size_t(m)]));
@@ -243,18 +248,23 @@ void frmMain::createMetersAndSuggestions(QWidget *content)
         new Canvas(content), "Canvas2", {591, 23, 21, 354}, QStringLiteral("Protein meter"),
         QStringLiteral("Protein meter - aim for the middle with your meal plan"));
 
+    // Alt+S presses it. Tab reaches it too, but a click leaves the focus
+    // where it was, in the field the Edit menu works on.
     BevelButton1 =
-        placeControl(new QPushButton(QStringLiteral("Suggest Supper"), content), "BevelButton1",
-                     {20, 364, 116, 22}, QStringLiteral("Suggest supper"),
+        placeControl(new QPushButton(QStringLiteral("&Suggest Supper"), content), "BevelButton1",
+                     {20, 364, 116, 22}, QStringLiteral("Suggest Supper"),
                      QStringLiteral("Click here to see a list of supper dishes which will "
                                     "get you close to perfect scores for the day"));
-    BevelButton1->setFocusPolicy(Qt::NoFocus);
+    BevelButton1->setFocusPolicy(Qt::TabFocus);
 
     lbSuggest = placeControl(new QTreeWidget(content), "lbSuggest", {20, 391, 581, 79},
                              QStringLiteral("Supper suggestions"),
                              QStringLiteral("Press 'Suggest Supper' to get a list of dishes and "
                                             "double-click on a dish to select it"));
     lbSuggest->setColumnCount(4);
+    // Never shown, but read out with every figure.
+    lbSuggest->setHeaderLabels({QStringLiteral("Dish"), QStringLiteral("Carbohydrate over/under"),
+                                QStringLiteral("Protein over/under"), QString()});
     lbSuggest->setHeaderHidden(true);
     lbSuggest->setRootIsDecorated(false);
     lbSuggest->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -276,14 +286,14 @@ void frmMain::createMetersAndSuggestions(QWidget *content)
 void frmMain::setKeyboardOrder()
 {
     // Targets, meal amounts row by row, meal popups, totals, suggestions, list
-    // chooser.
+    // chooser, the badge.
     QList<QWidget *> order{m_efC[TargetRow], m_efP[TargetRow]};
     for (int m = 0; m < MealCount; ++m)
         order << m_efC[size_t(mealRow(m))] << m_efP[size_t(mealRow(m))];
     for (QComboBox *popup : m_pm)
         order << popup;
     order << m_efC[TotalRow] << m_efP[TotalRow] << m_efC[OverUnderRow] << m_efP[OverUnderRow]
-          << lbSuggest << pmBook;
+          << BevelButton1 << lbSuggest << pmBook << Canvas4;
     for (int k = 1; k < order.size(); ++k)
         setTabOrder(order[k - 1], order[k]);
 }
@@ -379,15 +389,20 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
         if (qobject_cast<QComboBox *>(watched))
             return true;
         break;
-    case QEvent::KeyPress:
-        if (watched == lbSuggest) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                lbSuggest_DoubleClick();
-                return true;
-            }
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (watched == lbSuggest && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            lbSuggest_DoubleClick();
+            return true;
         }
+        // Alt with a letter belongs to the menus. One that opens no menu
+        // must not reach a closed popup, which would take the letter as the
+        // start of a dish's name and change the choice.
+        if (qobject_cast<QComboBox *>(watched) && !key->text().isEmpty() &&
+            (key->modifiers() & Qt::AltModifier))
+            return true;
         break;
+    }
     // Real movement only: a window appearing under a still pointer is no
     // sign the user looked at the settings.
     case QEvent::MouseMove:

@@ -142,6 +142,8 @@ private:
                     double span);
     void putChooserBack();
     void targetChanged();
+    // Repaints the meters and tells assistive technology what they now show.
+    void updateMeters();
 
     std::array<QLineEdit *, RowCount> m_efC{};
     std::array<QLineEdit *, RowCount> m_efP{};
