@@ -196,11 +196,11 @@ void TestMainWindow::fieldStyles()
 
 void TestMainWindow::tabOrder()
 {
-    const QStringList expected{"efC_0", "efP_0", "efC_1", "efP_1",     "efC_2", "efP_2", "efC_3",
-                               "efP_3", "efC_4", "efP_4", "efC_5",     "efP_5", "efC_6", "efP_6",
-                               "pm_0",  "pm_1",  "pm_2",  "pm_3",      "pm_4",  "pm_5",  "efC_7",
-                               "efP_7", "efC_8", "efP_8", "BevelButton1", "lbSuggest", "pmBook",
-                               "Canvas4"};
+    const QStringList expected{"efC_0",        "efP_0",     "efC_1",  "efP_1",  "efC_2", "efP_2",
+                               "efC_3",        "efP_3",     "efC_4",  "efP_4",  "efC_5", "efP_5",
+                               "efC_6",        "efP_6",     "pm_0",   "pm_1",   "pm_2",  "pm_3",
+                               "pm_4",         "pm_5",      "efC_7",  "efP_7",  "efC_8", "efP_8",
+                               "BevelButton1", "lbSuggest", "pmBook", "Canvas4"};
     QStringList walked;
     QWidget *widget = m_window->efC(0);
     do {

@@ -85,7 +85,8 @@ void TestTextFit::textFitsItsBox()
         // A button's caption needs the style's room around it as well.
         room.setWidth(room.width() - 2 * control->style()->pixelMetric(QStyle::PM_ButtonMargin));
     }
-    const QRect needed = metrics.boundingRect(QRect(QPoint(), QSize(100000, 100000)), Qt::TextShowMnemonic, text);
+    const QRect needed =
+        metrics.boundingRect(QRect(QPoint(), QSize(100000, 100000)), Qt::TextShowMnemonic, text);
     QVERIFY2(needed.width() <= room.width() && needed.height() <= room.height(),
              qPrintable(QStringLiteral("\"%1\" needs %2 x %3, has %4 x %5")
                             .arg(text)

@@ -75,12 +75,12 @@ void frmMain::updateMeters()
     const double protTarget = readNumber(efP(TargetRow)->text());
     const QString carbStanding = meterStanding(u"carbohydrate", carbs, carbTarget);
     const QString protStanding = meterStanding(u"protein", protein, protTarget);
-    Canvas1->setGauge({meterReading(carbs, carbTarget, CarbMeterSpan), -CarbMeterSpan,
-                       CarbMeterSpan},
-                      carbStanding);
-    Canvas2->setGauge({meterReading(protein, protTarget, ProtMeterSpan), -ProtMeterSpan,
-                       ProtMeterSpan},
-                      protStanding);
+    Canvas1->setGauge(
+        {meterReading(carbs, carbTarget, CarbMeterSpan), -CarbMeterSpan, CarbMeterSpan},
+        carbStanding);
+    Canvas2->setGauge(
+        {meterReading(protein, protTarget, ProtMeterSpan), -ProtMeterSpan, ProtMeterSpan},
+        protStanding);
     // A screen reader speaks a new description of the focused control, so
     // whoever chooses a dish hears where the day stands without leaving the
     // popup.
