@@ -152,7 +152,7 @@ void TestMenus::items_data()
     row("EditPaste", "EditMenu", "&Paste", "Ctrl+V");
     row("EditClear", "EditMenu", "Clear", "");
     row("EditSelectAll", "EditMenu", "Select &All", "Ctrl+A");
-    row("DishesMenu", "", "Dishes", "");
+    row("DishesMenu", "", "&Dishes", "");
     row("DishesEditdishlist", "DishesMenu", "Edit dish list", "");
     row("DishesDuplicatelist", "DishesMenu", "Duplicate list", "");
     row("DishesNewdishlist", "DishesMenu", "New dish list", "");

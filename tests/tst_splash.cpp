@@ -16,9 +16,12 @@ private slots:
 
     void builtAsDesigned();
     void startupSplashHidesOnItsTimer();
-    void mousePressHidesAtOnce_data();
-    void mousePressHidesAtOnce();
+    void pressHidesAtOnce_data();
+    void pressHidesAtOnce();
     void aboutStaysUntilPressedAndShowsOnce();
+    void aboutClosesByKey_data();
+    void aboutClosesByKey();
+    void aboutGoesWhenAnotherWindowIsActivated();
     void armedStartupTimerHidesAbout();
     void paintsIconInsideRedFrame();
 
@@ -78,20 +81,30 @@ void SplashTest::startupSplashHidesOnItsTimer()
     QCOMPARE(splash()->windowModality(), Qt::NonModal);
 }
 
-void SplashTest::mousePressHidesAtOnce_data()
+void SplashTest::pressHidesAtOnce_data()
 {
+    // A mouse press where given, else the key.
     QTest::addColumn<QPoint>("where");
-    QTest::newRow("on the icon") << QPoint(60, 60);
-    QTest::newRow("on the text") << QPoint(260, 50);
-    QTest::newRow("on the bare window") << QPoint(300, 130);
+    QTest::addColumn<int>("key");
+    QTest::newRow("on the icon") << QPoint(60, 60) << 0;
+    QTest::newRow("on the text") << QPoint(260, 50) << 0;
+    QTest::newRow("on the bare window") << QPoint(300, 130) << 0;
+    QTest::newRow("Escape") << QPoint() << int(Qt::Key_Escape);
+    QTest::newRow("Return") << QPoint() << int(Qt::Key_Return);
+    QTest::newRow("Enter") << QPoint() << int(Qt::Key_Enter);
 }
 
-void SplashTest::mousePressHidesAtOnce()
+void SplashTest::pressHidesAtOnce()
 {
     QFETCH(QPoint, where);
+    QFETCH(int, key);
     // The timer is far off: only the press can end the modal wait here.
     frmSplash::setStartupInterval(600000);
     QTimer::singleShot(0, this, [&] {
+        if (key) {
+            QTest::keyClick(splash(), Qt::Key(key));
+            return;
+        }
         QWidget *target = splash()->childAt(where);
         QTest::mousePress(target ? target : splash(), Qt::LeftButton, {},
                           target ? target->mapFrom(splash(), where) : where);
@@ -106,6 +119,8 @@ void SplashTest::aboutStaysUntilPressedAndShowsOnce()
 {
     splash()->showAbout();
     QVERIFY(splash()->isVisible());
+    // An ordinary window, which desktops do not keep above the others.
+    QCOMPARE(splash()->windowType(), Qt::Window);
     QCOMPARE(splash()->windowModality(), Qt::NonModal);
     QVERIFY(!splash()->Timer1->isActive());
 
@@ -118,6 +133,36 @@ void SplashTest::aboutStaysUntilPressedAndShowsOnce()
 
     QTest::mousePress(splash(), Qt::LeftButton, {}, QPoint(300, 130));
     QVERIFY(!splash()->isVisible());
+}
+
+void SplashTest::aboutClosesByKey_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << true;
+    QTest::newRow("Return") << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter") << int(Qt::Key_Enter) << true;
+    QTest::newRow("a letter") << int(Qt::Key_A) << false;
+}
+
+void SplashTest::aboutClosesByKey()
+{
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    splash()->showAbout();
+    QVERIFY(QTest::qWaitForWindowActive(splash()));
+    QTest::keyClick(splash(), Qt::Key(key));
+    QCOMPARE(splash()->isVisible(), !closes);
+}
+
+void SplashTest::aboutGoesWhenAnotherWindowIsActivated()
+{
+    QWidget other;
+    other.show();
+    splash()->showAbout();
+    QVERIFY(QTest::qWaitForWindowActive(splash()));
+    other.activateWindow();
+    QTRY_VERIFY(!splash()->isVisible());
 }
 
 void SplashTest::armedStartupTimerHidesAbout()

@@ -175,7 +175,7 @@ void frmMain::createMenus()
     new EditCommands(editMenu, this);
     createDayCommands(fileMenu, quit, editMenu);
 
-    QMenu *dishesMenu = addMenu(bar, "DishesMenu", QStringLiteral("Dishes"));
+    QMenu *dishesMenu = addMenu(bar, "DishesMenu", QStringLiteral("&Dishes"));
     for (const DishesItem &item : DishesItems) {
         QAction *action = addItem(dishesMenu, item.name, QLatin1StringView(item.text));
         connect(action, &QAction::triggered, this, item.handler);

@@ -403,6 +403,11 @@ bool frmMain::eventFilter(QObject *watched, QEvent *event)
             return true;
         break;
     }
+    case QEvent::Shortcut:
+        // Alt+S: the keyboard goes on to the suggestions it asked for.
+        if (watched == BevelButton1)
+            lbSuggest->setFocus(Qt::ShortcutFocusReason);
+        break;
     // Real movement only: a window appearing under a still pointer is no
     // sign the user looked at the settings.
     case QEvent::MouseMove:

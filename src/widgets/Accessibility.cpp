@@ -29,7 +29,8 @@ public:
         switch (t) {
         case QAccessible::Name: {
             const QString what = popup()->accessibleName();
-            if (row.isEmpty())
+            // A row that only repeats the name (a meal's own row) adds nothing.
+            if (row.isEmpty() || row.compare(what, Qt::CaseInsensitive) == 0)
                 return what;
             return what.isEmpty() ? row : what + QStringLiteral(": ") + row;
         }
