@@ -223,6 +223,17 @@ void TestAccessibility::suggestionColumnsNamed()
     const QStringList named{"Dish", "Carbohydrate over/under", "Protein over/under"};
     for (int column = 0; column < named.size(); ++column)
         QCOMPARE(table->columnDescription(column), named[column]);
+    // The hidden column gives a reader nothing to say.
+    m_planner->BevelButton1_Action();
+    QCOMPARE(m_planner->lbSuggest->topLevelItemCount(), 2);
+    QTRY_COMPARE(table->rowCount(), 2);
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            QAccessibleInterface *cell = table->cellAt(row, column);
+            QVERIFY(cell);
+            QCOMPARE(cell->text(QAccessible::Name).isEmpty(), column == 3);
+        }
+    }
 }
 
 void TestAccessibility::everyKeyboardStopNamed()

@@ -65,7 +65,9 @@ const QList<FoodItem> ExampleDinners{{"A", 3.0f, 20.0f}, {"B", 4.0f, 25.0f}, {"C
 // "name carb protein position" for each row, in order.
 QString describe(const QTreeWidgetItem *row)
 {
-    return QStringList{row->text(0), row->text(1), row->text(2), row->text(3)}.join(u' ');
+    return QStringList{row->text(0), row->text(1), row->text(2),
+                       row->data(3, Qt::UserRole).toString()}
+        .join(u' ');
 }
 
 } // namespace

@@ -11,10 +11,13 @@
 
 namespace {
 // The hidden last column keeps each row's dinner position for the double-click.
+// It holds it as data, not text: a screen reader reads every column's text,
+// and the position means nothing to the user.
 constexpr int NameColumn = 0;
 constexpr int CarbColumn = 1;
 constexpr int ProtColumn = 2;
 constexpr int PositionColumn = 3;
+constexpr int PositionRole = Qt::UserRole;
 // Beside the shown over/under, each row keeps the dish's own amounts, so a
 // double-click can tell whether the dinner at its position is still that dish.
 constexpr int AmountRole = Qt::UserRole;
@@ -42,7 +45,7 @@ void frmMain::BevelButton1_Action()
         row->setData(ProtColumn, AmountRole, dish.Prot);
         row->setText(CarbColumn, signedOneDecimal(s.carbOver));
         row->setText(ProtColumn, signedOneDecimal(s.protOver));
-        row->setText(PositionColumn, QString::number(s.position));
+        row->setData(PositionColumn, PositionRole, s.position);
         for (int column : {CarbColumn, ProtColumn})
             row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
         rows.append(row);
@@ -58,7 +61,7 @@ void frmMain::lbSuggest_DoubleClick()
     if (selected.isEmpty())
         return;
     const QTreeWidgetItem *row = selected.first();
-    const int position = int(readNumber(row->text(PositionColumn)));
+    const int position = row->data(PositionColumn, PositionRole).toInt();
     // Rows outlive a list switch or an editor commit. Only the dish the row
     // was made for may become the dinner: a position the dinner popup no
     // longer has, or one that now holds another dish, is left alone.
