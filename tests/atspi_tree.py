@@ -80,6 +80,15 @@ def walk(obj, depth=0):
         yield from walk(child, depth + 1)
 
 
+def walk_shown(obj, depth=0):
+    """What is on screen: the rows of a closed popup say they are showing, and
+    keep a stale focused state, though their list is hidden."""
+    yield obj, depth
+    for child in children(obj):
+        if "showing" in states(child):
+            yield from walk_shown(child, depth + 1)
+
+
 def role(obj):
     try:
         return obj.getRoleName()
@@ -152,7 +161,7 @@ def walk_outline(obj, depth=0):
 
 def focused_object(app):
     for window in showing_windows(app):
-        for obj, _ in walk(window):
+        for obj, _ in walk_shown(window):
             if "focused" in states(obj):
                 return obj
     return None
@@ -198,7 +207,7 @@ def wait_window(name, timeout=15.0):
 
 def find_named(app, name):
     for window in showing_windows(app):
-        for obj, _ in walk(window):
+        for obj, _ in walk_shown(window):
             if obj.name == name:
                 return obj
     return None
@@ -261,7 +270,7 @@ def check_tree(app):
         if role(window) == "filler":
             faults.append(f"window {text(window.name)!r} is announced as a filler")
     for window in shown:
-        for obj, _ in walk(window):
+        for obj, _ in walk_shown(window):
             s = states(obj)
             if "focusable" in s and "showing" in s and not text(obj.name).strip():
                 # A cell of a table takes its name from its text; an empty cell is

@@ -119,6 +119,14 @@ step="planner tree"
 expect_focus text "Protein of the breakfast"
 check_tree
 
+step="about from the File menu"
+press alt+f
+press Return # "About ..." is the first command
+window "About Plendrix" >/dev/null
+press Escape
+closes_within "About Plendrix" 1 || fail "Escape does not close About"
+expect_focus text "Protein of the breakfast"
+
 step="carbohydrate target"
 # Back along the tab chain over the breakfast's carbohydrate field.
 press shift+Tab shift+Tab shift+Tab
