@@ -160,7 +160,11 @@ def walk_outline(obj, depth=0):
 
 
 def focused_object(app):
-    for window in showing_windows(app):
+    # A window behind the active one keeps the focused state of its last
+    # focused control; the active window's is the one the keys go to.
+    windows = showing_windows(app)
+    windows.sort(key=lambda w: "active" not in states(w))
+    for window in windows:
         for obj, _ in walk_shown(window):
             if "focused" in states(obj):
                 return obj
@@ -180,14 +184,32 @@ def matches(name, pattern):
     return fnmatch.fnmatchcase(name, pattern)
 
 
+CELL_ROLES = ("table cell", "tree item", "table row", "list item")
+
+
+def focus_candidates(obj):
+    """The focused object, and for the current cell of a table its table: a
+    table with the focus reports it on its current cell."""
+    found = [(role(obj), text(obj.name))]
+    if role(obj) in CELL_ROLES:
+        try:
+            parent = obj.parent
+            if parent is not None and role(parent) in ("table", "tree table", "tree", "list"):
+                found.append((role(parent), text(parent.name)))
+        except Exception:
+            pass
+    return found
+
+
 def wait_focused(want_role, want_name, timeout=10.0):
     deadline = time.monotonic() + timeout
     last = None
     while time.monotonic() < deadline:
         obj = focused_object(fresh(application()))
         if obj is not None:
-            last = (role(obj), text(obj.name))
-            if last[0] == want_role and matches(last[1], want_name):
+            candidates = focus_candidates(obj)
+            last = candidates[0]
+            if any(r == want_role and matches(n, want_name) for r, n in candidates):
                 return 0
         time.sleep(0.3)
     print(f"the focus is on {last}, expected {want_role} {want_name!r}", file=sys.stderr)
