@@ -26,7 +26,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 script=x11_accessibility
 # shellcheck source=x11_support.bash
-source "$here/x11_support.bash"
+source "$(dirname "$0")/x11_support.bash"
 
 export HOME=$work XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
@@ -85,6 +85,14 @@ closes_within() {
     wait_until "$2" gone "$1"
 }
 
+# A failure also leaves the tree as the screen reader saw it then.
+eval "support_$(declare -f fail)"
+fail() {
+    timeout 30 /usr/bin/python3 "$here/atspi_tree.py" dump >"$build_dir/$script-failure-tree.txt" 2>&1 \
+        && echo "accessible tree saved in $build_dir/$script-failure-tree.txt" >&2
+    support_fail "$@"
+}
+
 step="window manager"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm=$!
@@ -102,9 +110,8 @@ wait_until 10 bus_up || fail "the accessibility bus did not come up: $(cat "$wor
 step="start"
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$binary" >"$work/program.log" 2>&1 &
 app=$!
-planner_window=$(window "$planner_title")
+window "$planner_title" >/dev/null
 expect_window "$planner_title"
-tree dump >"$build_dir/$script-planner-tree.txt" 2>&1 || true
 for file in "Varnholt New Diet Revolution.dat" "Penwarden Vegetarian.dat" PlendrixPrefs; do
     [ -f "$data/$file" ] || fail "first start did not leave $file"
 done
