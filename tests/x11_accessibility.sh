@@ -164,9 +164,17 @@ press ctrl+a
 type_text 4.5
 press Return
 
+step="leave a cell with Escape"
+# The second lunch: typed over, then left with Escape, which keeps nothing.
+press Down
+press Return
+press ctrl+a
+type_text "Not kept"
+press Escape
+expect_focus table "*"
+
 step="delete a dish"
-press Down # the second lunch, row selected and no cell open
-press Delete
+press Delete # the second lunch, row selected and no cell open
 
 step="add a dish"
 press Tab
@@ -205,7 +213,7 @@ press Down Down Return # "New dish list" is the third command
 expect_window "Create new dish list"
 expect_focus "combo box" "*Meal to edit*"
 press B
-press Tab Tab Tab Tab
+press shift+Tab # round the chain backwards to its last stop
 expect_focus "push button" "Add dish"
 press space
 type_text Omelette
