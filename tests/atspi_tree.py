@@ -15,6 +15,8 @@ Run with the system Python (pyatspi is a Debian package). Commands:
   wait-focused ROLE NAME  waits until the focused object has this role and
                         name (NAME is a shell pattern: '*Lunch*')
   wait-window NAME      waits until the program shows a window with this name
+  wait-showing NAME     waits until an object with this name is on screen,
+                        such as a command of an opened menu
 """
 
 import fnmatch
@@ -227,6 +229,19 @@ def wait_window(name, timeout=15.0):
     return 1
 
 
+def wait_showing(name, timeout=5.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        app = fresh(application())
+        for window in showing_windows(app):
+            for obj, _ in walk(window):
+                if text(obj.name) == name and "showing" in states(obj):
+                    return 0
+        time.sleep(0.3)
+    print(f"nothing named {name!r} is shown", file=sys.stderr)
+    return 1
+
+
 def find_named(app, name):
     for window in showing_windows(app):
         for obj, _ in walk_shown(window):
@@ -355,6 +370,8 @@ def main(argv):
         return wait_focused(argv[2], argv[3])
     if command == "wait-window":
         return wait_window(argv[2])
+    if command == "wait-showing":
+        return wait_showing(argv[2])
     app = application()
     if command == "dump":
         dump(app)

@@ -6,8 +6,8 @@
 # take a supper suggestion, open About from the icon badge and quit with
 # Ctrl+Q. Where the keyboard focus lands is read from the accessibility bus;
 # what the journey leaves in the data folder is what is checked. On the way
-# the tree a screen reader reads is checked on the planner, the editor and the
-# name dialog.
+# the tree a screen reader reads is checked on the planner, the editor, the
+# name dialog and About.
 #
 # Usage: x11_accessibility.sh <plendrix binary> <build dir>
 set -euo pipefail
@@ -270,6 +270,12 @@ check_tree
 press Tab
 expect_focus "combo box" "*Snack 1*"
 type_text Alm
+# A menu's letter opens the menu even from a popup, which would otherwise
+# take the letter as the start of a dish ("Edamame").
+press alt+e
+tree wait-showing "Copy Day" 2>/dev/null || fail "Alt+E does not open the Edit menu from a meal popup"
+press Escape Escape
+expect_focus "combo box" "*Snack 1*"
 press Tab
 expect_focus "combo box" "*Lunch*"
 press alt+Down
