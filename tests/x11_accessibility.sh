@@ -1,0 +1,338 @@
+#!/usr/bin/env bash
+# A day with the real program done by key presses alone, with no pointer
+# event at all, under a real window manager and with the accessibility bus a
+# screen reader listens to: change a target, edit, delete and add dishes of
+# the current list, make a new list and name it, switch lists, plan the day,
+# take a supper suggestion, open About from the icon badge and quit with
+# Ctrl+Q. Where the keyboard focus lands is read from the accessibility bus;
+# what the journey leaves in the data folder is what is checked. On the way
+# the tree a screen reader reads is checked on the planner, the editor, the
+# name dialog and About.
+#
+# Usage: x11_accessibility.sh <plendrix binary> <build dir>
+set -euo pipefail
+
+# A session bus of the script's own, so that the accessibility bus it starts
+# is never one a desktop or another test run shares.
+if [ -z "${PLENDRIX_DBUS_SESSION:-}" ]; then
+    command -v dbus-run-session >/dev/null || { echo "FAIL: dbus-run-session is missing" >&2; exit 1; }
+    exec env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS PLENDRIX_DBUS_SESSION=1 \
+        dbus-run-session -- bash "$0" "$@"
+fi
+
+binary=$(readlink -f "$1")
+build_dir=$2
+here=$(cd "$(dirname "$0")" && pwd)
+
+script=x11_accessibility
+# shellcheck source=x11_support.bash
+source "$(dirname "$0")/x11_support.bash"
+
+export HOME=$work XDG_DATA_HOME=$work/data
+data=$XDG_DATA_HOME/org.plendrix.Plendrix
+shipped=$here/../resources
+
+wm=
+bus=
+stop_helpers() {
+    if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
+        kill "$app" 2>/dev/null || true
+        wait "$app" 2>/dev/null || true
+    fi
+    app=
+    local pid
+    for pid in $bus $wm; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    cleanup
+}
+trap stop_helpers EXIT
+
+# pyatspi is a package of the system's Python, whatever python3 is first on
+# the path.
+tree() { /usr/bin/python3 "$here/atspi_tree.py" "$@"; }
+
+press() {
+    xdotool key --delay 60 "$@"
+    sleep 0.3
+}
+
+type_text() {
+    xdotool type --delay 40 "$1"
+    sleep 0.2
+}
+
+expect_focus() {
+    tree wait-focused "$1" "$2" 2>"$work/focus.err" \
+        || fail "$(cat "$work/focus.err") after the keys of this step"
+}
+
+expect_window() {
+    tree wait-window "$1" 2>/dev/null || fail "no window \"$1\" on the accessibility bus"
+}
+
+check_tree() {
+    tree check-tree 2>"$work/tree.err" || fail "$(cat "$work/tree.err")"
+}
+
+meter() {
+    tree value "$1" 2>"$work/value.err" || fail "$(cat "$work/value.err")"
+}
+
+# Waits until the window titled $1 is gone, for at most $2 seconds.
+closes_within() {
+    wait_until "$2" gone "$1"
+}
+
+# A failure also leaves the tree as the screen reader saw it then.
+eval "support_$(declare -f fail)"
+fail() {
+    timeout 30 /usr/bin/python3 "$here/atspi_tree.py" dump >"$build_dir/$script-failure-tree.txt" 2>&1 \
+        && echo "accessible tree saved in $build_dir/$script-failure-tree.txt" >&2
+    support_fail "$@"
+}
+
+step="window manager"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+wm=$!
+wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wait_until 10 wm_running || fail "openbox did not come up: $(cat "$work/openbox.log")"
+
+step="accessibility bus"
+# The launcher starts the bus and announces it on the session bus and on the
+# X root window; the registry is started by the bus itself on first use.
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+bus=$!
+bus_up() { xprop -root AT_SPI_BUS | grep -q unix; }
+wait_until 10 bus_up || fail "the accessibility bus did not come up: $(cat "$work/bus.log")"
+
+step="start"
+QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$binary" >"$work/program.log" 2>&1 &
+app=$!
+window "$planner_title" >/dev/null
+expect_window "$planner_title"
+for file in "Varnholt New Diet Revolution.dat" "Penwarden Vegetarian.dat" PlendrixPrefs; do
+    [ -f "$data/$file" ] || fail "first start did not leave $file"
+done
+# The splash shows for a few seconds on its own; Escape ends it at once.
+if shown "About Plendrix" >/dev/null 2>&1; then
+    press Escape
+    closes_within "About Plendrix" 1 || fail "Escape does not close the start-up splash"
+fi
+wait_until 10 gone "About Plendrix" || fail "the start-up splash stays"
+
+step="planner tree"
+expect_focus text "Protein of the breakfast"
+check_tree
+
+step="about from the File menu"
+press alt+f
+press Return # "About ..." is the first command
+window "About Plendrix" >/dev/null
+press Escape
+closes_within "About Plendrix" 1 || fail "Escape does not close About"
+expect_focus text "Protein of the breakfast"
+
+step="carbohydrate target"
+# Back along the tab chain over the breakfast's carbohydrate field.
+press shift+Tab shift+Tab shift+Tab
+expect_focus text "*arbohydrate*target*"
+press ctrl+a
+type_text 25
+press Tab
+expect_focus text "*rotein*target*"
+
+step="edit a dish"
+press alt+d
+press Return # "Edit dish list" is the first command
+expect_window "Edit dish list"
+expect_focus "combo box" "*Meal to edit*"
+press L # the popup's rows are the meals: the first starting with L
+press Tab
+expect_focus "push button" OK
+press Tab
+expect_focus table "*"
+check_tree
+# The first lunch: a new name and carbohydrate, then Return keeps them.
+press ctrl+Home
+press F2
+press ctrl+a
+type_text "Cobb salad without egg"
+press Tab
+press ctrl+a
+type_text 4.5
+press Return
+
+step="leave a cell with Escape"
+# The second lunch: typed over, then left with Escape, which keeps nothing.
+press Down
+press Return
+press ctrl+a
+type_text "Not kept"
+press Escape
+expect_focus table "*"
+
+step="delete a dish"
+press Delete # the second lunch, row selected and no cell open
+
+step="add a dish"
+press Tab
+expect_focus "push button" "Delete dish"
+press Tab
+expect_focus "push button" "Add dish"
+press space
+type_text "Pork belly bites"
+press Tab
+type_text 0.5
+press Tab
+type_text 12
+press Return
+
+step="save the list"
+# A closed cell leaves the focus in the table; OK is before it.
+expect_focus table "*"
+press shift+Tab
+expect_focus "push button" OK
+press space
+wait_until 10 gone "Edit dish list" || fail "the editor stays open after OK"
+awk -v OFS='\t' '
+    /^Lunch$/ { print; lunch = 1; row = 0; next }
+    lunch && /^Snack2$/ { print "Pork belly bites", "0.5", "12"; lunch = 0 }
+    lunch { row++ }
+    lunch && row == 1 { print "Cobb salad without egg", "4.5", "35"; next }
+    lunch && row == 2 { next }
+    { print }
+' "$shipped/Varnholt New Diet Revolution.dat" >"$work/Varnholt.expected"
+diff "$work/Varnholt.expected" "$data/Varnholt New Diet Revolution.dat" >"$work/diff" \
+    || fail "the edited list is not as edited: $(cat "$work/diff")"
+
+step="make a new list"
+press alt+d
+press Down Down Return # "New dish list" is the third command
+expect_window "Create new dish list"
+expect_focus "combo box" "*Meal to edit*"
+press B
+press shift+Tab # round the chain backwards to its last stop
+expect_focus "push button" "Add dish"
+press space
+type_text Omelette
+press Tab
+type_text 2
+press Tab
+type_text 15
+press Return
+expect_focus table "*"
+press shift+Tab
+expect_focus "push button" OK
+press Return
+
+step="name the new list"
+expect_window "Name for new list of dishes"
+expect_focus text "*"
+check_tree
+press ctrl+a
+type_text Morning
+press Return
+wait_until 10 gone "Create new dish list" || fail "the editor stays open after naming"
+printf 'Breakfast\nOmelette\t2\t15\nSnack1\nLunch\nSnack2\nSupper\nSide dish\nend\n%s\n' \
+    Morning.dat >"$work/Morning.expected"
+diff "$work/Morning.expected" "$data/Morning.dat" >"$work/diff" \
+    || fail "Morning.dat is not the new list: $(cat "$work/diff")"
+
+step="switch lists"
+# Alt+S presses "Suggest Supper" and leaves the focus on it; the list
+# chooser is two Tabs on.
+press alt+s
+expect_focus "push button" "Suggest [Ss]upper"
+press Tab
+press Tab
+expect_focus "combo box" "*Morning*"
+type_text Pen
+expect_focus "combo box" "*Penwarden Vegetarian*"
+
+step="plan the day"
+# From the chooser round the chain to the breakfast popup: the badge, the
+# two targets and the twelve meal fields.
+press Tab
+expect_focus "push button" "*Plendrix*"
+# shellcheck disable=SC2046
+press $(printf 'Tab %.0s' {1..15})
+expect_focus "combo box" "*Breakfast*"
+carb_before=$(meter "Carbohydrate meter")
+protein_before=$(meter "Protein meter")
+press Down # the first breakfast
+carb_after=$(meter "Carbohydrate meter")
+protein_after=$(meter "Protein meter")
+[ "$carb_before" != "$carb_after" ] || fail "the carbohydrate meter stays at $carb_before"
+[ "$protein_before" != "$protein_after" ] || fail "the protein meter stays at $protein_before"
+check_tree
+press Tab
+expect_focus "combo box" "*Snack 1*"
+type_text Alm
+# A menu's letter opens the menu even from a popup, which would otherwise
+# take the letter as the start of a dish ("Edamame").
+press alt+e
+tree wait-showing "Copy Day" 2>/dev/null || fail "Alt+E does not open the Edit menu from a meal popup"
+press Escape Escape
+expect_focus "combo box" "*Snack 1*"
+press Tab
+expect_focus "combo box" "*Lunch*"
+press alt+Down
+press Down Down Return # the second lunch
+press Tab
+expect_focus "combo box" "*Snack 2*"
+press F4
+press Down Return
+press Tab
+expect_focus "combo box" "*Dinner*"
+press Tab
+expect_focus "combo box" "*Side dish*"
+press Down Down
+
+step="supper suggestion"
+press alt+s
+expect_focus "push button" "Suggest [Ss]upper"
+press Tab
+expect_focus tree "*"
+press Down
+supper=$(tree selected "Supper suggestions" \
+    | grep -Fx -f <(sed -n '/^Supper$/,/^Side dish$/p' "$shipped/Penwarden Vegetarian.dat" \
+        | cut -f 1) | head -n 1) || true
+[ -n "$supper" ] || fail "no supper dish selected in the suggestion list"
+check_tree
+press Return
+check_tree
+
+step="about from the icon badge"
+press Tab Tab # past the list chooser to the badge
+expect_focus "push button" "*Plendrix*"
+press space
+window "About Plendrix" >/dev/null
+check_tree
+press Return
+closes_within "About Plendrix" 1 || fail "Return does not close About"
+
+step="quit"
+press ctrl+q
+expect_exit 0
+mapfile -t prefs <"$data/PlendrixPrefs"
+[ "${#prefs[@]}" -eq 3 ] || fail "PlendrixPrefs has ${#prefs[@]} lines"
+[ "${prefs[0]}" = "25,80" ] || fail "targets written as ${prefs[0]}"
+[[ "${prefs[1]}" =~ ^-?[0-9]+,-?[0-9]+$ ]] || fail "position written as ${prefs[1]}"
+[ "${prefs[2]}" = "Penwarden Vegetarian.dat" ] || fail "the preferences name ${prefs[2]}"
+{
+    printf 'Plendrix last day\nPenwarden Vegetarian.dat\n'
+    printf '%s\t%s\n' Breakfast "Two boiled eggs" Snack1 "Almonds (30 g)" \
+        Lunch "Egg salad in lettuce wraps" Snack2 "Parmesan crisps" \
+        Supper "$supper" "Side dish" "Roasted cauliflower"
+} >"$work/LastDay.expected"
+diff "$work/LastDay.expected" "$data/PlendrixLastDay" >"$work/diff" \
+    || fail "the day left behind is not the day planned: $(cat "$work/diff")"
+for list in "Varnholt New Diet Revolution.dat" Morning.dat; do
+    [ -f "$data/$list" ] || fail "$list is gone"
+done
+cmp -s "$shipped/Penwarden Vegetarian.dat" "$data/Penwarden Vegetarian.dat" \
+    || fail "the list only switched to was rewritten"
+
+echo "keyboard journey completed"
