@@ -86,6 +86,10 @@ def walk_shown(obj, depth=0):
     """What is on screen: the rows of a closed popup say they are showing, and
     keep a stale focused state, though their list is hidden."""
     yield obj, depth
+    # A closed popup's rows are not on screen, and walking them all over the
+    # bus for every look would take seconds.
+    if role(obj) == "combo box" and "expanded" not in states(obj):
+        return
     for child in children(obj):
         if "showing" in states(child):
             yield from walk_shown(child, depth + 1)
@@ -168,9 +172,21 @@ def focused_object(app):
     windows.sort(key=lambda w: "active" not in states(w))
     for window in windows:
         for obj, _ in walk_shown(window):
-            if "focused" in states(obj):
+            if "focused" in states(obj) and not stale_cell(obj):
                 return obj
     return None
+
+
+def stale_cell(obj):
+    """Qt marks a table's current cell focused whether or not the table has
+    the focus; the cell has it only while its table does."""
+    if role(obj) not in CELL_ROLES:
+        return False
+    try:
+        parent = obj.parent
+        return parent is None or "focused" not in states(parent)
+    except Exception:
+        return True
 
 
 def focused(app):
@@ -234,8 +250,8 @@ def wait_showing(name, timeout=5.0):
     while time.monotonic() < deadline:
         app = fresh(application())
         for window in showing_windows(app):
-            for obj, _ in walk(window):
-                if text(obj.name) == name and "showing" in states(obj):
+            for obj, _ in walk_shown(window):
+                if text(obj.name) == name:
                     return 0
         time.sleep(0.3)
     print(f"nothing named {name!r} is shown", file=sys.stderr)

@@ -166,10 +166,14 @@ void TestAccessibility::metersReadOut()
     QCOMPARE(reader->text(QAccessible::Description), after);
     QCOMPARE(reader->text(QAccessible::Value), after);
 
-    // Beyond the meter's span the reading stays at its end, as the marker does.
-    m_planner->setFieldText(m_planner->efC(0), QStringLiteral("-500"));
-    m_planner->setFieldText(m_planner->efP(0), QStringLiteral("-500"));
-    QCOMPARE(value->currentValue().toDouble(), span);
+    // Far from the target the marker stays at the meter's end, but the
+    // reading goes on, its scale widened to hold it.
+    const double far = value->currentValue().toDouble() - 2 * span;
+    m_planner->setFieldText(m_planner->efC(0), QString::number(2 * CarbMeterSpan + 20));
+    m_planner->setFieldText(m_planner->efP(0), QString::number(2 * ProtMeterSpan + 80));
+    QCOMPARE(value->currentValue().toDouble(), far);
+    QCOMPARE(value->minimumValue().toDouble(), far);
+    QCOMPARE(value->maximumValue().toDouble(), span);
 }
 
 void TestAccessibility::dishChoiceReachesTheReader()
@@ -192,6 +196,10 @@ void TestAccessibility::windowsAreWindows()
     QCOMPARE(of(frmSplash::instance())->role(), QAccessible::Window);
     QCOMPARE(of(frmSplash::instance())->text(QAccessible::Name), QStringLiteral("About Plendrix"));
     QCOMPARE(of(m_planner.get())->role(), QAccessible::Window);
+    // Qt's own windows keep Qt's descriptions: a menu lists its commands.
+    auto *menu = m_planner->menuBar()->findChild<QMenu *>(QStringLiteral("DishesMenu"));
+    QCOMPARE(of(menu)->role(), QAccessible::PopupMenu);
+    QCOMPARE(of(menu)->childCount(), menu->actions().size());
     frmSaveName *dialog = frmSaveName::instance(m_planner.get());
     QCOMPARE(of(dialog)->role(), QAccessible::Dialog);
     delete dialog;

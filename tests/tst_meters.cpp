@@ -33,6 +33,8 @@ private slots:
     void markerRow_data();
     void markerRow();
     void markerX();
+    void standing_data();
+    void standing();
 
     void scalePixels_data();
     void scalePixels();
@@ -204,6 +206,36 @@ void TestMeters::markerX()
 }
 
 // --- pixels ---------------------------------------------------------------
+
+void TestMeters::standing_data()
+{
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("target");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<double>("reading");
+    QTest::newRow("under") << 16.5 << 20.0 << "carbohydrate 3.5 g under target" << -3.5;
+    QTest::newRow("over") << 22.25 << 20.0 << "carbohydrate 2.3 g over target" << 2.25;
+    QTest::newRow("on target") << 20.0 << 20.0 << "carbohydrate on target" << 0.0;
+    // Worded as the over/under field shows it: "+0.0" is on target.
+    QTest::newRow("within rounding") << 20.04 << 20.0 << "carbohydrate on target" << 0.04;
+    QTest::newRow("past the scale")
+        << 0.0 << 100.0 << "carbohydrate 100.0 g under target" << -100.0;
+    QTest::newRow("no usable target") << 5.0 << qInf() << "carbohydrate on target" << 0.0;
+}
+
+void TestMeters::standing()
+{
+    QFETCH(double, total);
+    QFETCH(double, target);
+    QFETCH(QString, words);
+    QFETCH(double, reading);
+    QCOMPARE(meterStanding(u"carbohydrate", total, target), words);
+    const MeterReading r = meterReading(total, target, CarbMeterSpan);
+    QVERIFY(qAbs(r.value - reading) < 1e-9);
+    // The scale is the meter's, widened only to hold the reading.
+    QCOMPARE(r.minimum, std::min(-CarbMeterSpan, r.value));
+    QCOMPARE(r.maximum, std::max(CarbMeterSpan, r.value));
+}
 
 void TestMeters::scalePixels_data()
 {

@@ -241,10 +241,12 @@ diff "$work/Morning.expected" "$data/Morning.dat" >"$work/diff" \
     || fail "Morning.dat is not the new list: $(cat "$work/diff")"
 
 step="switch lists"
-# Alt+S presses "Suggest Supper" and leaves the focus on it; the list
-# chooser is two Tabs on.
+# Alt+S presses "Suggest Supper" and goes on to the suggestion list; the
+# button is the stop before it, the list chooser the stop after.
 press alt+s
-expect_focus "push button" "Suggest [Ss]upper"
+expect_focus tree "Supper suggestions"
+press shift+Tab
+expect_focus "push button" "Suggest Supper"
 press Tab
 press Tab
 expect_focus "combo box" "*Morning*"
@@ -292,9 +294,7 @@ press Down Down
 
 step="supper suggestion"
 press alt+s
-expect_focus "push button" "Suggest [Ss]upper"
-press Tab
-expect_focus tree "*"
+expect_focus tree "Supper suggestions"
 press Down
 supper=$(tree selected "Supper suggestions" \
     | grep -Fx -f <(sed -n '/^Supper$/,/^Side dish$/p' "$shipped/Penwarden Vegetarian.dat" \

@@ -34,11 +34,13 @@ int meterMarkerX(int width)
     return int(width / 2.0 - MarkerHalfWidth);
 }
 
-double meterReading(double total, double target, double span)
+MeterReading meterReading(double total, double target, double span)
 {
-    const double difference = total - target;
+    double difference = total - target;
     // As the over/under field, a difference beyond any number reads as none.
-    return std::isfinite(difference) ? std::clamp(difference, -span, span) : 0.0;
+    if (!std::isfinite(difference))
+        difference = 0.0;
+    return {difference, std::min(-span, difference), std::max(span, difference)};
 }
 
 QString meterStanding(QStringView nutrient, double total, double target)

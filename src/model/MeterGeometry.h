@@ -34,8 +34,15 @@ inline constexpr int MarkerBarAbove = 10;
 inline constexpr int MarkerBarBelow = 12;
 
 // What a meter tells a person who cannot see it. The reading is the total's
-// distance from the target, held within the span as the marker is; the
-// standing says it in words: "carbohydrate 3.5 g under target",
-// "protein on target".
-double meterReading(double total, double target, double span);
+// distance from the target on the meter's scale, -span to +span; a reading
+// beyond the scale widens it rather than stop at its end as the marker does,
+// so that every change of the day is a change of the reading. The standing
+// says it in words: "carbohydrate 3.5 g under target", "protein on target".
+struct MeterReading
+{
+    double value = 0.0;
+    double minimum = 0.0;
+    double maximum = 0.0;
+};
+MeterReading meterReading(double total, double target, double span);
 QString meterStanding(QStringView nutrient, double total, double target);

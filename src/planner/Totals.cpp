@@ -75,12 +75,11 @@ void frmMain::updateMeters()
     const double protTarget = readNumber(efP(TargetRow)->text());
     const QString carbStanding = meterStanding(u"carbohydrate", carbs, carbTarget);
     const QString protStanding = meterStanding(u"protein", protein, protTarget);
-    Canvas1->setGauge(
-        {meterReading(carbs, carbTarget, CarbMeterSpan), -CarbMeterSpan, CarbMeterSpan},
-        carbStanding);
-    Canvas2->setGauge(
-        {meterReading(protein, protTarget, ProtMeterSpan), -ProtMeterSpan, ProtMeterSpan},
-        protStanding);
+    const auto gauge = [](const MeterReading &reading) {
+        return Canvas::Gauge{reading.value, reading.minimum, reading.maximum};
+    };
+    Canvas1->setGauge(gauge(meterReading(carbs, carbTarget, CarbMeterSpan)), carbStanding);
+    Canvas2->setGauge(gauge(meterReading(protein, protTarget, ProtMeterSpan)), protStanding);
     // A screen reader speaks a new description of the focused control, so
     // whoever chooses a dish hears where the day stands without leaving the
     // popup.

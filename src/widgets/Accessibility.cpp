@@ -148,9 +148,12 @@ QAccessibleInterface *describe(const QString &, QObject *object)
     }
     if (auto *canvas = qobject_cast<Canvas *>(object))
         return new CanvasInterface(canvas);
+    // A window of the program's own built on a plain widget. Qt's own
+    // windows (a menu is one) come with their own descriptions.
     auto *widget = qobject_cast<QWidget *>(object);
-    if (widget && widget->isWindow() &&
-        widget->metaObject()->superClass() == &QWidget::staticMetaObject)
+    const QMetaObject *kind = widget ? widget->metaObject() : nullptr;
+    if (widget && widget->isWindow() && kind->superClass() == &QWidget::staticMetaObject &&
+        !QByteArrayView(kind->className()).startsWith('Q'))
         return new QAccessibleWidget(widget, QAccessible::Window);
     return nullptr;
 }
