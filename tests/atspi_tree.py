@@ -17,9 +17,13 @@ Run with the system Python (pyatspi is a Debian package). Commands:
   wait-window NAME      waits until the program shows a window with this name
   wait-showing NAME     waits until an object with this name is on screen,
                         such as a command of an opened menu
+  announced KEY...      presses the keys (xdotool) while listening on the bus
+                        and prints, one a line, what a screen reader was told
+                        of it: "value ROLE NAME", "description ROLE NAME: TEXT"
 """
 
 import fnmatch
+import subprocess
 import sys
 import time
 
@@ -377,6 +381,46 @@ def check_tree(app):
     return 1
 
 
+def announced(keys, listen=2.0):
+    """What reached the bus while the keys were pressed: the events a screen
+    reader speaks from, value changes and new descriptions."""
+    from gi.repository import GLib
+
+    heard = []
+
+    def on_event(event):
+        source = event.source
+        try:
+            if event.type.startswith(("object:value-changed",
+                                      "object:property-change:accessible-value")):
+                heard.append(f"value {role(source)} {text(source.name)}")
+            else:
+                heard.append(f"description {role(source)} {text(source.name)}: "
+                             f"{text(source.description)}")
+        except Exception:
+            pass
+
+    def press():
+        subprocess.run(["xdotool", "key", "--delay", "60", *keys], check=False)
+        GLib.timeout_add(int(listen * 1000), stop)
+        return False
+
+    def stop():
+        pyatspi.Registry.stop()
+        return False
+
+    types = ("object:value-changed", "object:property-change:accessible-value",
+             "object:property-change:accessible-description")
+    pyatspi.Registry.registerEventListener(on_event, *types)
+    # Listening starts with the loop; the keys go once it runs.
+    GLib.timeout_add(300, press)
+    pyatspi.Registry.start()
+    pyatspi.Registry.deregisterEventListener(on_event, *types)
+    for line in heard:
+        print(line)
+    return 0
+
+
 def main(argv):
     if len(argv) < 2:
         print(__doc__, file=sys.stderr)
@@ -388,6 +432,8 @@ def main(argv):
         return wait_window(argv[2])
     if command == "wait-showing":
         return wait_showing(argv[2])
+    if command == "announced":
+        return announced(argv[2:])
     app = application()
     if command == "dump":
         dump(app)

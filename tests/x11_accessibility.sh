@@ -263,7 +263,16 @@ press $(printf 'Tab %.0s' {1..15})
 expect_focus "combo box" "*Breakfast*"
 carb_before=$(meter "Carbohydrate meter")
 protein_before=$(meter "Protein meter")
-press Down # the first breakfast
+# The first breakfast. The choice must reach a screen reader by itself: the
+# meters announce their new readings, and the focused popup its new
+# description, which says where the day now stands.
+tree announced Down >"$work/announced"
+grep -qx "value progress bar Carbohydrate meter" "$work/announced" \
+    || fail "no value change of the carbohydrate meter was announced: $(cat "$work/announced")"
+grep -qx "value progress bar Protein meter" "$work/announced" \
+    || fail "no value change of the protein meter was announced"
+grep -q "^description combo box Breakfast: .*The day: carbohydrate .* g under target, protein" \
+    "$work/announced" || fail "the day's totals were not announced: $(cat "$work/announced")"
 carb_after=$(meter "Carbohydrate meter")
 protein_after=$(meter "Protein meter")
 [ "$carb_before" != "$carb_after" ] || fail "the carbohydrate meter stays at $carb_before"
