@@ -5,6 +5,7 @@
 #include "app/frmSplash.h"
 #include "lists/frmSaveName.h"
 #include "model/MeterGeometry.h"
+#include "planner/frmPlanDay.h"
 #include "widgets/Accessibility.h"
 #include "widgets/Canvas.h"
 #include "widgets/myLib.h"
@@ -248,7 +249,9 @@ void TestAccessibility::everyKeyboardStopNamed()
 {
     QVERIFY(m_planner->DishesEditdishlist_Action());
     frmSaveName *dialog = frmSaveName::instance(m_planner.get());
-    for (QWidget *window : QList<QWidget *>{m_planner.get(), frmEditDish::existing(), dialog}) {
+    QWidget *plans = frmPlanDay::instance(m_planner.get());
+    for (QWidget *window :
+         QList<QWidget *>{m_planner.get(), frmEditDish::existing(), dialog, plans}) {
         for (QWidget *control : window->findChildren<QWidget *>()) {
             if (!(control->focusPolicy() & Qt::TabFocus) || control->objectName().isEmpty() ||
                 control->objectName().startsWith(u"qt_"))
@@ -264,7 +267,9 @@ void TestAccessibility::namesMatchVisibleLabels()
 {
     QVERIFY(m_planner->DishesEditdishlist_Action());
     frmSaveName *dialog = frmSaveName::instance(m_planner.get());
-    for (QWidget *window : QList<QWidget *>{m_planner.get(), frmEditDish::existing(), dialog}) {
+    QWidget *plans = frmPlanDay::instance(m_planner.get());
+    for (QWidget *window :
+         QList<QWidget *>{m_planner.get(), frmEditDish::existing(), dialog, plans}) {
         for (QPushButton *button : window->findChildren<QPushButton *>()) {
             if (button->objectName().isEmpty())
                 continue;

@@ -94,9 +94,11 @@ void frmPlanDay::createControls()
     StaticText1 = placeControl(new QLabel(this), "StaticText1", {20, 364, 380, 20},
                                QStringLiteral("Planning state"));
     pbUse = placeControl(new QPushButton(QStringLiteral("&Use plan"), this), "pbUse",
-                         {412, 362, 90, 24}, QStringLiteral("Use the selected plan"));
+                         {412, 362, 90, 24}, QStringLiteral("Use plan"));
+    pbUse->setAccessibleDescription(QStringLiteral("Make the selected plan the day"));
     pbClose = placeControl(new QPushButton(QStringLiteral("Close"), this), "pbClose",
                            {512, 362, 90, 24}, QStringLiteral("Close"));
+    pbClose->setAccessibleDescription(QStringLiteral("Close this window"));
     connect(pbUse, &QPushButton::clicked, this, &frmPlanDay::lbPlans_Activated);
     connect(pbClose, &QPushButton::clicked, this, &QWidget::close);
 
