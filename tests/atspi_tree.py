@@ -238,28 +238,27 @@ def wait_focused(want_role, want_name, timeout=10.0):
     return 1
 
 
-def wait_window(name, timeout=15.0):
+def wait_for(found, failure, timeout):
+    """Asks `found` of the program's tree as it is now until it answers yes."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        app = fresh(application())
-        if any(w.name == name for w in showing_windows(app)):
+        if found(fresh(application())):
             return 0
         time.sleep(0.3)
-    print(f"no window named {name!r}", file=sys.stderr)
+    print(failure, file=sys.stderr)
     return 1
+
+
+def wait_window(name, timeout=15.0):
+    return wait_for(lambda app: any(w.name == name for w in showing_windows(app)),
+                    f"no window named {name!r}", timeout)
 
 
 def wait_showing(name, timeout=5.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        app = fresh(application())
-        for window in showing_windows(app):
-            for obj, _ in walk_shown(window):
-                if text(obj.name) == name:
-                    return 0
-        time.sleep(0.3)
-    print(f"nothing named {name!r} is shown", file=sys.stderr)
-    return 1
+    return wait_for(lambda app: any(text(obj.name) == name
+                                    for window in showing_windows(app)
+                                    for obj, _ in walk_shown(window)),
+                    f"nothing named {name!r} is shown", timeout)
 
 
 def find_named(app, name):

@@ -48,6 +48,8 @@ private slots:
     void altLetterLeavesPopupAlone();
 
 private:
+    // The planner, the editor, the name dialog and the plan window.
+    QList<QWidget *> openEveryWindow();
     static QAccessibleInterface *of(QObject *object)
     {
         return QAccessible::queryAccessibleInterface(object);
@@ -55,6 +57,7 @@ private:
 
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<frmMain> m_planner;
+    std::unique_ptr<frmSaveName> m_nameDialog;
 };
 
 namespace {
@@ -91,6 +94,7 @@ void TestAccessibility::init()
 
 void TestAccessibility::cleanup()
 {
+    m_nameDialog.reset();
     delete frmEditDish::existing();
     frmSplash::instance()->hide();
     m_planner.reset();
@@ -245,13 +249,17 @@ void TestAccessibility::suggestionColumnsNamed()
     }
 }
 
+QList<QWidget *> TestAccessibility::openEveryWindow()
+{
+    m_planner->DishesEditdishlist_Action();
+    m_nameDialog.reset(frmSaveName::instance(m_planner.get()));
+    return {m_planner.get(), frmEditDish::existing(), m_nameDialog.get(),
+            frmPlanDay::instance(m_planner.get())};
+}
+
 void TestAccessibility::everyKeyboardStopNamed()
 {
-    QVERIFY(m_planner->DishesEditdishlist_Action());
-    frmSaveName *dialog = frmSaveName::instance(m_planner.get());
-    QWidget *plans = frmPlanDay::instance(m_planner.get());
-    for (QWidget *window :
-         QList<QWidget *>{m_planner.get(), frmEditDish::existing(), dialog, plans}) {
+    for (QWidget *window : openEveryWindow()) {
         for (QWidget *control : window->findChildren<QWidget *>()) {
             if (!(control->focusPolicy() & Qt::TabFocus) || control->objectName().isEmpty() ||
                 control->objectName().startsWith(u"qt_"))
@@ -260,16 +268,11 @@ void TestAccessibility::everyKeyboardStopNamed()
                      qPrintable(window->objectName() + u'.' + control->objectName()));
         }
     }
-    delete dialog;
 }
 
 void TestAccessibility::namesMatchVisibleLabels()
 {
-    QVERIFY(m_planner->DishesEditdishlist_Action());
-    frmSaveName *dialog = frmSaveName::instance(m_planner.get());
-    QWidget *plans = frmPlanDay::instance(m_planner.get());
-    for (QWidget *window :
-         QList<QWidget *>{m_planner.get(), frmEditDish::existing(), dialog, plans}) {
+    for (QWidget *window : openEveryWindow()) {
         for (QPushButton *button : window->findChildren<QPushButton *>()) {
             if (button->objectName().isEmpty())
                 continue;
@@ -278,7 +281,6 @@ void TestAccessibility::namesMatchVisibleLabels()
                      qPrintable(button->objectName()));
         }
     }
-    delete dialog;
 }
 
 void TestAccessibility::suggestSupperByKey()
