@@ -325,11 +325,7 @@ closes_within "About Plendrix" 1 || fail "Return does not close About"
 step="quit"
 press ctrl+q
 expect_exit 0
-mapfile -t prefs <"$data/PlendrixPrefs"
-[ "${#prefs[@]}" -eq 3 ] || fail "PlendrixPrefs has ${#prefs[@]} lines"
-[ "${prefs[0]}" = "25,80" ] || fail "targets written as ${prefs[0]}"
-[[ "${prefs[1]}" =~ ^-?[0-9]+,-?[0-9]+$ ]] || fail "position written as ${prefs[1]}"
-[ "${prefs[2]}" = "Penwarden Vegetarian.dat" ] || fail "the preferences name ${prefs[2]}"
+check_prefs 25,80 "Penwarden Vegetarian.dat"
 {
     printf 'Plendrix last day\nPenwarden Vegetarian.dat\n'
     printf '%s\t%s\n' Breakfast "Two boiled eggs" Snack1 "Almonds (30 g)" \

@@ -85,10 +85,6 @@ step="quit"
 activate "$planner"
 xdotool key ctrl+q
 expect_exit 0
-mapfile -t prefs < "$data/PlendrixPrefs"
-[ "${#prefs[@]}" -eq 3 ] || fail "PlendrixPrefs has ${#prefs[@]} lines"
-[ "${prefs[0]}" = "20,80" ] || fail "targets written as ${prefs[0]}"
-[[ "${prefs[1]}" =~ ^-?[0-9]+,-?[0-9]+$ ]] || fail "position written as ${prefs[1]}"
-[ "${prefs[2]}" = "Morning.dat" ] || fail "the preferences name ${prefs[2]}"
+check_prefs 20,80 "Morning.dat"
 
 echo "journey completed"

@@ -128,6 +128,17 @@ answer_message() {
     xdotool key --window "$box" Return 2>/dev/null || true
 }
 
+# Checks the preferences the program left in $data: targets $1, a window
+# position, current list $2.
+check_prefs() {
+    local prefs
+    mapfile -t prefs <"$data/PlendrixPrefs"
+    [ "${#prefs[@]}" -eq 3 ] || fail "PlendrixPrefs has ${#prefs[@]} lines"
+    [ "${prefs[0]}" = "$1" ] || fail "targets written as ${prefs[0]}"
+    [[ "${prefs[1]}" =~ ^-?[0-9]+,-?[0-9]+$ ]] || fail "position written as ${prefs[1]}"
+    [ "${prefs[2]}" = "$2" ] || fail "the preferences name ${prefs[2]}"
+}
+
 # Sets file $1's time well into the past, and later checks it was not rewritten.
 age_file() { touch -d '2001-01-01 00:00' "$1"; }
 still_aged() { [ "$(stat -c %Y "$1")" = "$(date -d '2001-01-01 00:00' +%s)" ]; }
