@@ -25,7 +25,6 @@ script=x11_faults
 source "$(dirname "$0")/x11_support.bash"
 
 share=$(dirname "$binary")/../share/plendrix
-main_title="Plendrix - low carb meal planner"
 shipped="Varnholt New Diet Revolution.dat"
 # Message boxes carry the program's name as their title.
 box_title="Plendrix"
@@ -151,7 +150,7 @@ started_up() {
         xdotool mousemove --window "$splash" 100 70 click 1 2>/dev/null || true
         return 1
     fi
-    $splash_seen && shown "$main_title" >/dev/null
+    $splash_seen && shown "$planner_title" >/dev/null
 }
 # A failed save leaves the editor open after its message.
 save_over() { gone "Edit dish list" >/dev/null || [ "$boxes" -gt "$boxes_before_save" ]; }
@@ -159,7 +158,7 @@ never() { false; }
 
 planner_window() {
     local planner
-    planner=$(shown "$main_title" | head -n 1)
+    planner=$(shown "$planner_title" | head -n 1)
     [ -n "$planner" ] || fail "no main window"
     echo "$planner"
 }

@@ -20,15 +20,10 @@ source "$(dirname "$0")/x11_support.bash"
 share=$(dirname "$binary")/../share/plendrix
 export HOME=$work XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
-title="Plendrix - low carb meal planner"
 
 step="first start"
-"$binary" &
-app=$!
-wait_until 15 shown "$title" || fail "no main window titled \"$title\""
-wid=$(shown "$title" | head -n 1)
 # The splash is up for 3.5 seconds over the loaded list, then goes.
-wait_until 10 gone "About Plendrix" || fail "the splash did not hide"
+start_planner
 
 step="first-run files"
 for list in "Varnholt New Diet Revolution.dat" "Penwarden Vegetarian.dat"; do

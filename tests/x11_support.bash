@@ -75,6 +75,8 @@ expect_exit() {
 
 # Helpers for driving the program's windows.
 
+planner_title="Plendrix - low carb meal planner"
+
 # The id of the shown window with exactly this title, waiting for it.
 window() {
     wait_until 15 shown "$1" || fail "no window \"$1\""
@@ -113,7 +115,7 @@ start_program() {
     mkdir -p "$work/home"
     HOME="$work/home" XDG_DATA_HOME="$work/data" "$binary" &
     app=$!
-    planner=$(window "Plendrix - low carb meal planner")
+    planner=$(window "$planner_title")
     if shown "About Plendrix" >/dev/null 2>&1; then
         click "$(shown "About Plendrix" | head -n 1)" 100 70
     fi
@@ -142,8 +144,6 @@ check_prefs() {
 # Sets file $1's time well into the past, and later checks it was not rewritten.
 age_file() { touch -d '2001-01-01 00:00' "$1"; }
 still_aged() { [ "$(stat -c %Y "$1")" = "$(date -d '2001-01-01 00:00' +%s)" ]; }
-
-planner_title="Plendrix - low carb meal planner"
 
 # Starts the program ($binary) and waits for its main window, with the
 # start-up splash gone; sets `app` and `wid`.

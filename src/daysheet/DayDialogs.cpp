@@ -5,33 +5,24 @@
 #include <QPrinter>
 
 namespace {
-PdfPathHook &pdfPathHook()
-{
-    static PdfPathHook hook;
-    return hook;
-}
-
-PrinterHook &printerHook()
-{
-    static PrinterHook hook;
-    return hook;
-}
+PdfPathHook pdfPathHook;
+PrinterHook printerHook;
 } // namespace
 
 void setPdfPathHook(PdfPathHook hook)
 {
-    pdfPathHook() = std::move(hook);
+    pdfPathHook = std::move(hook);
 }
 
 void setPrinterHook(PrinterHook hook)
 {
-    printerHook() = std::move(hook);
+    printerHook = std::move(hook);
 }
 
 QString askPdfPath(const QString &suggested, QWidget *parent)
 {
-    if (pdfPathHook())
-        return pdfPathHook()(suggested);
+    if (pdfPathHook)
+        return pdfPathHook(suggested);
     QFileDialog dialog(parent, QStringLiteral("Save Day as PDF"), suggested,
                        QStringLiteral("PDF files (*.pdf)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
@@ -43,8 +34,8 @@ QString askPdfPath(const QString &suggested, QWidget *parent)
 
 bool askPrinter(QPrinter &printer, QWidget *parent)
 {
-    if (printerHook())
-        return printerHook()(printer);
+    if (printerHook)
+        return printerHook(printer);
     QPrintDialog dialog(&printer, parent);
     dialog.setWindowTitle(QStringLiteral("Print Day"));
     return dialog.exec() == QDialog::Accepted;

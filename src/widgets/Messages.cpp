@@ -7,27 +7,18 @@
 #include <cstdio>
 
 namespace {
-SorryHook &sorryHook()
-{
-    static SorryHook hook;
-    return hook;
-}
-
-QuestionHook &questionHook()
-{
-    static QuestionHook hook;
-    return hook;
-}
+SorryHook sorryHook;
+QuestionHook questionHook;
 } // namespace
 
 void setSorryHook(SorryHook hook)
 {
-    sorryHook() = std::move(hook);
+    sorryHook = std::move(hook);
 }
 
 void setQuestionHook(QuestionHook hook)
 {
-    questionHook() = std::move(hook);
+    questionHook = std::move(hook);
 }
 
 void sorry(const QString &message, QWidget *parent)
@@ -36,8 +27,8 @@ void sorry(const QString &message, QWidget *parent)
     // that drive the real program read it here.
     if (qEnvironmentVariableIsSet("PLENDRIX_ECHO_MESSAGES"))
         std::fprintf(stderr, "message: %s\n", message.toUtf8().constData());
-    if (sorryHook()) {
-        sorryHook()(message);
+    if (sorryHook) {
+        sorryHook(message);
         return;
     }
     QMessageBox::warning(parent, QApplication::applicationDisplayName(), message);
@@ -45,8 +36,8 @@ void sorry(const QString &message, QWidget *parent)
 
 bool askYesNo(const QString &question, const QString &detail, QWidget *parent)
 {
-    if (questionHook())
-        return questionHook()(question, detail);
+    if (questionHook)
+        return questionHook(question, detail);
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), question,
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setInformativeText(detail);
@@ -58,8 +49,8 @@ bool askDiscard(const QString &question, QWidget *parent)
 {
     if (qEnvironmentVariableIsSet("PLENDRIX_ECHO_MESSAGES"))
         std::fprintf(stderr, "question: %s\n", question.toUtf8().constData());
-    if (questionHook())
-        return questionHook()(question, QString());
+    if (questionHook)
+        return questionHook(question, QString());
     QMessageBox box(QMessageBox::Question, QApplication::applicationDisplayName(), question,
                     QMessageBox::NoButton, parent);
     // Own buttons: the standard Discard button is named after the desktop
