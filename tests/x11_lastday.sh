@@ -52,8 +52,7 @@ grep -q '^Total ' <<<"$planned" || fail "no day on the clipboard: $planned"
 [ "$(grep -c '(no dish)' <<<"$planned")" -eq 2 ] || fail "expected two empty meals: $planned"
 
 step="quit"
-xdotool key --window "$planner" ctrl+q 2>/dev/null || true
-expect_exit 0
+quit_with_ctrl_q "$planner"
 [ -f "$data/PlendrixLastDay" ] || fail "no PlendrixLastDay in the data folder"
 [ "$(head -n 1 "$data/PlendrixPrefs")" = "20,80" ] || fail "the preferences changed"
 
@@ -76,6 +75,5 @@ $planned
 --- reopened
 $reopened"
 
-xdotool key --window "$planner" ctrl+q 2>/dev/null || true
-expect_exit 0
+quit_with_ctrl_q "$planner"
 echo "last day reopened"

@@ -35,11 +35,7 @@ icons=$(xprop -id "$wid" _NET_WM_ICON)
 grep -q 'Icon (48 x 48)' <<<"$icons" || fail "the window has no icon"
 
 step="Ctrl+Q"
-xdotool windowfocus --sync "$wid"
-# The window may be gone before the key is released; the exit status below
-# tells whether the keys did their work.
-xdotool key --window "$wid" ctrl+q 2>/dev/null || true
-expect_exit 0
+quit_with_ctrl_q "$wid"
 # Only the lines that do not depend on where the window ended up.
 sed -n '1p;3p' "$data/PlendrixPrefs" | cmp -s - <(printf '20,80\nVarnholt New Diet Revolution.dat\n') \
     || fail "preferences after quitting: $(cat "$data/PlendrixPrefs")"

@@ -8,7 +8,9 @@ if [ -z "${PLENDRIX_X11_SERVER:-}" ]; then
     # (-displayfd), so that scripts run side by side never share one, as two
     # `xvfb-run -a` started together can. It listens on its local socket only.
     x11_dir=$(mktemp -d)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac \
+    # -noreset: the server does not start over whenever its last client
+    # goes, which it would do between a quit and the next start.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -ac -noreset \
         3>"$x11_dir/display" 2>"$x11_dir/log" &
     x11_server=$!
     for _ in $(seq 100); do
@@ -73,6 +75,24 @@ expect_exit() {
     [ "$status" -eq "$1" ] || fail "exit status $status, expected $1"
 }
 
+# Presses Ctrl+Q in window $1 until the program ends, and checks that it ends
+# with status 0. Qt matches a shortcut before it has taken in a focus change
+# that came in the same batch of events, so a press right after the window got
+# the focus can find no active window; a person never types that fast.
+quit_with_ctrl_q() {
+    for _ in 1 2 3; do
+        xdotool windowfocus --sync "$1" 2>/dev/null || true
+        press_and_release ctrl+q
+        wait_until 5 exited && break
+    done
+    expect_exit 0
+}
+
+# Keys that may close the window they go to are typed on the keyboard, not
+# sent to that window: a release sent to a window that is gone fails and
+# leaves the keys held, and their autorepeat then answers the next start.
+press_and_release() { xdotool key "$@"; }
+
 # Helpers for driving the program's windows.
 
 planner_title="Plendrix - low carb meal planner"
@@ -127,7 +147,7 @@ answer_message() {
     local box
     box=$(shown Plendrix | head -n 1)
     xdotool windowfocus --sync "$box"
-    xdotool key --window "$box" Return 2>/dev/null || true
+    press_and_release Return
 }
 
 # Checks the preferences the program left in $data: targets $1, a window
