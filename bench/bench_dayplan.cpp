@@ -57,7 +57,7 @@ double timeRanking(const DayPlanQuery &query, int runs)
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const double start = cpuMs();
-        const QList<DayPlan> plans = rankDayPlans(query);
+        const QList<RankedPlan> plans = rankDayPlans(query);
         times.push_back(cpuMs() - start);
         if (plans.size() != query.count)
             std::fprintf(stderr, "unexpected plan count %lld\n", qlonglong(plans.size()));
@@ -72,11 +72,11 @@ int main()
 {
     const DayPlanQuery twenty = sixOpenMeals(20, 1);
     const double start = cpuMs();
-    const QList<DayPlan> tried = rankDayPlansByTrial(twenty);
+    const QList<RankedPlan> tried = rankDayPlansByTrial(twenty);
     const double trialMs = cpuMs() - start;
     const double rankMs = timeRanking(twenty, 21);
     const bool same = [&] {
-        const QList<DayPlan> ranked = rankDayPlans(twenty);
+        const QList<RankedPlan> ranked = rankDayPlans(twenty);
         for (qsizetype i = 0; i < ranked.size(); ++i) {
             if (i >= tried.size() || ranked[i].positions != tried[i].positions ||
                 ranked[i].score != tried[i].score)

@@ -8,7 +8,7 @@
 
 // The ranking by trying every combination of the open meals' dishes, in plan
 // order, keeping the best `count`: what rankDayPlans must reproduce exactly.
-inline QList<DayPlan> rankDayPlansByTrial(const DayPlanQuery &query)
+inline QList<RankedPlan> rankDayPlansByTrial(const DayPlanQuery &query)
 {
     std::vector<int> open;
     std::vector<int> first; // the first position each open meal may take
@@ -26,7 +26,7 @@ inline QList<DayPlan> rankDayPlansByTrial(const DayPlanQuery &query)
     {
         float score;
         long long order;
-        DayPlan plan;
+        RankedPlan plan;
     };
     const auto worse = [](const Tried &a, const Tried &b) {
         return a.score < b.score || (a.score == b.score && a.order < b.order);
@@ -36,7 +36,7 @@ inline QList<DayPlan> rankDayPlansByTrial(const DayPlanQuery &query)
     for (size_t i = 0; i < open.size(); ++i)
         positions[size_t(open[i])] = first[i];
     for (long long order = 0;; ++order) {
-        DayPlan plan;
+        RankedPlan plan;
         plan.positions = positions;
         double carb = query.carbOver;
         double prot = query.protOver;
@@ -66,7 +66,7 @@ inline QList<DayPlan> rankDayPlansByTrial(const DayPlanQuery &query)
             k = first[i];
             if (i == 0) {
                 std::sort_heap(kept.begin(), kept.end(), worse);
-                QList<DayPlan> ranked;
+                QList<RankedPlan> ranked;
                 for (const Tried &t : kept)
                     ranked.append(t.plan);
                 return ranked;

@@ -34,10 +34,10 @@ Q_DECLARE_METATYPE(DayPlanSearchLimits)
 namespace {
 
 // Positions of the open meals, the score and the over/under to the last bit.
-QStringList describe(const QList<DayPlan> &plans)
+QStringList describe(const QList<RankedPlan> &plans)
 {
     QStringList rows;
-    for (const DayPlan &plan : plans) {
+    for (const RankedPlan &plan : plans) {
         QStringList positions;
         for (int k : plan.positions)
             positions.append(QString::number(k));
@@ -140,9 +140,9 @@ void TestDayPlan::matchesSupperSuggestions()
     query.open[4] = true;
     query.count = int(dinners.size());
 
-    QList<DayPlan> expected;
+    QList<RankedPlan> expected;
     for (const Suggestion &s : rankSuppers(day, dinners)) {
-        DayPlan plan;
+        RankedPlan plan;
         plan.positions[4] = s.position;
         plan.carbOver = s.carbOver;
         plan.protOver = s.protOver;
@@ -250,7 +250,7 @@ void TestDayPlan::leavingMealsEmpty()
     query.mayLeaveEmpty = mayLeaveEmpty;
     query.dishes[size_t(meal)] = {{"Big", 9.0f, 30.0f}, {"Bigger", 12.0f, 40.0f}};
     query.open[size_t(meal)] = true;
-    const QList<DayPlan> plans = rankDayPlans(query);
+    const QList<RankedPlan> plans = rankDayPlans(query);
     QCOMPARE(plans.size(), bestPosition == 0 ? 3 : 2);
     QCOMPARE(plans.first().positions[size_t(meal)], bestPosition);
     QCOMPARE(plans.first().score, bestPosition == 0 ? 0.0f : 39.0f);
@@ -285,9 +285,9 @@ void TestDayPlan::equalScoresComeInPlanOrder()
         query.dishes[size_t(m)] = QList<FoodItem>(60, FoodItem{});
         query.open[size_t(m)] = true;
     }
-    const QList<DayPlan> plans = rankDayPlans(query);
+    const QList<RankedPlan> plans = rankDayPlans(query);
     QCOMPARE(plans.size(), 50);
-    const auto positionsOf = [](const DayPlan &plan) {
+    const auto positionsOf = [](const RankedPlan &plan) {
         QStringList positions;
         for (int k : plan.positions)
             positions.append(QString::number(k));
@@ -298,7 +298,7 @@ void TestDayPlan::equalScoresComeInPlanOrder()
         first.append(positionsOf(plans[i]));
     QCOMPARE(first, firstPlans);
     QCOMPARE(positionsOf(plans.last()), fiftiethPlan);
-    for (const DayPlan &plan : plans)
+    for (const RankedPlan &plan : plans)
         QCOMPARE(plan.score, 100.0f);
 }
 
@@ -332,7 +332,7 @@ void TestDayPlan::openMealWithoutDishesStaysEmpty()
     query.protOver = -10.0;
     query.open.fill(true);
     query.dishes[2] = {{"Salad", 3.0f, 4.0f}, {"Steak", 0.0f, 10.0f}};
-    const QList<DayPlan> plans = rankDayPlans(query);
+    const QList<RankedPlan> plans = rankDayPlans(query);
     QCOMPARE(plans.size(), 2);
     QCOMPARE(plans[0].positions, (std::array{0, 0, 2, 0, 0, 0}));
     QCOMPARE(plans[0].score, 3.0f);

@@ -882,9 +882,9 @@ bool mayStayEmpty(int meal)
     return meal == 1 || meal == 3 || meal == 5;
 }
 
-DayPlan scoreDayPlan(const DayPlanQuery &query, const std::array<int, MealCount> &positions)
+RankedPlan scoreDayPlan(const DayPlanQuery &query, const std::array<int, MealCount> &positions)
 {
-    DayPlan plan;
+    RankedPlan plan;
     plan.positions = positions;
     double carb = query.carbOver;
     double prot = query.protOver;
@@ -902,14 +902,21 @@ DayPlan scoreDayPlan(const DayPlanQuery &query, const std::array<int, MealCount>
     return plan;
 }
 
-QList<DayPlan> rankDayPlans(const DayPlanQuery &query)
+QList<RankedPlan> rankDayPlans(const DayPlanQuery &query)
 {
     return rankDayPlans(query, DayPlanSearchLimits{});
 }
 
-QList<DayPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLimits &limits)
+QList<RankedPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLimits &limits)
 {
-    QList<DayPlan> ranked;
+    return rankDayPlans(query, limits, nullptr);
+}
+
+QList<RankedPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLimits &limits,
+                               RankingControl *control)
+{
+    (void)control;
+    QList<RankedPlan> ranked;
     std::vector<OpenMeal> meals = openMeals(query);
     if (meals.empty() || query.count <= 0)
         return ranked;

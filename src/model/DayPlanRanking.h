@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,7 +30,7 @@ struct DayPlanQuery
 bool mayStayEmpty(int meal);
 
 // One completion of the day. Position 0 means no dish; fixed meals hold -1.
-struct DayPlan
+struct RankedPlan
 {
     std::array<int, MealCount> positions{-1, -1, -1, -1, -1, -1};
     double carbOver = 0.0;
@@ -40,13 +41,13 @@ struct DayPlan
 // The day's over/under with the open meals holding `positions`:
 // over + the chosen amounts in meal order - what the open meals hold now.
 // Every ranking of plans scores with exactly this arithmetic.
-DayPlan scoreDayPlan(const DayPlanQuery &query, const std::array<int, MealCount> &positions);
+RankedPlan scoreDayPlan(const DayPlanQuery &query, const std::array<int, MealCount> &positions);
 
 // The query.count best plans, best first. Equal scores come in plan order:
 // by the position of the first open meal, then of the next, and so on, with
 // "no dish" before dish 1. An open meal without dishes can only stay empty.
 // No open meal gives no plans.
-QList<DayPlan> rankDayPlans(const DayPlanQuery &query);
+QList<RankedPlan> rankDayPlans(const DayPlanQuery &query);
 
 // How the ranking trades memory for time. The defaults suit every list; tests
 // shrink them to take small lists down each path of the search.
@@ -66,4 +67,22 @@ struct DayPlanSearchLimits
     size_t stripeSums = size_t(1) << 17;
 };
 
-QList<DayPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLimits &limits);
+QList<RankedPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLimits &limits);
+
+// Lets the thread that asked for a ranking stop it, and follow it, while it
+// runs on another thread.
+struct RankingControl
+{
+    // Set by the asker when the result is no longer wanted: the ranking then
+    // returns soon, with no plans.
+    std::atomic<bool> cancelled{false};
+    // How far the search has come, 0 to 100, for a progress display.
+    std::atomic<int> percent{0};
+    // Read once the ranking has returned: false when a budget ended the
+    // search early and the plans are the best it had found, not certainly the
+    // best there are.
+    std::atomic<bool> exact{true};
+};
+
+QList<RankedPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLimits &limits,
+                               RankingControl *control);

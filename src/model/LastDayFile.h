@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/MealTable.h"
+#include "model/ProgramFiles.h"
 
 #include <QString>
 
@@ -27,7 +28,7 @@ struct LastDay
     std::array<QString, MealCount> dishes;
 };
 
-inline constexpr QLatin1StringView LastDayFileName("PlendrixLastDay");
+// Its name is LastDayFileName, in model/ProgramFiles.h.
 
 QByteArray lastDayBytes(const LastDay &day);
 

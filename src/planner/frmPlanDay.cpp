@@ -52,7 +52,7 @@ frmPlanDay::frmPlanDay(frmMain *planner) : QWidget(planner, Qt::Window), m_plann
     setWindowTitle(QStringLiteral("Plan the rest of the day"));
     setFixedSize(622, 400);
     createControls();
-    connect(&m_watcher, &QFutureWatcher<QList<DayPlan>>::finished, this, &frmPlanDay::showPlans);
+    connect(&m_watcher, &QFutureWatcher<QList<RankedPlan>>::finished, this, &frmPlanDay::showPlans);
     Recompute();
 }
 
@@ -134,7 +134,7 @@ void frmPlanDay::Recompute()
 
     // A full list takes tens of milliseconds; the window stays responsive
     // meanwhile, and a newer request replaces the one still running.
-    auto promise = std::make_shared<QPromise<QList<DayPlan>>>();
+    auto promise = std::make_shared<QPromise<QList<RankedPlan>>>();
     promise->start();
     m_watcher.setFuture(promise->future());
     QThreadPool::globalInstance()->start([promise, query] {
@@ -146,8 +146,8 @@ void frmPlanDay::Recompute()
 
 void frmPlanDay::showPlans()
 {
-    const QList<DayPlan> plans =
-        m_watcher.future().resultCount() > 0 ? m_watcher.result() : QList<DayPlan>();
+    const QList<RankedPlan> plans =
+        m_watcher.future().resultCount() > 0 ? m_watcher.result() : QList<RankedPlan>();
     QList<int> open;
     QStringList headings;
     for (int m = 0; m < MealCount; ++m) {
@@ -162,7 +162,7 @@ void frmPlanDay::showPlans()
     lbPlans->setHeaderLabels(headings);
 
     QList<QTreeWidgetItem *> rows;
-    for (const DayPlan &plan : plans) {
+    for (const RankedPlan &plan : plans) {
         auto *row = new QTreeWidgetItem;
         for (int column = 0; column < open.size(); ++column) {
             const int m = open[column];

@@ -53,7 +53,7 @@ private:
     void showPlans();
 
     frmMain *m_planner;
-    QFutureWatcher<QList<DayPlan>> m_watcher;
+    QFutureWatcher<QList<RankedPlan>> m_watcher;
     // The request the running ranking answers.
     DayPlanQuery m_query;
     // The meal of each dish column of the rows shown.

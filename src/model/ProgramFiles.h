@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QLatin1StringView>
+
+// The names of the files and folders the program keeps in its data folder
+// beside the dish lists. None of them is ever a dish list, whatever its letter
+// case, so that no list can overwrite one of them or be overwritten by it.
+inline constexpr QLatin1StringView PrefsFileName("PlendrixPrefs");
+inline constexpr QLatin1StringView LastDayFileName("PlendrixLastDay");
+// Held while a Plendrix runs on this data folder.
+inline constexpr QLatin1StringView LockFileName("PlendrixLock");
+// The plan window's own size.
+inline constexpr QLatin1StringView PlanWindowFileName("PlendrixPlanWindow");
+// The diary of kept days (a folder) and the food table's own settings.
+inline constexpr QLatin1StringView DaysFolderName("PlendrixDays");
+inline constexpr QLatin1StringView FoodTableFileName("PlendrixFoodTable");
+
+inline constexpr QLatin1StringView ProgramFileNames[] = {
+    PrefsFileName,      LastDayFileName, LockFileName,
+    PlanWindowFileName, DaysFolderName,  FoodTableFileName,
+};
