@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 // What the tests of the model need, and nothing that draws: a temporary home
 // and plain file reads and writes. Window tests include TestSupport.h.
@@ -54,8 +55,18 @@ inline bool writeAll(const QString &path, const QByteArray &bytes)
 // Puts at `path` something a list file name may lead to that is no list:
 // "fifo", "zero" (a link to /dev/zero), "folder", or "huge" (the regular file
 // at `path` grown one byte past the size limit, sparse so it takes no room).
+// For saves, which must never replace what they find there: "device" (a null
+// device node of the test's own, never the system's, so that a faulty save
+// replaces nothing that matters), and "link to fifo", "link to folder",
+// "link to device" (the thing beside `path`, named "<path> target").
 inline bool makeNonList(const QString &kind, const QString &path)
 {
+    if (kind.startsWith(u"link to ")) {
+        const QString target = path + QStringLiteral(" target");
+        return makeNonList(kind.sliced(8), target) && QFile::link(target, path);
+    }
+    if (kind == u"device")
+        return mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
     if (kind == u"fifo")
         return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
     if (kind == u"zero")

@@ -26,22 +26,17 @@ void applyPrefs(frmMain &window, const Prefs &prefs)
 // run goes on with the standard settings.
 Prefs readPrefsFile(const QString &path, QWidget *parent)
 {
-    QFile file(path);
     // A FIFO or device would hold start-up forever.
-    if (!QFileInfo(path).isFile()) {
-        sorry(QStringLiteral("Sorry, I can't read the prefs file, so the standard settings are "
-                             "used this time: it is not a regular file"),
-              parent);
-        return Prefs{};
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
+    QString error;
+    const std::optional<Prefs> prefs = loadPrefsFile(path, &error);
+    if (!prefs) {
         sorry(QStringLiteral("Sorry, I can't read the prefs file, so the standard settings are "
                              "used this time: ") +
-                  file.errorString(),
+                  error,
               parent);
         return Prefs{};
     }
-    return readPrefs(file);
+    return *prefs;
 }
 
 Prefs firstRunPrefs(QWidget *parent)

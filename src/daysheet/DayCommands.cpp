@@ -5,6 +5,7 @@
 #include "model/DayPlan.h"
 #include "model/LastDayFile.h"
 #include "model/ListFolder.h"
+#include "model/NumberText.h"
 #include "model/SafeWrite.h"
 #include "widgets/Messages.h"
 #include "widgets/myLib.h"
@@ -44,6 +45,81 @@ QAction *dayItem(QMenu *menu, QAction *before, const char *name, const QString &
 void separator(QMenu *menu, QAction *before, const char *name)
 {
     menu->insertSeparator(before)->setObjectName(QLatin1StringView(name));
+}
+
+// The day shown, as the last-day file keeps it.
+LastDay dayShown(const frmMain &window)
+{
+    LastDay day;
+    day.listFile = window.dietfile;
+    for (int m = 0; m < MealCount; ++m) {
+        const int row = window.pm(m)->currentIndex();
+        if (row <= 0)
+            continue;
+        const FoodItem &dish = window.meal(m).at(row);
+        day.dishes[size_t(m)] = dish.Name;
+        day.amounts[size_t(m)] = DishAmounts{numberText(dish.Carb), numberText(dish.Prot)};
+    }
+    return day;
+}
+
+struct DishMatch
+{
+    int row = 0; // of the meal's popup; 0 for no dish, -1 when not found
+    bool byNameAlone = false;
+};
+
+// Meal m's dish of the last day among the current list's `dishes`: the first
+// with its name and amounts, or when none has both, the first with its name.
+DishMatch findDish(const QList<FoodItem> &dishes, const LastDay &last, int m)
+{
+    const QString &name = last.dishes[size_t(m)];
+    if (name.isEmpty())
+        return {};
+    const std::optional<DishAmounts> &amounts = last.amounts[size_t(m)];
+    const auto rowOf = [&](auto matches) {
+        const auto found = std::find_if(dishes.cbegin(), dishes.cend(), matches);
+        return found == dishes.cend() ? -1 : int(found - dishes.cbegin()) + 1;
+    };
+    const auto sameName = [&](const FoodItem &dish) { return dish.Name == name; };
+    if (amounts) {
+        const int row = rowOf([&](const FoodItem &dish) {
+            return sameName(dish) && numberText(dish.Carb) == amounts->carb &&
+                   numberText(dish.Prot) == amounts->prot;
+        });
+        if (row > 0)
+            return {row, false};
+    }
+    const int row = rowOf(sameName);
+    // An older file has no amounts: its name is all there is to go by.
+    return {row, row > 0 && amounts.has_value()};
+}
+
+QString partialReopenMessage(const LastDay &last, const QStringList &missing,
+                             const QStringList &byNameAlone, const QString &currentList)
+{
+    QStringList what;
+    if (!missing.isEmpty())
+        what << QStringLiteral("these dishes of the last day are not in the current list, so "
+                               "their meals stay empty: ") +
+                    missing.join(QStringLiteral(", "));
+    if (!byNameAlone.isEmpty())
+        what << QStringLiteral("these dishes of the last day have other amounts in the current "
+                               "list, so I chose them by their name alone: ") +
+                    byNameAlone.join(QStringLiteral(", "));
+    QString list = chooserRowText(last.listFile);
+    if (list.isEmpty())
+        list = last.listFile;
+    const QString planned =
+        last.listFile.compare(currentList, Qt::CaseInsensitive) == 0
+            ? QStringLiteral("The day was planned with this list, \"%1\", which has changed "
+                             "since.")
+                  .arg(list)
+            : QStringLiteral("The day was planned with the list \"%1\": choose that list and "
+                             "reopen the day to get all of it.")
+                  .arg(list);
+    return QStringLiteral("Sorry, ") + what.join(QStringLiteral("; ")) + QStringLiteral(". ") +
+           planned + QStringLiteral(" The kept day stays as it was until you choose a dish.");
 }
 
 } // namespace
@@ -136,72 +212,69 @@ bool frmMain::FileSaveDayasPDF_Action()
 
 bool frmMain::FileReopenLastDay_Action()
 {
-    QFile file(myLib::dataFile(LastDayFileName));
-    if (file.fileName().isEmpty() || !file.exists()) {
+    const QString path = myLib::programFile(LastDayFileName);
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
         sorry(QStringLiteral("Sorry, there is no last day to reopen yet."), this);
         return true;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        sorry(QStringLiteral("Sorry, I can't read the last day: ") + file.errorString(), this);
+    const QString damaged =
+        QStringLiteral("Sorry, the file of the last day is damaged, so there is no day to reopen.");
+    QFile file(path);
+    QString reason;
+    if (!openRegularFile(file, MaxLastDayBytes, &reason)) {
+        const QFileInfo info(path);
+        sorry(info.isFile() && info.size() > MaxLastDayBytes
+                  ? damaged
+                  : QStringLiteral("Sorry, I can't read the last day: ") + reason,
+              this);
         return true;
     }
-    const std::optional<LastDay> last =
-        file.size() <= MaxLastDayBytes ? readLastDay(file) : std::nullopt;
+    const std::optional<LastDay> last = readLastDay(file, MaxLastDayBytes);
     if (!last) {
-        sorry(QStringLiteral("Sorry, the file of the last day is damaged, so there is no day to "
-                             "reopen."),
-              this);
+        sorry(damaged, this);
         return true;
     }
     QStringList missing;
+    QStringList byNameAlone;
     for (int m = 0; m < MealCount; ++m) {
-        const QString &name = last->dishes[size_t(m)];
-        int row = 0;
-        if (!name.isEmpty()) {
-            const QList<FoodItem> dishes = dishesOf(m);
-            const auto found =
-                std::find_if(dishes.cbegin(), dishes.cend(),
-                             [&](const FoodItem &dish) { return dish.Name == name; });
-            if (found != dishes.cend())
-                row = int(found - dishes.cbegin()) + 1;
-            else
-                missing << u'"' + name + QStringLiteral("\" (") +
-                               QLatin1StringView(Meals[size_t(m)].initialRow0) + u')';
-        }
+        const DishMatch match = findDish(dishesOf(m), *last, m);
+        const QString named = u'"' + last->dishes[size_t(m)] + QStringLiteral("\" (") +
+                              QLatin1StringView(Meals[size_t(m)].initialRow0) + u')';
+        if (match.row < 0)
+            missing << named;
+        else if (match.byNameAlone)
+            byNameAlone << named;
         // As a user's choice: fields, totals and meters follow.
-        selectRow(pm(m), row);
+        selectRow(pm(m), std::max(match.row, 0));
     }
-    if (!missing.isEmpty()) {
-        sorry(QStringLiteral("Sorry, these dishes of the last day are not in the current list, so "
-                             "their meals stay empty: ") +
-                  missing.join(QStringLiteral(", ")),
-              this);
-    }
+    m_partlyReopenedDay.clear();
+    if (missing.isEmpty() && byNameAlone.isEmpty())
+        return true;
+    // What Quit would keep now is less than the file holds: it stays as it
+    // is until the user makes the day their own by choosing a dish.
+    m_partlyReopenedDay = lastDayBytes(dayShown(*this));
+    sorry(partialReopenMessage(*last, missing, byNameAlone, dietfile), this);
     return true;
 }
 
 void frmMain::saveLastDay()
 {
-    const QString path = myLib::dataFile(LastDayFileName);
+    const QString path = myLib::programFile(LastDayFileName);
     if (path.isEmpty())
         return;
-    LastDay day;
-    day.listFile = dietfile;
-    bool anyDish = false;
-    for (int m = 0; m < MealCount; ++m) {
-        const int row = pm(m)->currentIndex();
-        if (row > 0) {
-            day.dishes[size_t(m)] = meal(m).at(row).Name;
-            anyDish = true;
-        }
-    }
+    const LastDay day = dayShown(*this);
     // Start-up always shows an empty day: closing before choosing anything
     // must not wipe the day worth reopening.
-    if (!anyDish)
+    if (std::all_of(day.dishes.cbegin(), day.dishes.cend(),
+                    [](const QString &name) { return name.isEmpty(); }))
         return;
     const QByteArray bytes = lastDayBytes(day);
-    if (QFile old(path);
-        old.open(QIODevice::ReadOnly) && old.size() == bytes.size() && old.readAll() == bytes)
+    if (bytes == m_partlyReopenedDay)
+        return;
+    // Only a regular file is compared: opening a FIFO would wait for a writer
+    // forever. The save below refuses anything else with its reason.
+    if (QFile old(path); openRegularFile(old, MaxLastDayBytes, nullptr) &&
+                         old.size() == bytes.size() && old.readAll() == bytes)
         return;
     QString error;
     if (!saveFile(

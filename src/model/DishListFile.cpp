@@ -93,20 +93,18 @@ std::optional<DishLists> loadDishListFile(const QString &path, QString *error)
             *error = reason;
         return std::nullopt;
     };
-    // Opening a FIFO would wait for a writer forever and a device never ends:
-    // neither is a list, whatever its name. Links are followed to what they name.
-    const QFileInfo info(path);
-    if (!info.exists())
-        return fail(QStringLiteral("it does not exist"));
-    if (!info.isFile())
-        return fail(QStringLiteral("it is not a regular file"));
     const QString tooLarge = QStringLiteral("it is larger than %1 MB, more than any dish list")
                                  .arg(DishListByteLimit / (1024 * 1024));
-    if (info.size() > DishListByteLimit)
-        return fail(tooLarge);
+    // Opening a FIFO would wait for a writer forever and a device never ends:
+    // neither is a list, whatever its name. Links are followed to what they name.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
+    QString reason;
+    if (!openRegularFile(file, DishListByteLimit, &reason)) {
+        const QFileInfo info(path);
+        if (info.isFile() && info.size() > DishListByteLimit)
+            return fail(tooLarge);
+        return fail(reason);
+    }
     // The size was looked at before opening; a file growing since is caught here.
     std::optional<DishLists> dishes = ReadDishList(file, DishListByteLimit);
     if (!dishes)

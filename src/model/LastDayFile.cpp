@@ -3,6 +3,7 @@
 #include "model/LineReader.h"
 
 #include <QIODevice>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <iterator>
@@ -56,19 +57,34 @@ std::optional<QString> unescaped(QStringView text)
     return name;
 }
 
+// As the dish-list files write an amount: digits with an optional sign,
+// decimal point and exponent.
+bool isAmount(QStringView text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?$"));
+    return number.match(text).hasMatch();
+}
+
 } // namespace
 
 QByteArray lastDayBytes(const LastDay &day)
 {
     QString text = Signature + u'\n' + escaped(day.listFile) + u'\n';
-    for (int m = 0; m < MealCount; ++m)
-        text += Meals[size_t(m)].header + u'\t' + escaped(day.dishes[size_t(m)]) + u'\n';
+    for (int m = 0; m < MealCount; ++m) {
+        const QString &name = day.dishes[size_t(m)];
+        text += Meals[size_t(m)].header + u'\t' + escaped(name);
+        if (const std::optional<DishAmounts> &amounts = day.amounts[size_t(m)];
+            amounts && !name.isEmpty())
+            text += u'\t' + amounts->carb + u'\t' + amounts->prot;
+        text += u'\n';
+    }
     return text.toUtf8();
 }
 
-std::optional<LastDay> readLastDay(QIODevice &device)
+std::optional<LastDay> readLastDay(QIODevice &device, qint64 byteLimit)
 {
-    LineReader reader(device);
+    LineReader reader(device, byteLimit);
     QString line;
     if (!reader.readLine(line) || line != Signature)
         return std::nullopt;
@@ -83,10 +99,15 @@ std::optional<LastDay> readLastDay(QIODevice &device)
         const QString prefix = Meals[size_t(m)].header + u'\t';
         if (!reader.readLine(line) || !line.startsWith(prefix))
             return std::nullopt;
-        const std::optional<QString> dish = unescaped(QStringView(line).sliced(prefix.size()));
+        const QList<QStringView> fields = QStringView(line).sliced(prefix.size()).split(u'\t');
+        const std::optional<QString> dish = unescaped(fields[0]);
         if (!dish)
             return std::nullopt;
         day.dishes[size_t(m)] = *dish;
+        if (fields.size() == 3 && !dish->isEmpty() && isAmount(fields[1]) && isAmount(fields[2]))
+            day.amounts[size_t(m)] = DishAmounts{fields[1].toString(), fields[2].toString()};
+        else if (fields.size() != 1)
+            return std::nullopt;
     }
     return day;
 }

@@ -1,12 +1,15 @@
 #include "model/ListFolder.h"
 
+#include "model/ProgramFiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 bool isListedAsDishList(const QString &fileName)
 {
-    return fileName.contains(DishListExtension, Qt::CaseInsensitive);
+    return fileName.contains(DishListExtension, Qt::CaseInsensitive) &&
+           !isProgramFileName(fileName);
 }
 
 QString chooserRowText(const QString &fileName)

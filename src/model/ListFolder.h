@@ -12,6 +12,8 @@ inline constexpr QLatin1StringView DishListExtension(".dat");
 // The chooser row for a folder item, or an empty string when the item is not a
 // dish list: its name with the first ".dat" (any case) removed.
 QString chooserRowText(const QString &fileName);
+// A name with ".dat" (any case) in it, and never one of the program's own
+// files (model/ProgramFiles.h).
 bool isListedAsDishList(const QString &fileName);
 
 // File names of the data folder in the platform's order (no sorting), regular

@@ -4,6 +4,7 @@
 #include "model/NumberText.h"
 #include "model/SafeWrite.h"
 
+#include <QFile>
 #include <QIODevice>
 
 #include <cmath>
@@ -20,7 +21,9 @@ int wholePixels(QStringView field)
 
 Prefs readPrefs(QIODevice &device)
 {
-    LineReader reader(device);
+    // A file that grew past the limit since it was opened reads as far as
+    // the limit and no further.
+    LineReader reader(device, PrefsByteLimit);
     QString targets;
     QString position;
     QString dietfile;
@@ -35,6 +38,14 @@ Prefs readPrefs(QIODevice &device)
     prefs.top = wholePixels(positionFields.value(1));
     prefs.dietfile = dietfile;
     return prefs;
+}
+
+std::optional<Prefs> loadPrefsFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!openRegularFile(file, PrefsByteLimit, error))
+        return std::nullopt;
+    return readPrefs(file);
 }
 
 void writePrefs(QIODevice &device, const Prefs &prefs)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLatin1StringView>
+#include <QStringView>
 
 // The names of the files and folders the program keeps in its data folder
 // beside the dish lists. None of them is ever a dish list, whatever its letter
@@ -19,3 +20,14 @@ inline constexpr QLatin1StringView ProgramFileNames[] = {
     PrefsFileName,      LastDayFileName, LockFileName,
     PlanWindowFileName, DaysFolderName,  FoodTableFileName,
 };
+
+// True when `name` is one of them in any letter case: on a file system that
+// ignores case, any spelling is that file.
+inline bool isProgramFileName(QStringView name)
+{
+    for (QLatin1StringView own : ProgramFileNames) {
+        if (name.compare(own, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}

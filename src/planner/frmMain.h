@@ -153,4 +153,7 @@ private:
     bool m_closed = false;
     // The chooser row of the current list, where a refused switch goes back to.
     int m_bookRow = -1;
+    // The day a reopen restored only in part, as the last-day file would keep
+    // it: closing on that day leaves the fuller day of the file alone.
+    QByteArray m_partlyReopenedDay;
 };

@@ -1,7 +1,7 @@
 #include "widgets/myLib.h"
 
 #include "model/ListFolder.h"
-#include "model/Prefs.h"
+#include "model/ProgramFiles.h"
 #include "widgets/Messages.h"
 
 #include <QCoreApplication>
@@ -59,7 +59,7 @@ void MakePrefsFileName()
 {
     if (!state().dataFolder.isEmpty()) {
         QDir().mkpath(state().dataFolder);
-        state().prefsFile = QDir(state().dataFolder).filePath(state().appName + PrefsFileSuffix);
+        state().prefsFile = programFile(PrefsFileName);
     }
     if (state().prefsFile.isEmpty())
         sorry(QStringLiteral("Sorry, I can't seem to create the prefs folder"));
@@ -87,17 +87,16 @@ QString PrefsFile()
 
 QString dataFile(const QString &name)
 {
-    if (state().dataFolder.isEmpty() || !isPlainFileName(name) || isPrefsFileName(name))
+    if (state().dataFolder.isEmpty() || !isPlainFileName(name) || isProgramFileName(name))
         return {};
     return QDir(state().dataFolder).filePath(name);
 }
 
-bool isPrefsFileName(const QString &name)
+QString programFile(QLatin1StringView name)
 {
-    // Letter case ignored: on a file system that ignores it too, any spelling
-    // is the preferences file.
-    return !state().appName.isEmpty() &&
-           name.compare(state().appName + PrefsFileSuffix, Qt::CaseInsensitive) == 0;
+    if (state().dataFolder.isEmpty())
+        return {};
+    return QDir(state().dataFolder).filePath(name);
 }
 
 QString resourcesFolder()

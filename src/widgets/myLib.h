@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLatin1StringView>
 #include <QString>
 
 // The program's identity and its place on disk, set up once at start-up.
@@ -18,13 +19,15 @@ QString AppBundleID();
 QString ApplicationDataFolder();
 QString PrefsFile();
 
-// Path of a file in the data folder, or an empty string when there is no data
-// folder, `name` is not a plain file name there, or it names the preferences
-// file (which is never a dish list).
+// Path of a dish list in the data folder, or an empty string when there is no
+// data folder, `name` is not a plain file name there, or it names one of the
+// program's own files (isProgramFileName, in any letter case), which is never
+// a dish list.
 QString dataFile(const QString &name);
 
-// True when `name` is the preferences file's name, in any letter case.
-bool isPrefsFileName(const QString &name);
+// Path of one of the program's own files (model/ProgramFiles.h) in the data
+// folder, or an empty string when there is no data folder.
+QString programFile(QLatin1StringView name);
 
 // The folder of the program's shipped resources: "Resources" inside an
 // application bundle, <prefix>/share/plendrix elsewhere, found from the
