@@ -103,6 +103,12 @@ private slots:
     void closeKeepsTheDay();
     void closeWithEmptyDayKeepsOldDay();
     void failedKeepSaysSorry();
+    void reopenTellsSameNamesApart_data();
+    void reopenTellsSameNamesApart();
+    void partialReopenKeepsTheKeptDay_data();
+    void partialReopenKeepsTheKeptDay();
+    void lastDayThatIsNoFile_data();
+    void lastDayThatIsNoFile();
 
 private:
     void startOn(const QString &fileName);
@@ -368,15 +374,36 @@ void TestDaySheet::reopen_data()
 
     QTest::newRow("same list") << plannedBytes << "Diet.dat" << false
                                << QList<int>{1, 0, 2, 0, 2, 1} << QStringList();
+    const QString kept(" The kept day stays as it was until you choose a dish.");
     QTest::newRow("a dish renamed since")
         << plannedBytes << "Diet.dat" << true << QList<int>{1, 0, 0, 0, 2, 1}
         << QStringList{"Sorry, these dishes of the last day are not in the current list, so "
-                       "their meals stay empty: \"Shared soup\" (Lunch)"};
+                       "their meals stay empty: \"Shared soup\" (Lunch). The day was planned "
+                       "with this list, \"Diet\", which has changed since." +
+                       kept};
     QTest::newRow("another list current")
         << plannedBytes << "Other.dat" << false << QList<int>{0, 0, 1, 0, 0, 1}
         << QStringList{"Sorry, these dishes of the last day are not in the current list, so "
                        "their meals stay empty: \"Bacon and eggs\" (Breakfast), "
-                       "\"Crème brûlée & <cream>\" (Dinner)"};
+                       "\"Crème brûlée & <cream>\" (Dinner). The day was planned with the list "
+                       "\"Diet\": choose that list and reopen the day to get all of it." +
+                       kept};
+    // Amounts kept with the names: the list's "Green beans" (3/1) differ from
+    // the day's (4/2), and the name alone finds them.
+    LastDay withAmounts = planned;
+    withAmounts.amounts = {DishAmounts{"1", "21"}, std::nullopt,           DishAmounts{"4", "6"},
+                           std::nullopt,           DishAmounts{"12", "4"}, DishAmounts{"4", "2"}};
+    QTest::newRow("amounts kept, another list current")
+        << lastDayBytes(withAmounts) << "Other.dat" << false << QList<int>{0, 0, 1, 0, 0, 1}
+        << QStringList{"Sorry, these dishes of the last day are not in the current list, so "
+                       "their meals stay empty: \"Bacon and eggs\" (Breakfast), "
+                       "\"Crème brûlée & <cream>\" (Dinner); these dishes of the last day have "
+                       "other amounts in the current list, so I chose them by their name alone: "
+                       "\"Green beans\" (Side dish). The day was planned with the list "
+                       "\"Diet\": choose that list and reopen the day to get all of it." +
+                       kept};
+    QTest::newRow("amounts kept, same list") << lastDayBytes(withAmounts) << "Diet.dat" << false
+                                             << QList<int>{1, 0, 2, 0, 2, 1} << QStringList();
     QTest::newRow("damaged file")
         << QByteArray("Plendrix last day\nDiet.dat\nBreakfast\tBacon") << "Diet.dat" << false
         << untouched
@@ -462,6 +489,140 @@ void TestDaySheet::failedKeepSaysSorry()
     QCOMPARE(m_home->messages.size(), 1);
     QVERIFY(m_home->messages[0].startsWith(
         QStringLiteral("Sorry, I can't seem to save the day for reopening it later: ")));
+}
+
+void TestDaySheet::reopenTellsSameNamesApart_data()
+{
+    // Two lunches named alike; the file names one of them.
+    QTest::addColumn<QByteArray>("lunch"); // the lunch line of the file
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("the first") << QByteArray("Lunch A\t5\t30") << 1 << QStringList();
+    QTest::newRow("the second") << QByteArray("Lunch A\t6\t31") << 2 << QStringList();
+    QTest::newRow("neither: by name alone")
+        << QByteArray("Lunch A\t7\t32") << 1
+        << QStringList{"Sorry, these dishes of the last day have other amounts in the current "
+                       "list, so I chose them by their name alone: \"Lunch A\" (Lunch). The day "
+                       "was planned with this list, \"Diet\", which has changed since. The kept "
+                       "day stays as it was until you choose a dish."};
+    QTest::newRow("a file from before amounts were kept")
+        << QByteArray("Lunch A") << 1 << QStringList();
+    QTest::newRow("an amount that is no number") << QByteArray("Lunch A\t6\tx") << 0
+                                                 << QStringList{"Sorry, the file of the last day "
+                                                                "is damaged, so there is no day "
+                                                                "to reopen."};
+    QTest::newRow("one amount only") << QByteArray("Lunch A\t6") << 0
+                                     << QStringList{"Sorry, the file of the last day is damaged, "
+                                                    "so there is no day to reopen."};
+}
+
+void TestDaySheet::reopenTellsSameNamesApart()
+{
+    QFETCH(QByteArray, lunch);
+    QFETCH(int, row);
+    DishLists lists = dietList();
+    lists[2] = {{"Lunch A", 5, 30}, {"Lunch A", 6, 31}};
+    QString error;
+    QVERIFY(saveDishList(m_home->dataFile("Diet.dat"), lists, "Diet.dat", &error));
+    QVERIFY(writeAll(m_home->dataFile(QString(LastDayFileName)),
+                     "Plendrix last day\nDiet.dat\nBreakfast\t\nSnack1\t\nLunch\t" + lunch +
+                         "\nSnack2\t\nSupper\t\nSide dish\t\n"));
+    startOn(QStringLiteral("Diet.dat"));
+
+    item("FileReopenLastDay")->trigger();
+    QTEST(m_home->messages, "messages");
+    QCOMPARE(m_window->pm(2)->currentIndex(), row);
+
+    // Chosen and kept again, the day remembers which of the two it was.
+    m_window->selectRow(m_window->pm(2), 2);
+    m_window->saveLastDay();
+    QFile file(m_home->dataFile(QString(LastDayFileName)));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::optional<LastDay> kept = readLastDay(file);
+    QVERIFY(kept);
+    QCOMPARE(kept->dishes[2], QStringLiteral("Lunch A"));
+    QCOMPARE(kept->amounts[2], (DishAmounts{"6", "31"}));
+}
+
+void TestDaySheet::partialReopenKeepsTheKeptDay_data()
+{
+    QTest::addColumn<QString>("current"); // the list the day is reopened on
+    QTest::addColumn<int>("meal");        // the meal chosen after, -1 for none
+    QTest::addColumn<int>("row");         // and its row
+    QTest::addColumn<bool>("kept");       // the file as it was after the close
+    QTest::newRow("part of it, then closed") << "Other.dat" << -1 << 0 << true;
+    QTest::newRow("part of it, side dish taken away, then closed")
+        << "Other.dat" << 5 << 0 << false;
+    QTest::newRow("all of it, then closed") << "Diet.dat" << -1 << 0 << true;
+    QTest::newRow("all of it, a snack chosen, then closed") << "Diet.dat" << 1 << 1 << false;
+}
+
+void TestDaySheet::partialReopenKeepsTheKeptDay()
+{
+    QFETCH(QString, current);
+    QFETCH(int, meal);
+    QFETCH(int, row);
+    QFETCH(bool, kept);
+    planDay();
+    m_window->close();
+    const QString path = m_home->dataFile(QString(LastDayFileName));
+    const QByteArray planned = readAll(path);
+    QVERIFY(planned.contains("\tBacon and eggs\t1\t21\n"));
+
+    m_window = std::make_unique<frmMain>();
+    startOn(current);
+    item("FileReopenLastDay")->trigger();
+    if (meal >= 0)
+        m_window->selectRow(m_window->pm(meal), row);
+    m_window->close();
+    QCOMPARE(readAll(path) == planned, kept);
+    if (!kept)
+        QVERIFY(readAll(path).contains("\n" + current.toUtf8() + "\n"));
+}
+
+void TestDaySheet::lastDayThatIsNoFile_data()
+{
+    // What stands where the last-day file should be. Opening a FIFO would wait
+    // for a writer forever; /dev/zero never ends. Saves are tried only on the
+    // test's own nodes, never on a device of the system.
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    const QString notRegular("it is not a regular file (it is a device, a FIFO or a socket)");
+    QTest::newRow("FIFO") << "fifo" << notRegular;
+    QTest::newRow("link to a FIFO") << "link to fifo" << notRegular;
+    QTest::newRow("device") << "device" << notRegular;
+    QTest::newRow("link to a device") << "link to device" << notRegular;
+    QTest::newRow("folder") << "folder"
+                            << "it is a folder, not a file";
+    QTest::newRow("link to /dev/zero") << "zero" << notRegular;
+}
+
+void TestDaySheet::lastDayThatIsNoFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    const QString path = m_home->dataFile(QString(LastDayFileName));
+    if (!makeNonList(kind, path))
+        QSKIP("cannot make that kind of file here");
+    const QFileInfo before(path);
+
+    item("FileReopenLastDay")->trigger();
+    QCOMPARE(m_home->messages, QStringList{"Sorry, I can't read the last day: " + reason});
+    QCOMPARE(selectedRows(*m_window), (QList<int>{0, 0, 0, 0, 0, 0}));
+
+    m_home->messages.clear();
+    planDay();
+    // The system's /dev/zero is never handed to a save, even a refusing one.
+    if (kind != u"zero") {
+        m_window->saveLastDay();
+        QCOMPARE(
+            m_home->messages,
+            QStringList{"Sorry, I can't seem to save the day for reopening it later: " + reason});
+    }
+    const QFileInfo after(path);
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.isDir(), before.isDir());
+    QVERIFY(!after.isFile());
 }
 
 QTEST_MAIN(TestDaySheet)

@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "app/frmSplash.h"
 #include "model/DishListFile.h"
+#include "model/LastDayFile.h"
 #include "model/ListFolder.h"
 #include "planner/frmMain.h"
 #include "widgets/myLib.h"
@@ -397,6 +398,13 @@ void StartupTest::unusableListNameFallsBackToFirstList_data()
     QTest::newRow("the preferences file") << "PlendrixPrefs";
     QTest::newRow("the preferences file in small letters") << "plendrixprefs";
     QTest::newRow("the preferences file in capitals") << "PLENDRIXPREFS";
+    // Nor is any other file of the program's own.
+    QTest::newRow("the last-day file") << "PlendrixLastDay";
+    QTest::newRow("the last-day file in small letters") << "plendrixlastday";
+    QTest::newRow("the lock") << "PlendrixLock";
+    QTest::newRow("the plan window's size") << "PLENDRIXPLANWINDOW";
+    QTest::newRow("the diary folder") << "PlendrixDays";
+    QTest::newRow("the food table") << "plendrixFoodTable";
 }
 
 void StartupTest::unusableListNameFallsBackToFirstList()
@@ -411,6 +419,11 @@ void StartupTest::unusableListNameFallsBackToFirstList()
         writeAll(QDir::cleanPath(m_home->dataFolder() + QStringLiteral("/../outside.dat")), stray));
     QVERIFY(writeAll(m_home->dataFile(QStringLiteral("old/outside.dat")), stray));
     QVERIFY(writeAll(prefsPath(), "20,80\n20,50\n" + dietfile.toUtf8() + "\n"));
+    // A kept day that reads as a list, and must stay the day it is.
+    const QString lastDay = m_home->dataFile(QString(LastDayFileName));
+    const QByteArray kept = "Plendrix last day\nDiet.dat\nBreakfast\tStray dish\t1\t2\n"
+                            "Snack1\t\nLunch\t\nSnack2\t\nSupper\t\nSide dish\t\n";
+    QVERIFY(writeAll(lastDay, kept));
 
     frmMain &w = start();
     QCOMPARE(m_home->messages, QStringList());
@@ -423,8 +436,17 @@ void StartupTest::unusableListNameFallsBackToFirstList()
     QVERIFY(w.dishCount(0) > 0);
     // And the preferences are mended at close.
     QVERIFY(w.FileChanged);
+    w.selectRow(w.pm(0), 1);
     close();
     QCOMPARE(readAll(prefsPath()), FirstRunPrefs);
+    if (dietfile.compare(LastDayFileName, Qt::CaseInsensitive) != 0)
+        return;
+    // The day chosen went to the last-day file, as a day.
+    QFile file(lastDay);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const std::optional<LastDay> day = readLastDay(file);
+    QVERIFY(day);
+    QCOMPARE(day->listFile, FirstList);
 }
 
 void StartupTest::unreadablePrefsLeftAsTheyAre_data()
