@@ -489,6 +489,10 @@ void TestDaySheet::failedKeepSaysSorry()
     QCOMPARE(m_home->messages.size(), 1);
     QVERIFY(m_home->messages[0].startsWith(
         QStringLiteral("Sorry, I can't seem to save the day for reopening it later: ")));
+    // In words, not the system's.
+    QCOMPARE(m_home->messages[0],
+             QStringLiteral("Sorry, I can't seem to save the day for reopening it later: the "
+                            "folder it belongs in is not a folder"));
 }
 
 void TestDaySheet::reopenTellsSameNamesApart_data()

@@ -293,7 +293,9 @@ void PrefsTest::failuresWordedForAPerson_data()
     QTest::newRow("permission") << "file" << EACCES << "permission denied";
     QTest::newRow("not permitted") << "file" << EPERM << "permission denied";
     QTest::newRow("disk full") << "file" << ENOSPC << "the disk is full";
+#ifdef EDQUOT
     QTest::newRow("quota") << "file" << EDQUOT << "the disk is full";
+#endif
     QTest::newRow("size limit") << "file" << EFBIG
                                 << "the file would be larger than the system allows";
     QTest::newRow("read-only disk") << "file" << EROFS << "the disk can only be read, not written";

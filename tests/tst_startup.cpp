@@ -506,6 +506,10 @@ void StartupTest::failedSaveAtCloseKeepsOldPrefs()
     QCOMPARE(m_home->messages.size(), 1);
     QVERIFY2(m_home->messages.first().startsWith(QStringLiteral("Sorry, ")),
              qPrintable(m_home->messages.first()));
+    // Worded for a person, not in the system's words.
+    QCOMPARE(m_home->messages.first(),
+             QStringLiteral("Sorry, I can't seem to save the prefs file: the file would be larger "
+                            "than the system allows"));
     // No half-written temporary file is left beside it.
     QCOMPARE(QDir(m_home->dataFolder()).entryList(QDir::Files).size(), 3);
 #else

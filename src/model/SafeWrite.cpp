@@ -50,7 +50,9 @@ QString fileErrorReason(const QString &path, int errorNumber, const QString &sys
     case EISDIR:
         return QStringLiteral("it is a folder, not a file");
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
         return QStringLiteral("the disk is full");
     case EFBIG:
         return QStringLiteral("the file would be larger than the system allows");
@@ -66,7 +68,9 @@ QString fileErrorReason(const QString &path, int errorNumber, const QString &sys
     case ENFILE:
         return QStringLiteral("too many files are open");
     case EBUSY:
+#ifdef ETXTBSY
     case ETXTBSY:
+#endif
         return QStringLiteral("it is in use");
     default:
         break;
