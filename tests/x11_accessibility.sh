@@ -332,7 +332,10 @@ check_prefs 25,80 "Penwarden Vegetarian.dat"
         Lunch "Egg salad in lettuce wraps" Snack2 "Parmesan crisps" \
         Supper "$supper" "Side dish" "Roasted cauliflower"
 } >"$work/LastDay.expected"
-diff "$work/LastDay.expected" "$data/PlendrixLastDay" >"$work/diff" \
+# Each dish is kept with its amounts; the names are what is compared here.
+awk -F'\t' 'NF == 4 { print $1 "\t" $2; next } { print }' "$data/PlendrixLastDay" \
+    >"$work/LastDay.names"
+diff "$work/LastDay.expected" "$work/LastDay.names" >"$work/diff" \
     || fail "the day left behind is not the day planned: $(cat "$work/diff")"
 for list in "Varnholt New Diet Revolution.dat" Morning.dat; do
     [ -f "$data/$list" ] || fail "$list is gone"
