@@ -218,24 +218,39 @@ void DayTextTest::lastDayRoundTrip_data()
 {
     QTest::addColumn<QString>("listFile");
     QTest::addColumn<QStringList>("dishes");
+    QTest::addColumn<bool>("amounts"); // kept with each dish, or a file from before
     QTest::newRow("full day") << "Diet.dat" << QStringList{"Omelette", "Nuts",  "Salad",
-                                                           "Cheese",   "Steak", "Beans"};
-    QTest::newRow("meals without a dish") << "Diet.dat" << QStringList{"", "", "Salad", "", "", ""};
+                                                           "Cheese",   "Steak", "Beans"}
+                              << false;
+    QTest::newRow("meals without a dish")
+        << "Diet.dat" << QStringList{"", "", "Salad", "", "", ""} << false;
     QTest::newRow("TAB, line breaks and backslashes in names")
         << "Odd\\list.dat" << QStringList{"a\tb",        "line\nbreak",   "cr\rhere",
-                                          "back\\slash", "\\t literally", "trailing\\"};
+                                          "back\\slash", "\\t literally", "trailing\\"}
+        << false;
     QTest::newRow("accents, markup and a header's name")
-        << "Crème.dat" << QStringList{"Pâté & <toast>", "Snack1", "end", "Supper", "", "Ω"};
+        << "Crème.dat" << QStringList{"Pâté & <toast>", "Snack1", "end", "Supper", "", "Ω"}
+        << false;
+    QTest::newRow("amounts") << "Diet.dat" << QStringList{"Omelette", "", "Salad", "", "", "Beans"}
+                             << true;
+    QTest::newRow("amounts after a TAB in a name")
+        << "Diet.dat" << QStringList{"a\tb", "", "1\t2", "", "x\\", ""} << true;
 }
 
 void DayTextTest::lastDayRoundTrip()
 {
     QFETCH(QString, listFile);
     QFETCH(QStringList, dishes);
+    QFETCH(bool, amounts);
     LastDay day;
     day.listFile = listFile;
-    for (int m = 0; m < MealCount; ++m)
+    for (int m = 0; m < MealCount; ++m) {
         day.dishes[size_t(m)] = dishes[m];
+        // Amounts as the lists write them, a different pair for each meal.
+        if (amounts && !dishes[m].isEmpty())
+            day.amounts[size_t(m)] = DishAmounts{QString::number(m) + QStringLiteral(".5"),
+                                                 m % 2 ? QStringLiteral("1e+08") : "-3"};
+    }
 
     QByteArray bytes = lastDayBytes(day);
     // Every meal keeps its own line whatever its dish is called.
@@ -246,8 +261,10 @@ void DayTextTest::lastDayRoundTrip()
     const std::optional<LastDay> read = readLastDay(buffer);
     QVERIFY(read);
     QCOMPARE(read->listFile, listFile);
-    for (int m = 0; m < MealCount; ++m)
+    for (int m = 0; m < MealCount; ++m) {
         QCOMPARE(read->dishes[size_t(m)], dishes[m]);
+        QCOMPARE(read->amounts[size_t(m)], day.amounts[size_t(m)]);
+    }
 }
 
 void DayTextTest::refusesDamagedLastDay_data()
@@ -265,6 +282,14 @@ void DayTextTest::refusesDamagedLastDay_data()
     QTest::newRow("unknown escape")
         << "Plendrix last day\nDiet.dat\n" + QByteArray(meals).replace("Eggs", "E\\qgs");
     QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01Plendrix last day\n", 22);
+    QTest::newRow("an amount that is no number")
+        << "Plendrix last day\nDiet.dat\n" + QByteArray(meals).replace("Eggs", "Eggs\t1\tlots");
+    QTest::newRow("one amount only")
+        << "Plendrix last day\nDiet.dat\n" + QByteArray(meals).replace("Eggs", "Eggs\t1");
+    QTest::newRow("three amounts")
+        << "Plendrix last day\nDiet.dat\n" + QByteArray(meals).replace("Eggs", "Eggs\t1\t2\t3");
+    QTest::newRow("amounts without a dish")
+        << "Plendrix last day\nDiet.dat\n" + QByteArray(meals).replace("Eggs", "\t1\t2");
 }
 
 void DayTextTest::refusesDamagedLastDay()
