@@ -117,6 +117,9 @@ void SignalEnding::end()
     // the program, writing nothing.
     if (m_planner && m_planner->isVisible())
         m_planner->close();
-    QCoreApplication::exit(0);
+    // The program's own event loop ends; a test that drives the events
+    // itself runs none and goes on.
+    if (QThread::currentThread()->loopLevel() > 0)
+        QCoreApplication::exit(0);
     emit ended();
 }
