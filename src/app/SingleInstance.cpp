@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
@@ -63,16 +64,18 @@ SingleInstance::Claim SingleInstance::claim(const QString &dataFolder)
     if (lock->error() != QLockFile::LockFailedError)
         return Claim::Unguarded;
 
+    // One time limit for the whole exchange, however the holder spreads it.
+    const QDeadlineTimer deadline(answerTimeout());
     QLocalSocket socket;
     socket.setSocketOptions(QLocalSocket::AbstractNamespaceOption);
     socket.connectToServer(serverName(dataFolder));
-    if (!socket.waitForConnected(answerTimeout()))
+    if (!socket.waitForConnected(deadline.remainingTime()))
         return Claim::Unreachable;
     socket.write(Request.data(), Request.size());
-    if (!socket.waitForBytesWritten(answerTimeout()))
+    if (!socket.waitForBytesWritten(deadline.remainingTime()))
         return Claim::Unreachable;
     while (!socket.canReadLine()) {
-        if (!socket.waitForReadyRead(answerTimeout()))
+        if (deadline.hasExpired() || !socket.waitForReadyRead(deadline.remainingTime()))
             return Claim::Unreachable;
     }
     return socket.readLine() == Done ? Claim::Raised : Claim::Unreachable;

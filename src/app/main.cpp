@@ -10,6 +10,7 @@
 #include <QApplication>
 
 #include <cstdlib>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -55,22 +56,31 @@ int main(int argc, char *argv[])
     QApplication::setWindowIcon(applicationIcon());
     installAccessibility();
 
-    // Taken before anything else of the program's: a signal during start-up
-    // is acted on once the planner is up.
-    SignalEnding ending;
     // Before the planner, so that the lock is given up only after it has gone.
     SingleInstance instance;
+    // Until start-up holds the data folder a signal ends the program at once,
+    // as nothing of this run can be lost yet; from then on it closes the
+    // planner as Quit does, once the planner is up.
+    std::unique_ptr<SignalEnding> ending;
     frmMain window;
     instance.setWindow(&window);
     SingleInstance::Claim claim = SingleInstance::Claim::Sole;
     setStartupGuard([&](const QString &dataFolder) {
         claim = instance.claim(dataFolder);
-        if (claim == SingleInstance::Claim::Unreachable) {
+        switch (claim) {
+        case SingleInstance::Claim::Sole:
+        case SingleInstance::Claim::Unguarded:
+            ending = std::make_unique<SignalEnding>();
+            return true;
+        case SingleInstance::Claim::Unreachable:
             sorry(QStringLiteral("Sorry, Plendrix is already running and I can't bring its window "
                                  "to the front. Please switch to it, or close it before starting "
                                  "Plendrix again."));
+            return false;
+        case SingleInstance::Claim::Raised:
+            return false;
         }
-        return claim == SingleInstance::Claim::Sole || claim == SingleInstance::Claim::Unguarded;
+        return false;
     });
     window.Event_Open();
     if (claim == SingleInstance::Claim::Raised)
@@ -80,6 +90,7 @@ int main(int argc, char *argv[])
     // Start-up has told the user why it cannot go on.
     if (window.quitRequested())
         return EXIT_FAILURE;
-    ending.watch(&window);
+    if (ending)
+        ending->watch(&window);
     return app.exec();
 }
