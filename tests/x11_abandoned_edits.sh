@@ -82,7 +82,8 @@ edit_ok_unchanged() {
 
 unchanged() {
     cmp -s "$work/Exact.orig" "$list" || fail "Exact.dat changed: $(cat "$list")"
-    [ "$(ls "$data" | sort | tr '\n' ' ')" = "Exact.dat PlendrixPrefs " ] \
+    # The running program's lock is its own, not an edit's.
+    [ "$(ls "$data" | grep -vx PlendrixLock | sort | tr '\n' ' ')" = "Exact.dat PlendrixPrefs " ] \
         || fail "files in the data folder: $(ls "$data")"
 }
 

@@ -1,5 +1,6 @@
 #include "planner/frmMain.h"
 
+#include "app/Startup.h"
 #include "app/frmSplash.h"
 #include "model/ListFolder.h"
 #include "model/Prefs.h"
@@ -12,6 +13,12 @@
 #include <QLineEdit>
 
 namespace {
+
+StartupGuard &startupGuard()
+{
+    static StartupGuard guard;
+    return guard;
+}
 
 // Targets go through the fields' handlers exactly as typed ones would.
 void applyPrefs(frmMain &window, const Prefs &prefs)
@@ -59,6 +66,11 @@ void selectCurrentList(frmMain &window)
 
 } // namespace
 
+void setStartupGuard(StartupGuard guard)
+{
+    startupGuard() = std::move(guard);
+}
+
 void frmMain::Event_Open()
 {
     const auto stopStartup = [this](const QString &message) {
@@ -69,6 +81,11 @@ void frmMain::Event_Open()
     };
 
     myLib::InitMyLib(QStringLiteral("Plendrix"));
+    if (startupGuard() && !startupGuard()(myLib::ApplicationDataFolder())) {
+        FileChanged = false;
+        m_quitRequested = true;
+        return;
+    }
     show();
     activateWindow();
 

@@ -409,6 +409,13 @@ void frmEditDish::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
+void frmEditDish::abandon()
+{
+    if (m_ending == Ending::Open)
+        m_ending = Ending::Abandoned;
+    close();
+}
+
 void frmEditDish::closeEvent(QCloseEvent *event)
 {
     if (m_ending == Ending::Open) {

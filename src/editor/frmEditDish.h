@@ -53,6 +53,10 @@ public:
     // the shown page is built anew from it.
     void setMode(bool makingNewList, bool duplicating);
 
+    // Closes the editor without a question, dropping the visit's unsaved
+    // edits as Discard does (the program is being ended from outside).
+    void abandon();
+
     // Asks the user for a new list's name, offering `offered`; returns "" when
     // cancelled. Given by whoever opens the editor for a new or copied list.
     using NameAsker = std::function<QString(QWidget *parent, const QString &offered)>;

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+class QLockFile;
+class QWidget;
+
+// One running Plendrix per data folder: two would each save the dish lists,
+// the preferences and the last day over the other's. The first start holds a
+// lock file in the folder for as long as it runs and listens for later
+// starts; a later start finds the lock held and asks the holder to bring its
+// window to the front instead of starting a second planner.
+class SingleInstance : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Claim
+    {
+        // The lock is this program's (one left by a program that is gone
+        // included): start.
+        Sole,
+        // The folder takes no lock (it is missing, read-only or no folder at
+        // all): start as before; start-up tells what cannot be done there.
+        Unguarded,
+        // Another Plendrix holds the folder and came to the front: end.
+        Raised,
+        // Another Plendrix holds the folder and did not answer: end.
+        Unreachable,
+    };
+
+    explicit SingleInstance(QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    // Takes the lock of `dataFolder`; when another Plendrix holds it, asks
+    // that one to come to the front. Writes nothing in the folder unless the
+    // lock is taken. A Sole claim listens for later starts from then on.
+    Claim claim(const QString &dataFolder);
+
+    // The window a later start brings to the front, unless a dialog is open.
+    void setWindow(QWidget *window) { m_window = window; }
+
+    // The local server a holder listens on: one per data folder.
+    static QString serverName(const QString &dataFolder);
+
+    // How long a later start waits for the holder to connect and to answer.
+    static void setAnswerTimeout(int milliseconds);
+
+signals:
+    // A later start asked for the window; it has been raised.
+    void broughtToFront();
+
+private:
+    void listen(const QString &dataFolder);
+    void answer(QLocalSocket *socket);
+    bool bringToFront();
+
+    std::unique_ptr<QLockFile> m_lock;
+    QLocalServer *m_server = nullptr;
+    QPointer<QWidget> m_window;
+};
