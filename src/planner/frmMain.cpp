@@ -122,6 +122,18 @@ QFrame *makeRule(QWidget *parent, const char *name, const QPoint &from, int leng
     return rule;
 }
 
+// A field shows the part of its text around the cursor, which a new text puts
+// at the end: 10.96687 would read "0.96687", and the meals would no longer add
+// up to the total. An amount longer than its field shows its leading digits
+// instead, and the whole of it in the tool tip.
+void showLeadingDigits(QLineEdit *field)
+{
+    QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString &text) {
+        field->setCursorPosition(0);
+        field->setToolTip(text);
+    });
+}
+
 const char *const MealFieldNames[MealCount] = {"breakfast",    "first snack", "lunch",
                                                "second snack", "dinner",      "side dish"};
 
@@ -239,6 +251,7 @@ void frmMain::createTotals(QWidget *content)
         for (QLineEdit *field : {m_efC[size_t(i)], m_efP[size_t(i)]}) {
             field->setReadOnly(true);
             setTextColour(field, Qt::black);
+            showLeadingDigits(field);
         }
     }
     for (int i : {TotalRow, OverUnderRow}) {
