@@ -172,16 +172,16 @@ void TestDaySheet::menuItems_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shortcut");
     QTest::newRow("FileReopenLastDay") << "FileMenu"
-                                       << "Reopen Last Day"
+                                       << "&Reopen Last Day"
                                        << "Ctrl+Shift+R";
     QTest::newRow("FilePrintDay") << "FileMenu"
-                                  << "Print Day..."
+                                  << "&Print Day..."
                                   << "Ctrl+P";
     QTest::newRow("FileSaveDayasPDF") << "FileMenu"
-                                      << "Save Day as PDF..."
+                                      << "&Save Day as PDF..."
                                       << "Ctrl+Shift+S";
     QTest::newRow("EditCopyDay") << "EditMenu"
-                                 << "Copy Day"
+                                 << "Copy &Day"
                                  << "Ctrl+Shift+C";
 }
 
