@@ -17,6 +17,8 @@ private slots:
     void renderings();
     void fileName_data();
     void fileName();
+    void pdfSuffix_data();
+    void pdfSuffix();
 
     void lastDayRoundTrip_data();
     void lastDayRoundTrip();
@@ -203,6 +205,15 @@ void DayTextTest::fileName_data()
                                   << "Crème brûlée 2026-03-07.pdf";
     QTest::newRow("separators replaced") << "a/b\\c:d"
                                          << "a-b-c-d 2026-03-07.pdf";
+    // A file dialog takes a quoted part for a name of its own.
+    QTest::newRow("double quotes become single") << "Fish & Chips <Low> \"Carb\""
+                                                 << "Fish & Chips -Low- 'Carb' 2026-03-07.pdf";
+    QTest::newRow("what a memory stick refuses") << "a|b?c*"
+                                                 << "a-b-c- 2026-03-07.pdf";
+    QTest::newRow("invisible characters")
+        << QString::fromUtf16(u"Diet\u200B\uFEFF\u00AD\t1") << "Diet----1 2026-03-07.pdf";
+    QTest::newRow("dots kept") << "Plan 13.12."
+                               << "Plan 13.12. 2026-03-07.pdf";
 }
 
 void DayTextTest::fileName()
@@ -212,6 +223,37 @@ void DayTextTest::fileName()
     DayPlan day = fullDay();
     day.listName = list;
     QCOMPARE(dayPlanFileName(day), expected);
+}
+
+void DayTextTest::pdfSuffix_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no suffix") << "/home/me/Plan"
+                               << "/home/me/Plan.pdf";
+    QTest::newRow("a date with dots") << "Plan 13.12.2026"
+                                      << "Plan 13.12.2026.pdf";
+    QTest::newRow("another suffix") << "notes.txt"
+                                    << "notes.txt.pdf";
+    QTest::newRow("pdf inside the name") << "a.pdf.txt"
+                                         << "a.pdf.txt.pdf";
+    QTest::newRow("pdf in the folder only") << "/home/me/old.pdf/day"
+                                            << "/home/me/old.pdf/day.pdf";
+    QTest::newRow("already pdf") << "/home/me/day.pdf"
+                                 << "/home/me/day.pdf";
+    QTest::newRow("capitals") << "DAY.PDF"
+                              << "DAY.PDF";
+    QTest::newRow("mixed case") << "day.Pdf"
+                                << "day.Pdf";
+    QTest::newRow("cancelled stays empty") << ""
+                                           << "";
+}
+
+void DayTextTest::pdfSuffix()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QCOMPARE(withPdfSuffix(path), expected);
 }
 
 void DayTextTest::lastDayRoundTrip_data()

@@ -123,7 +123,8 @@ bool frmMain::FileSaveDayasPDF_Action()
     // without a documents folder gets the file in the home folder itself.
     if (!QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    const QString path = askPdfPath(QDir(folder).filePath(dayPlanFileName(day)), this);
+    const QString path =
+        withPdfSuffix(askPdfPath(QDir(folder).filePath(dayPlanFileName(day)), this));
     if (path.isEmpty())
         return true;
     const QByteArray pdf = daySheetPdf(day, localePageSize());

@@ -112,8 +112,18 @@ QString dayPlanFileName(const DayPlan &day)
 {
     QString name = day.listName + u' ' + dayDateText(day.date);
     for (QChar &c : name) {
-        if (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control)
+        if (c == u'"')
+            c = u'\'';
+        else if (QStringView(u"/\\:<>|?*").contains(c) || c.category() == QChar::Other_Control ||
+                 c.category() == QChar::Other_Format)
             c = u'-';
     }
     return name.trimmed() + QStringLiteral(".pdf");
+}
+
+QString withPdfSuffix(const QString &path)
+{
+    if (path.isEmpty() || path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        return path;
+    return path + QStringLiteral(".pdf");
 }

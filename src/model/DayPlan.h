@@ -48,5 +48,11 @@ QString dayPlanText(const DayPlan &day);
 // real cells.
 QString dayPlanHtml(const DayPlan &day);
 
-// "<list name> <date>.pdf"; characters no file name may hold become "-".
+// "<list name> <date>.pdf". Characters a file name cannot hold here or on a
+// memory stick, and invisible ones, become "-"; double quotes become single
+// ones, as a file dialog would take a quoted part for a name of its own.
 QString dayPlanFileName(const DayPlan &day);
+
+// `path` ending in ".pdf" (in any case), which is added when it does not:
+// "Plan 13.12.2026" and "notes.txt" are no PDF names yet.
+QString withPdfSuffix(const QString &path);
