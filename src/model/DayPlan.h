@@ -40,9 +40,18 @@ inline constexpr QLatin1StringView NoDish("(no dish)");
 // The date as every rendering writes it: sortable and the same in every locale.
 QString dayDateText(const QDate &date);
 
-// A small table aligned with spaces: heading, list and date, the six meals,
-// then total, target and over/under.
+// A small table aligned with spaces for a monospaced font: heading, list and
+// date, the six meals, then total, target and over/under. A dish name longer
+// than DayTextNameColumns is cut short with "…"; the figures line up on their
+// decimal points.
 QString dayPlanText(const DayPlan &day);
+
+inline constexpr int DayTextNameColumns = 30;
+
+// The columns a monospaced font gives `text`: two for each East Asian wide or
+// fullwidth character, none for combining marks and invisible format
+// characters, one for every other.
+int textColumns(QStringView text);
 
 // The same as an HTML table, so that word processors and spreadsheets paste
 // real cells.
