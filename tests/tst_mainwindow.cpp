@@ -320,16 +320,6 @@ void TestMainWindow::longAmountsShowLeadingDigits()
     QCOMPARE(m_window->efC(2)->text(), QStringLiteral("0"));
     QCOMPARE(m_window->efC(2)->toolTip(), QStringLiteral("0"));
     QCOMPARE(m_window->efC(2)->cursorPosition(), 0);
-
-    // A target set from the preferences, not one being typed.
-    m_window->setFieldText(m_window->efC(0), QStringLiteral("123456.789"));
-    QCOMPARE(m_window->efC(0)->cursorPosition(), 0);
-    m_window->efP(0)->setFocus();
-    QTRY_VERIFY(m_window->efP(0)->hasFocus());
-    m_window->efP(0)->setCursorPosition(2);
-    QTest::keyClicks(m_window->efP(0), "12345");
-    QCOMPARE(m_window->efP(0)->text(), QStringLiteral("8012345"));
-    QCOMPARE(m_window->efP(0)->cursorPosition(), 7);
 }
 
 void TestMainWindow::targetEdits_data()

@@ -13,9 +13,6 @@ void frmMain::setFieldText(QLineEdit *field, const QString &text)
         emit field->textChanged(text);
     else
         field->setText(text);
-    // A text set from code (a target from the preferences) shows its leading
-    // digits, as the amounts do.
-    field->setCursorPosition(0);
 }
 
 void frmMain::selectRow(QComboBox *popup, int row)
