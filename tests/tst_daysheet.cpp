@@ -11,12 +11,17 @@
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <memory>
 
@@ -59,6 +64,41 @@ QString pdfInfo(const QString &path)
     return run(QStringLiteral("pdfinfo"), {path});
 }
 
+// Runs the real Save Day as PDF dialog: types `typed` (nothing: the name
+// proposed stays), presses Save and says Yes to every question, which it
+// collects in `questions`.
+QString answerPdfDialog(const QString &suggested, const QString &typed, QStringList *questions)
+{
+    QTimer timer;
+    int ticks = 0;
+    bool saved = false;
+    QSet<QObject *> answered;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal); box && !answered.contains(box)) {
+            answered.insert(box);
+            questions->append(box->text());
+            QMetaObject::invokeMethod(box->button(QMessageBox::Yes), &QAbstractButton::click,
+                                      Qt::QueuedConnection);
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            // Never left open: a dialog that did not take the name is given up.
+            if (saved || ++ticks > 200) {
+                dialog->reject();
+                return;
+            }
+            if (!typed.isEmpty())
+                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
+            saved = true;
+            // Later, so that a question the dialog asks finds this timer free.
+            QMetaObject::invokeMethod(
+                dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save),
+                &QAbstractButton::click, Qt::QueuedConnection);
+        }
+    });
+    timer.start(20);
+    return askPdfPath(suggested, nullptr);
+}
+
 QStringList dayFigures(const frmMain &w)
 {
     QStringList figures;
@@ -94,6 +134,10 @@ private slots:
 
     void savesOnePagePdf_data();
     void savesOnePagePdf();
+    void savedNameEndsInPdf_data();
+    void savedNameEndsInPdf();
+    void pdfDialogNames_data();
+    void pdfDialogNames();
     void cancelledSaveWritesNothing();
     void failedSaveSaysSorry();
     void printsThroughThePrinter();
@@ -178,16 +222,16 @@ void TestDaySheet::menuItems_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("shortcut");
     QTest::newRow("FileReopenLastDay") << "FileMenu"
-                                       << "Reopen Last Day"
+                                       << "&Reopen Last Day"
                                        << "Ctrl+Shift+R";
     QTest::newRow("FilePrintDay") << "FileMenu"
-                                  << "Print Day..."
+                                  << "&Print Day..."
                                   << "Ctrl+P";
     QTest::newRow("FileSaveDayasPDF") << "FileMenu"
-                                      << "Save Day as PDF..."
+                                      << "&Save Day as PDF..."
                                       << "Ctrl+Shift+S";
     QTest::newRow("EditCopyDay") << "EditMenu"
-                                 << "Copy Day"
+                                 << "Copy &Day"
                                  << "Ctrl+Shift+C";
 }
 
@@ -305,6 +349,84 @@ void TestDaySheet::savesOnePagePdf()
     }
     for (const QString &piece : std::as_const(expected))
         QVERIFY2(text.contains(piece), qPrintable(piece + QStringLiteral("\n---\n") + text));
+}
+
+void TestDaySheet::savedNameEndsInPdf_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("a date with dots") << "Plan 13.12.2026"
+                                      << "Plan 13.12.2026.pdf";
+    QTest::newRow("another suffix") << "notes.txt"
+                                    << "notes.txt.pdf";
+    QTest::newRow("capitals kept") << "Day.PDF"
+                                   << "Day.PDF";
+}
+
+void TestDaySheet::savedNameEndsInPdf()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, saved);
+    planDay();
+    const QString folder = m_home->root() + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(folder));
+    setPdfPathHook([&](const QString &) { return folder + u'/' + typed; });
+    QVERIFY(m_window->FileSaveDayasPDF_Action());
+    QCOMPARE(m_home->messages, QStringList());
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{saved});
+    QVERIFY(pdfText(folder + u'/' + saved).contains(QStringLiteral("Bacon and eggs")));
+}
+
+void TestDaySheet::pdfDialogNames_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("existing"); // files already in the folder
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("asked"); // whether replacing a file was asked about
+
+    const QString date = QStringLiteral(" 2026-12-13.pdf");
+    QTest::newRow("proposed name with quotes and markup")
+        << "Fish & Chips <Low> \"Carb\""
+        << "" << QStringList{"Carb.pdf"} << "Fish & Chips -Low- 'Carb'" + date << false;
+    QTest::newRow("proposed name with a bar and wildcards")
+        << "Low|carb? *"
+        << "" << QStringList{"Low.pdf"} << "Low-carb- -" + date << false;
+    QTest::newRow("typed name with dots")
+        << "Diet"
+        << "Plan 13.12.2026" << QStringList{} << "Plan 13.12.2026.pdf" << false;
+    QTest::newRow("typed name of another file")
+        << "Diet"
+        << "notes.txt" << QStringList{"notes.txt"} << "notes.txt.pdf" << false;
+    QTest::newRow("typed capitals") << "Diet"
+                                    << "DAY.PDF" << QStringList{} << "DAY.PDF" << false;
+    QTest::newRow("replacing asked about the real file")
+        << "Diet"
+        << "notes.txt" << QStringList{"notes.txt", "notes.txt.pdf"} << "notes.txt.pdf" << true;
+}
+
+void TestDaySheet::pdfDialogNames()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, existing);
+    QFETCH(QString, expected);
+    QFETCH(bool, asked);
+    const QString folder = m_home->root() + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString &name : std::as_const(existing))
+        QVERIFY(writeAll(folder + u'/' + name, "kept"));
+    DayPlan day = m_window->currentDay();
+    day.listName = list;
+    day.date = QDate(2026, 12, 13);
+
+    QStringList questions;
+    const QString path =
+        answerPdfDialog(QDir(folder).filePath(dayPlanFileName(day)), typed, &questions);
+    QCOMPARE(path, QDir(folder).filePath(expected));
+    QCOMPARE(questions.size(), asked ? 1 : 0);
+    if (asked)
+        QVERIFY2(questions[0].startsWith(expected), qPrintable(questions[0]));
 }
 
 void TestDaySheet::cancelledSaveWritesNothing()

@@ -15,8 +15,14 @@ private slots:
     void fullDayText();
     void renderings_data();
     void renderings();
+    void longNamesAreCut_data();
+    void longNamesAreCut();
+    void columnsOfText_data();
+    void columnsOfText();
     void fileName_data();
     void fileName();
+    void pdfSuffix_data();
+    void pdfSuffix();
 
     void lastDayRoundTrip_data();
     void lastDayRoundTrip();
@@ -71,6 +77,15 @@ Cells htmlCells(const QString &html, QString *error)
     return rows;
 }
 
+// Where a figure's decimal point is, or would be: after its whole number.
+qsizetype figurePoint(const QString &figure)
+{
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]*"));
+    const qsizetype end = whole.match(figure).capturedLength();
+    const bool number = end > 0 && figure[end - 1].isDigit();
+    return number || figure.mid(end).startsWith(u'.') ? end : figure.size();
+}
+
 } // namespace
 
 void DayTextTest::fullDayText()
@@ -81,15 +96,15 @@ void DayTextTest::fullDayText()
                             "Date: 2026-03-07\n"
                             "\n"
                             "Meal        Dish               Carbs  Protein\n"
-                            "Breakfast   Bacon and eggs         1       21\n"
-                            "Snack 1     Cheese cubes         0.5        7\n"
+                            "Breakfast   Bacon and eggs       1       21\n"
+                            "Snack 1     Cheese cubes         0.5      7\n"
                             "Lunch       Chicken salad        6.5     35.5\n"
-                            "Snack 2     Almonds              2.5        6\n"
-                            "Dinner      Steak with butter      0       48\n"
-                            "Side dish   Green beans            4        2\n"
+                            "Snack 2     Almonds              2.5      6\n"
+                            "Dinner      Steak with butter    0       48\n"
+                            "Side dish   Green beans          4        2\n"
                             "---------------------------------------------\n"
                             "Total                           14.5    119.5\n"
-                            "Target                            20       80\n"
+                            "Target                          20       80\n"
                             "Over/under                      -5.5    +39.5\n"));
 }
 
@@ -154,6 +169,40 @@ void DayTextTest::renderings_data()
                  {"Total", "", "-12.5", "-0.3"},
                  {"Target", "", "20", "80"},
                  {"Over/under", "", "-32.5", "-80.3"}};
+    // A monospaced font gives each of these characters two columns.
+    QTest::newRow("East Asian wide characters")
+        << makeDay(QString::fromUtf8("和食"),
+                   {QString::fromUtf8("焼き魚定食"), QString::fromUtf8("おにぎり"),
+                    QString::fromUtf8("Kimchi 김치"), QString::fromUtf8("ＦＵＬＬ width"), "Tofu",
+                    QString::fromUtf8("味噌汁 🥢")},
+                   {"12.5", "30", "1", "2.25", "3", "4", "0.5", "1", "10", "20", "2", "3"},
+                   {"29.0", "60.3", "20", "80", "+9.0", "-19.8"})
+        << Cells{heading,
+                 {"Breakfast", QString::fromUtf8("焼き魚定食"), "12.5", "30"},
+                 {"Snack 1", QString::fromUtf8("おにぎり"), "1", "2.25"},
+                 {"Lunch", QString::fromUtf8("Kimchi 김치"), "3", "4"},
+                 {"Snack 2", QString::fromUtf8("ＦＵＬＬ width"), "0.5", "1"},
+                 {"Dinner", "Tofu", "10", "20"},
+                 {"Side dish", QString::fromUtf8("味噌汁 🥢"), "2", "3"},
+                 {"Total", "", "29.0", "60.3"},
+                 {"Target", "", "20", "80"},
+                 {"Over/under", "", "+9.0", "-19.8"}};
+    QTest::newRow("accents as combining marks")
+        << makeDay("Diet",
+                   {QString::fromUtf16(u"Cre\u0300me bru\u0302le\u0301e"), "Tea",
+                    QString::fromUtf16(u"Pa\u0302te\u0301"), "Nuts", "Fish", "Beans"},
+                   {"1", "2", "0", "0", "1.5", "2", "3", "4", "0", "30", "2", "1"},
+                   {"7.5", "39.0", "20", "80", "-12.5", "-41.0"})
+        << Cells{heading,
+                 {"Breakfast", QString::fromUtf16(u"Cre\u0300me bru\u0302le\u0301e"), "1", "2"},
+                 {"Snack 1", "Tea", "0", "0"},
+                 {"Lunch", QString::fromUtf16(u"Pa\u0302te\u0301"), "1.5", "2"},
+                 {"Snack 2", "Nuts", "3", "4"},
+                 {"Dinner", "Fish", "0", "30"},
+                 {"Side dish", "Beans", "2", "1"},
+                 {"Total", "", "7.5", "39.0"},
+                 {"Target", "", "20", "80"},
+                 {"Over/under", "", "-12.5", "-41.0"}};
 }
 
 void DayTextTest::renderings()
@@ -169,8 +218,8 @@ void DayTextTest::renderings()
     QVERIFY(html.contains(QStringLiteral("Date: 2026-03-07")));
 
     // The text: the list and date on top, then one line per row; the label
-    // and dish start where their headings start, the amounts end where theirs
-    // end.
+    // and dish start where their headings start, the amounts line up on their
+    // decimal points and end no later than their headings.
     const QStringList lines = dayPlanText(day).split(u'\n');
     QCOMPARE(lines.value(1), QStringLiteral("List: ") + day.listName);
     QCOMPARE(lines.value(2), QStringLiteral("Date: 2026-03-07"));
@@ -180,17 +229,102 @@ void DayTextTest::renderings()
     QCOMPARE(table.size(), cells.size());
     const QString &heading = table[0];
     const qsizetype dishAt = heading.indexOf(QStringLiteral("Dish"));
-    const qsizetype carbEnd = heading.indexOf(QStringLiteral("Carbs")) + 5;
+    const int carbEnd = textColumns(heading.left(heading.indexOf(QStringLiteral("Carbs")) + 5));
+    std::array<int, 2> points{-1, -1};
     for (qsizetype r = 0; r < cells.size(); ++r) {
         const QString &line = table[r];
         const QStringList &row = cells[r];
         QVERIFY2(line.startsWith(row[0] + u' '), qPrintable(line));
         QCOMPARE(line.mid(dishAt, row[1].size()), row[1]);
-        if (!row[2].isEmpty())
-            QCOMPARE(line.mid(carbEnd - row[2].size(), row[2].size()), row[2]);
         QVERIFY2(line.endsWith(row[3].isEmpty() ? row[1] : row[3]), qPrintable(line));
-        QCOMPARE(line.size(), row[3].isEmpty() ? line.size() : heading.size());
+        QVERIFY2(textColumns(line) <= textColumns(heading), qPrintable(line));
+        if (r == 0)
+            continue;
+        qsizetype at = dishAt + row[1].size();
+        for (int f = 0; f < 2; ++f) {
+            const QString &figure = row[2 + f];
+            if (figure.isEmpty())
+                continue;
+            at = line.indexOf(figure, at);
+            QVERIFY2(at > 0, qPrintable(line));
+            if (f == 0)
+                QVERIFY2(textColumns(line.left(at + figure.size())) <= carbEnd, qPrintable(line));
+            const int point = textColumns(line.left(at + figurePoint(figure)));
+            if (points[f] < 0)
+                points[f] = point;
+            QVERIFY2(point == points[f], qPrintable(line));
+            at += figure.size();
+        }
     }
+}
+
+void DayTextTest::longNamesAreCut_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown"); // the dish as the text shows it
+
+    const QString fits = QStringLiteral("Thirty columns exactly, right.");
+    QTest::newRow("fits") << fits << fits;
+    QTest::newRow("letters") << "Slow-cooked pulled pork shoulder with coleslaw and pickles"
+                             << QString::fromUtf8("Slow-cooked pulled pork shoul…");
+    QTest::newRow("wide characters, one column left over")
+        << QString::fromUtf8("焼き魚定食と味噌汁と漬物とご飯と緑茶のセット")
+        << QString::fromUtf8("焼き魚定食と味噌汁と漬物とご…");
+    QTest::newRow("letters with combining accents")
+        << QString::fromUtf16(u"e\u0301").repeated(40)
+        << QString::fromUtf16(u"e\u0301").repeated(29) + QString::fromUtf8("…");
+    QTest::newRow("characters beyond the first plane")
+        << QString::fromUtf8("🥑").repeated(20)
+        << QString::fromUtf8("🥑").repeated(14) + QString::fromUtf8("…");
+}
+
+void DayTextTest::longNamesAreCut()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QVERIFY(textColumns(shown) <= DayTextNameColumns);
+    DayPlan day = fullDay();
+    day.meals[1].dish = name;
+
+    const QStringList lines = dayPlanText(day).split(u'\n');
+    // The dish column is as wide as the longest name as it is shown.
+    const QString &heading = lines[4];
+    QCOMPARE(heading, QStringLiteral("Meal        Dish") + QString(textColumns(shown) - 4, u' ') +
+                          QStringLiteral("  Carbs  Protein"));
+    const QString &snack = lines[6];
+    QVERIFY2(snack.startsWith(QStringLiteral("Snack 1     ") + shown), qPrintable(snack));
+    // The figures keep their place below their headings.
+    QCOMPARE(textColumns(snack), textColumns(heading) - 2); // "7" and no ".5"
+    QVERIFY2(snack.endsWith(QStringLiteral("0.5      7")), qPrintable(snack));
+    // The HTML's cells wrap a long name; it stays whole there.
+    QString error;
+    QCOMPARE(htmlCells(dayPlanHtml(day), &error).value(2).value(1), name);
+}
+
+void DayTextTest::columnsOfText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("letters") << "Tofu" << 4;
+    QTest::newRow("accent composed") << QString::fromUtf8("é") << 1;
+    QTest::newRow("accent combining") << QString::fromUtf16(u"e\u0301\u0327") << 1;
+    QTest::newRow("Chinese") << QString::fromUtf8("寿司") << 4;
+    QTest::newRow("Hangul syllables") << QString::fromUtf8("김치") << 4;
+    QTest::newRow("Hangul jamo") << QString::fromUtf16(u"\u1100\u1161\u11A8") << 2;
+    QTest::newRow("fullwidth Latin") << QString::fromUtf8("ＡＢ") << 4;
+    QTest::newRow("halfwidth katakana") << QString::fromUtf8("ｶﾀｶﾅ") << 4;
+    QTest::newRow("ideographic space and comma") << QString::fromUtf16(u"\u3000\u3001") << 4;
+    QTest::newRow("emoji") << QString::fromUtf8("🥑") << 2;
+    QTest::newRow("invisible") << QString::fromUtf16(u"\u200B\uFEFF\u00AD") << 0;
+    QTest::newRow("ellipsis, dashes, Greek") << QString::fromUtf8("…–—Ω") << 4;
+    QTest::newRow("CJK extension B") << QString::fromUtf16(u"\U00020000") << 2;
+}
+
+void DayTextTest::columnsOfText()
+{
+    QFETCH(QString, text);
+    QTEST(textColumns(text), "columns");
 }
 
 void DayTextTest::fileName_data()
@@ -203,6 +337,15 @@ void DayTextTest::fileName_data()
                                   << "Crème brûlée 2026-03-07.pdf";
     QTest::newRow("separators replaced") << "a/b\\c:d"
                                          << "a-b-c-d 2026-03-07.pdf";
+    // A file dialog takes a quoted part for a name of its own.
+    QTest::newRow("double quotes become single") << "Fish & Chips <Low> \"Carb\""
+                                                 << "Fish & Chips -Low- 'Carb' 2026-03-07.pdf";
+    QTest::newRow("what a memory stick refuses") << "a|b?c*"
+                                                 << "a-b-c- 2026-03-07.pdf";
+    QTest::newRow("invisible characters")
+        << QString::fromUtf16(u"Diet\u200B\uFEFF\u00AD\t1") << "Diet----1 2026-03-07.pdf";
+    QTest::newRow("dots kept") << "Plan 13.12."
+                               << "Plan 13.12. 2026-03-07.pdf";
 }
 
 void DayTextTest::fileName()
@@ -212,6 +355,37 @@ void DayTextTest::fileName()
     DayPlan day = fullDay();
     day.listName = list;
     QCOMPARE(dayPlanFileName(day), expected);
+}
+
+void DayTextTest::pdfSuffix_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no suffix") << "/home/me/Plan"
+                               << "/home/me/Plan.pdf";
+    QTest::newRow("a date with dots") << "Plan 13.12.2026"
+                                      << "Plan 13.12.2026.pdf";
+    QTest::newRow("another suffix") << "notes.txt"
+                                    << "notes.txt.pdf";
+    QTest::newRow("pdf inside the name") << "a.pdf.txt"
+                                         << "a.pdf.txt.pdf";
+    QTest::newRow("pdf in the folder only") << "/home/me/old.pdf/day"
+                                            << "/home/me/old.pdf/day.pdf";
+    QTest::newRow("already pdf") << "/home/me/day.pdf"
+                                 << "/home/me/day.pdf";
+    QTest::newRow("capitals") << "DAY.PDF"
+                              << "DAY.PDF";
+    QTest::newRow("mixed case") << "day.Pdf"
+                                << "day.Pdf";
+    QTest::newRow("cancelled stays empty") << ""
+                                           << "";
+}
+
+void DayTextTest::pdfSuffix()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QCOMPARE(withPdfSuffix(path), expected);
 }
 
 void DayTextTest::lastDayRoundTrip_data()

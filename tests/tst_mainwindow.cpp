@@ -29,6 +29,8 @@ private slots:
     void workedExample();
     void mealTotals_data();
     void mealTotals();
+    void longAmountsShowLeadingDigits_data();
+    void longAmountsShowLeadingDigits();
     void targetEdits_data();
     void targetEdits();
     void programSetTargetRunsHandler();
@@ -273,6 +275,51 @@ void TestMainWindow::mealTotals()
                             text("efC_8"),
                             text("efP_8")};
     QCOMPARE(shown, fields);
+}
+
+void TestMainWindow::longAmountsShowLeadingDigits_data()
+{
+    QTest::addColumn<float>("carb");
+    QTest::addColumn<float>("prot");
+    QTest::addColumn<QStringList>("fields"); // snack 1, totals, over/under: carb, protein
+    QTest::newRow("tens with five decimals")
+        << 10.96687f << 123.4567f
+        << QStringList{"10.96687", "123.4567", "11.0", "123.5", "-9.0", "+43.5"};
+    QTest::newRow("millions") << 1234567.0f << 7654321.0f
+                              << QStringList{"1234567",   "7654321",    "1234567.0",
+                                             "7654321.0", "+1234547.0", "+7654241.0"};
+    QTest::newRow("negative") << -12345.67f << -0.3333333f
+                              << QStringList{"-12345.67", "-0.3333333", "-12345.7",
+                                             "-0.3",      "-12365.7",   "-80.3"};
+}
+
+void TestMainWindow::longAmountsShowLeadingDigits()
+{
+    QFETCH(float, carb);
+    QFETCH(float, prot);
+    QFETCH(QStringList, fields);
+    DishLists lists;
+    lists[1] = {{"Long amounts", carb, prot}};
+    m_window->appendDishes(lists);
+    choose(1, 1);
+    const QList<QLineEdit *> shown{m_window->efC(2), m_window->efP(2), m_window->efC(7),
+                                   m_window->efP(7), m_window->efC(8), m_window->efP(8)};
+    for (qsizetype k = 0; k < shown.size(); ++k) {
+        QLineEdit *field = shown[k];
+        QCOMPARE(field->text(), fields[k]);
+        QCOMPARE(field->toolTip(), field->text());
+        // The text's first character is in sight, however long the text.
+        QCOMPARE(field->cursorPosition(), 0);
+        QVERIFY2(field->contentsRect().contains(
+                     field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center()),
+                 qPrintable(field->objectName()));
+    }
+    // Another amount replaces the whole: the field does not keep the old
+    // text's place.
+    choose(1, 0);
+    QCOMPARE(m_window->efC(2)->text(), QStringLiteral("0"));
+    QCOMPARE(m_window->efC(2)->toolTip(), QStringLiteral("0"));
+    QCOMPARE(m_window->efC(2)->cursorPosition(), 0);
 }
 
 void TestMainWindow::targetEdits_data()

@@ -30,6 +30,7 @@ private slots:
     void menuBarLayout();
     void items_data();
     void items();
+    void everyItemHasItsOwnAccessLetter();
     void dishesItemsEnabledWithoutDishes();
 
     void quitShortcutClosesWindow_data();
@@ -143,20 +144,20 @@ void TestMenus::items_data()
                             << QString::fromLatin1(shortcut);
     };
     row("FileMenu", "", "&File", "");
-    row("About", "FileMenu", "About ...", "");
-    row("FileQuit", "FileMenu", "Quit", "Ctrl+Q");
+    row("About", "FileMenu", "&About ...", "");
+    row("FileQuit", "FileMenu", "&Quit", "Ctrl+Q");
     row("EditMenu", "", "&Edit", "");
     row("EditUndo", "EditMenu", "&Undo", "Ctrl+Z");
     row("EditCut", "EditMenu", "Cu&t", "Ctrl+X");
     row("EditCopy", "EditMenu", "&Copy", "Ctrl+C");
     row("EditPaste", "EditMenu", "&Paste", "Ctrl+V");
-    row("EditClear", "EditMenu", "Clear", "");
+    row("EditClear", "EditMenu", "C&lear", "");
     row("EditSelectAll", "EditMenu", "Select &All", "Ctrl+A");
     row("DishesMenu", "", "&Dishes", "");
-    row("DishesEditdishlist", "DishesMenu", "Edit dish list", "");
-    row("DishesDuplicatelist", "DishesMenu", "Duplicate list", "");
-    row("DishesNewdishlist", "DishesMenu", "New dish list", "");
-    row("DishesPlantherestoftheday", "DishesMenu", "Plan the rest of the day...", "Ctrl+Shift+D");
+    row("DishesEditdishlist", "DishesMenu", "&Edit dish list", "");
+    row("DishesDuplicatelist", "DishesMenu", "&Duplicate list", "");
+    row("DishesNewdishlist", "DishesMenu", "&New dish list", "");
+    row("DishesPlantherestoftheday", "DishesMenu", "&Plan the rest of the day...", "Ctrl+Shift+D");
 }
 
 void TestMenus::items()
@@ -177,6 +178,34 @@ void TestMenus::items()
     }
     QCOMPARE(action->text(), text);
     QCOMPARE(action->shortcut(), QKeySequence(shortcut, QKeySequence::PortableText));
+}
+
+void TestMenus::everyItemHasItsOwnAccessLetter()
+{
+    // The menu bar's titles, then every menu's items: one letter each, marked
+    // once, and none twice in the same list.
+    QList<std::pair<QString, QList<QAction *>>> lists{
+        {QStringLiteral("menu bar"), m_window->menuBar()->actions()}};
+    for (QMenu *menu : m_window->menuBar()->findChildren<QMenu *>())
+        lists.append({menu->objectName(), menu->actions()});
+    QCOMPARE(lists.size(), 4);
+    for (const auto &[list, actions] : lists) {
+        QHash<QString, QString> letters;
+        for (QAction *action : actions) {
+            if (action->isSeparator())
+                continue;
+            const QString text = action->text();
+            const QString where = list + QStringLiteral(": ") + text;
+            QCOMPARE(QString(text).remove(QStringLiteral("&&")).count(u'&'), 1);
+            const QKeySequence mnemonic = QKeySequence::mnemonic(text);
+            QVERIFY2(!mnemonic.isEmpty(), qPrintable(where));
+            const QString letter = mnemonic.toString(QKeySequence::PortableText);
+            QVERIFY2(!letters.contains(letter),
+                     qPrintable(where + QStringLiteral(" shares its letter with ") +
+                                letters.value(letter)));
+            letters.insert(letter, text);
+        }
+    }
 }
 
 void TestMenus::dishesItemsEnabledWithoutDishes()

@@ -89,6 +89,21 @@ void TestTargets::input_data()
     QTest::newRow("input method commit")      << "input method" << "" << 0 << "3\n0,5" << "30.5" << 4;
     QTest::newRow("decimal point typed")      << "typed" << "" << 0 << "2.5" << "2.5" << 3;
     QTest::newRow("plain text untouched")     << "typed" << "" << 0 << " 20g x" << " 20g x" << 6;
+    QTest::newRow("byte order mark pasted")   << "pasted" << "" << 0 << QString::fromUtf16(u"\uFEFF30") << "30" << 2;
+    QTest::newRow("zero-width space, joiners") << "pasted" << "" << 0 << QString::fromUtf16(u"2\u200B0\u200C.\u200D5")
+                                              << "20.5" << 4;
+    QTest::newRow("word joiner, soft hyphen") << "pasted" << "" << 0 << QString::fromUtf16(u"1\u20602\u00AD5") << "125" << 3;
+    QTest::newRow("direction marks")          << "pasted" << "" << 0 << QString::fromUtf16(u"\u200E\u202B40\u202C\u2066")
+                                              << "40" << 2;
+    QTest::newRow("tag characters, two units each") << "pasted" << "" << 0
+                                              << QString::fromUtf16(u"3\U000E0041\U000E007F5") << "35" << 2;
+    QTest::newRow("format character into the middle") << "pasted" << "20" << 1 << QString::fromUtf16(u"\uFEFF5")
+                                              << "250" << 2;
+    QTest::newRow("format character alone")   << "pasted" << "20" << 1 << QString::fromUtf16(u"\u00AD") << "20" << 1;
+    QTest::newRow("format characters, input method") << "input method" << "" << 0
+                                              << QString::fromUtf16(u"1\u200D2,\uFEFF5") << "12.5" << 4;
+    QTest::newRow("visible non-ASCII kept")   << "pasted" << "" << 0 << QString::fromUtf16(u"20\u00A0g \U0001F600")
+                                              << QString::fromUtf16(u"20\u00A0g \U0001F600") << 7;
     // clang-format on
 }
 
@@ -117,6 +132,10 @@ void TestTargets::input()
         for (const QString &text : seen)
             QVERIFY2(!text.contains(u'\n') && !text.contains(u',') && !text.contains(u'\t'),
                      qPrintable(text));
+        for (const QString &text : seen) {
+            for (const char32_t c : text.toUcs4())
+                QVERIFY2(QChar::category(c) != QChar::Other_Format, qPrintable(text));
+        }
     }
     // The totals come from the cleaned targets.
     QCOMPARE(m_window->efC(8)->text(), m_window->efP(8)->text());

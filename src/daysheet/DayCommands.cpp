@@ -127,18 +127,18 @@ QString partialReopenMessage(const LastDay &last, const QStringList &missing,
 void frmMain::createDayCommands(QMenu *fileMenu, QAction *fileQuit, QMenu *editMenu)
 {
     separator(fileMenu, fileQuit, "UntitledMenu2");
-    connect(dayItem(fileMenu, fileQuit, "FileReopenLastDay", QStringLiteral("Reopen Last Day"),
+    connect(dayItem(fileMenu, fileQuit, "FileReopenLastDay", QStringLiteral("&Reopen Last Day"),
                     "Ctrl+Shift+R"),
             &QAction::triggered, this, &frmMain::FileReopenLastDay_Action);
-    connect(dayItem(fileMenu, fileQuit, "FilePrintDay", QStringLiteral("Print Day..."), "Ctrl+P"),
+    connect(dayItem(fileMenu, fileQuit, "FilePrintDay", QStringLiteral("&Print Day..."), "Ctrl+P"),
             &QAction::triggered, this, &frmMain::FilePrintDay_Action);
-    connect(dayItem(fileMenu, fileQuit, "FileSaveDayasPDF", QStringLiteral("Save Day as PDF..."),
+    connect(dayItem(fileMenu, fileQuit, "FileSaveDayasPDF", QStringLiteral("&Save Day as PDF..."),
                     "Ctrl+Shift+S"),
             &QAction::triggered, this, &frmMain::FileSaveDayasPDF_Action);
     separator(fileMenu, fileQuit, "UntitledMenu3");
 
     separator(editMenu, nullptr, "UntitledMenu4");
-    connect(dayItem(editMenu, nullptr, "EditCopyDay", QStringLiteral("Copy Day"), "Ctrl+Shift+C"),
+    connect(dayItem(editMenu, nullptr, "EditCopyDay", QStringLiteral("Copy &Day"), "Ctrl+Shift+C"),
             &QAction::triggered, this, &frmMain::EditCopyDay_Action);
 }
 
@@ -199,7 +199,8 @@ bool frmMain::FileSaveDayasPDF_Action()
     // without a documents folder gets the file in the home folder itself.
     if (!QFileInfo(folder).isDir())
         folder = QDir::homePath();
-    const QString path = askPdfPath(QDir(folder).filePath(dayPlanFileName(day)), this);
+    const QString path =
+        withPdfSuffix(askPdfPath(QDir(folder).filePath(dayPlanFileName(day)), this));
     if (path.isEmpty())
         return true;
     const QByteArray pdf = daySheetPdf(day, localePageSize());

@@ -10,8 +10,8 @@ class QWidget;
 // The two dialogs of the day commands, behind hooks so that tests can answer
 // them instead of blocking on a modal window.
 
-// The file to save the day's PDF in, starting from `suggested`; empty when
-// the user cancels.
+// The file to save the day's PDF in, starting from `suggested`; its name ends
+// in ".pdf" whatever the user typed. Empty when the user cancels.
 QString askPdfPath(const QString &suggested, QWidget *parent);
 
 // Lets the user choose a printer and its settings; false when cancelled.

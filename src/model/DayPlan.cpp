@@ -1,6 +1,7 @@
 #include "model/DayPlan.h"
 
 #include <QList>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -42,6 +43,86 @@ constexpr bool rightAligned(size_t column)
     return column >= 2;
 }
 
+int charColumns(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_Enclosing:
+    case QChar::Other_Format:
+        return 0;
+    default:
+        break;
+    }
+    // Hangul jamo vowels and finals join the syllable before them.
+    if (c >= 0x1160 && c <= 0x11FF)
+        return 0;
+    // The East Asian Wide and Fullwidth ranges, with the emoji that are wide.
+    static constexpr std::pair<char32_t, char32_t> Wide[] = {
+        {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},
+        {0x23F0, 0x23F0},   {0x23F3, 0x23F3},   {0x25FD, 0x25FE},   {0x2614, 0x2615},
+        {0x2648, 0x2653},   {0x267F, 0x267F},   {0x2693, 0x2693},   {0x26A1, 0x26A1},
+        {0x26AA, 0x26AB},   {0x26BD, 0x26BE},   {0x26C4, 0x26C5},   {0x26CE, 0x26CE},
+        {0x26D4, 0x26D4},   {0x26EA, 0x26EA},   {0x26F2, 0x26F3},   {0x26F5, 0x26F5},
+        {0x26FA, 0x26FA},   {0x26FD, 0x26FD},   {0x2705, 0x2705},   {0x270A, 0x270B},
+        {0x2728, 0x2728},   {0x274C, 0x274C},   {0x274E, 0x274E},   {0x2753, 0x2755},
+        {0x2757, 0x2757},   {0x2795, 0x2797},   {0x27B0, 0x27B0},   {0x27BF, 0x27BF},
+        {0x2B1B, 0x2B1C},   {0x2B50, 0x2B50},   {0x2B55, 0x2B55},   {0x2E80, 0x303E},
+        {0x3041, 0x33FF},   {0x3400, 0x4DBF},   {0x4E00, 0x9FFF},   {0xA000, 0xA4CF},
+        {0xA960, 0xA97F},   {0xAC00, 0xD7A3},   {0xF900, 0xFAFF},   {0xFE10, 0xFE19},
+        {0xFE30, 0xFE6F},   {0xFF00, 0xFF60},   {0xFFE0, 0xFFE6},   {0x16FE0, 0x16FE4},
+        {0x17000, 0x18CFF}, {0x1B000, 0x1B2FF}, {0x1F004, 0x1F004}, {0x1F0CF, 0x1F0CF},
+        {0x1F18E, 0x1F18E}, {0x1F191, 0x1F19A}, {0x1F200, 0x1F251}, {0x1F300, 0x1F64F},
+        {0x1F680, 0x1F6FF}, {0x1F7E0, 0x1F7EB}, {0x1F90C, 0x1F9FF}, {0x1FA70, 0x1FAFF},
+        {0x20000, 0x2FFFD}, {0x30000, 0x3FFFD},
+    };
+    const auto *range = std::lower_bound(
+        std::begin(Wide), std::end(Wide), c,
+        [](const std::pair<char32_t, char32_t> &r, char32_t u) { return r.second < u; });
+    return range != std::end(Wide) && c >= range->first ? 2 : 1;
+}
+
+// `text` cut to `columns` with "…" at the end, between whole characters as a
+// reader sees them (a letter with its accents, a pair of surrogates).
+QString cutToColumns(const QString &text, int columns)
+{
+    if (textColumns(text) <= columns)
+        return text;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    int used = 0;
+    for (qsizetype next = graphemes.toNextBoundary(); next > 0; next = graphemes.toNextBoundary()) {
+        const int width = textColumns(QStringView(text).sliced(end, next - end));
+        if (used + width > columns - 1)
+            break;
+        used += width;
+        end = next;
+    }
+    return text.left(end) + u'…';
+}
+
+QString padded(const QString &text, int columns, bool right)
+{
+    const QString blanks(std::max(0, columns - textColumns(text)), u' ');
+    return right ? blanks + text : text + blanks;
+}
+
+// Where a figure lines up with the others: the part before its decimal point
+// (or before the end of its whole number) and the rest. "20 g" is "20" and
+// " g"; text that is no number at all counts as a whole number.
+std::pair<QString, QString> splitFigure(const QString &figure)
+{
+    qsizetype i = 0;
+    if (i < figure.size() && (figure[i] == u'+' || figure[i] == u'-'))
+        ++i;
+    const qsizetype digitsFrom = i;
+    while (i < figure.size() && figure[i].isDigit())
+        ++i;
+    const bool point = i < figure.size() && figure[i] == u'.';
+    if (i == digitsFrom && !point)
+        i = figure.size();
+    return {figure.left(i), figure.mid(i)};
+}
+
 QString htmlCell(const char *tag, size_t column, const QString &text)
 {
     const QString open = QLatin1StringView(tag);
@@ -57,29 +138,62 @@ QString dayDateText(const QDate &date)
     return date.toString(Qt::ISODate);
 }
 
+int textColumns(QStringView text)
+{
+    int columns = 0;
+    for (const char32_t c : text.toUcs4())
+        columns += charColumns(c);
+    return columns;
+}
+
 QString dayPlanText(const DayPlan &day)
 {
-    const QList<Row> rows = dayRows(day);
-    std::array<qsizetype, 4> widths{};
+    QList<Row> rows = dayRows(day);
+    // A long name would push the figures of every row far to the right; the
+    // HTML, whose cells wrap, keeps it whole.
+    for (Row &row : rows)
+        row.cells[1] = cutToColumns(row.cells[1], DayTextNameColumns);
+
+    // Every column is as wide as its widest cell. A figure column is as wide
+    // as its widest part before the point and its widest part after it.
+    std::array<int, 4> widths{};
+    std::array<int, 4> wholeWidths{};
+    std::array<int, 4> restWidths{};
     for (const Row &row : rows) {
-        for (size_t c = 0; c < widths.size(); ++c)
-            widths[c] = std::max(widths[c], row.cells[c].size());
+        for (size_t c = 0; c < widths.size(); ++c) {
+            widths[c] = std::max(widths[c], textColumns(row.cells[c]));
+            if (rightAligned(c) && row.kind != Row::Heading) {
+                const auto [whole, rest] = splitFigure(row.cells[c]);
+                wholeWidths[c] = std::max(wholeWidths[c], textColumns(whole));
+                restWidths[c] = std::max(restWidths[c], textColumns(rest));
+            }
+        }
     }
+    for (size_t c = 0; c < widths.size(); ++c)
+        widths[c] = std::max(widths[c], wholeWidths[c] + restWidths[c]);
+
     QString text = DayTitle + u'\n' + QStringLiteral("List: ") + day.listName + u'\n' +
                    QStringLiteral("Date: ") + dayDateText(day.date) + QStringLiteral("\n\n");
     for (qsizetype r = 0; r < rows.size(); ++r) {
         const Row &row = rows[r];
         if (row.kind == Row::Summary && rows[r - 1].kind != Row::Summary) {
-            const qsizetype rule = widths[0] + widths[1] + widths[2] + widths[3] + 6;
+            const int rule = widths[0] + widths[1] + widths[2] + widths[3] + 6;
             text += QString(rule, u'-') + u'\n';
         }
         QString line;
         for (size_t c = 0; c < widths.size(); ++c) {
             if (c > 0)
                 line += QStringLiteral("  ");
-            const int width = int(widths[c]);
-            line += rightAligned(c) ? row.cells[c].rightJustified(width)
-                                    : row.cells[c].leftJustified(width);
+            if (!rightAligned(c)) {
+                line += padded(row.cells[c], widths[c], false);
+            } else if (row.kind == Row::Heading) {
+                line += padded(row.cells[c], widths[c], true);
+            } else {
+                const auto [whole, rest] = splitFigure(row.cells[c]);
+                line +=
+                    padded(padded(whole, wholeWidths[c], true) + padded(rest, restWidths[c], false),
+                           widths[c], true);
+            }
         }
         // Trailing blanks only make pasted text look ragged.
         while (line.endsWith(u' '))
@@ -112,8 +226,18 @@ QString dayPlanFileName(const DayPlan &day)
 {
     QString name = day.listName + u' ' + dayDateText(day.date);
     for (QChar &c : name) {
-        if (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control)
+        if (c == u'"')
+            c = u'\'';
+        else if (QStringView(u"/\\:<>|?*").contains(c) || c.category() == QChar::Other_Control ||
+                 c.category() == QChar::Other_Format)
             c = u'-';
     }
     return name.trimmed() + QStringLiteral(".pdf");
+}
+
+QString withPdfSuffix(const QString &path)
+{
+    if (path.isEmpty() || path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        return path;
+    return path + QStringLiteral(".pdf");
 }

@@ -40,13 +40,28 @@ inline constexpr QLatin1StringView NoDish("(no dish)");
 // The date as every rendering writes it: sortable and the same in every locale.
 QString dayDateText(const QDate &date);
 
-// A small table aligned with spaces: heading, list and date, the six meals,
-// then total, target and over/under.
+// A small table aligned with spaces for a monospaced font: heading, list and
+// date, the six meals, then total, target and over/under. A dish name longer
+// than DayTextNameColumns is cut short with "…"; the figures line up on their
+// decimal points.
 QString dayPlanText(const DayPlan &day);
+
+inline constexpr int DayTextNameColumns = 30;
+
+// The columns a monospaced font gives `text`: two for each East Asian wide or
+// fullwidth character, none for combining marks and invisible format
+// characters, one for every other.
+int textColumns(QStringView text);
 
 // The same as an HTML table, so that word processors and spreadsheets paste
 // real cells.
 QString dayPlanHtml(const DayPlan &day);
 
-// "<list name> <date>.pdf"; characters no file name may hold become "-".
+// "<list name> <date>.pdf". Characters a file name cannot hold here or on a
+// memory stick, and invisible ones, become "-"; double quotes become single
+// ones, as a file dialog would take a quoted part for a name of its own.
 QString dayPlanFileName(const DayPlan &day);
+
+// `path` ending in ".pdf" (in any case), which is added when it does not:
+// "Plan 13.12.2026" and "notes.txt" are no PDF names yet.
+QString withPdfSuffix(const QString &path);

@@ -46,7 +46,7 @@ const EditItem EditItems[] = {
      },
      [](QLineEdit &f) { f.paste(); }},
     // Enabled only with a selection, so deleting means deleting the selection.
-    {"EditClear", "Clear", nullptr,
+    {"EditClear", "C&lear", nullptr,
      [](const QLineEdit &f) { return !f.isReadOnly() && f.hasSelectedText(); },
      [](QLineEdit &f) { f.del(); }},
     {"EditSelectAll", "Select &All", "Ctrl+A",
@@ -69,9 +69,9 @@ struct DishesItem
 };
 
 const DishesItem DishesItems[] = {
-    {"DishesEditdishlist", "Edit dish list", &frmMain::DishesEditdishlist_Action},
-    {"DishesDuplicatelist", "Duplicate list", &frmMain::DishesDuplicatelist_Action},
-    {"DishesNewdishlist", "New dish list", &frmMain::DishesNewdishlist_Action},
+    {"DishesEditdishlist", "&Edit dish list", &frmMain::DishesEditdishlist_Action},
+    {"DishesDuplicatelist", "&Duplicate list", &frmMain::DishesDuplicatelist_Action},
+    {"DishesNewdishlist", "&New dish list", &frmMain::DishesNewdishlist_Action},
 };
 
 QMenu *addMenu(QMenuBar *bar, const char *name, const QString &title)
@@ -161,10 +161,10 @@ void frmMain::createMenus()
     bar->setAccessibleName(QStringLiteral("Menu bar"));
 
     QMenu *fileMenu = addMenu(bar, "FileMenu", QStringLiteral("&File"));
-    QAction *about = addItem(fileMenu, "About", QStringLiteral("About ..."));
+    QAction *about = addItem(fileMenu, "About", QStringLiteral("&About ..."));
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this, &frmMain::About_Action);
-    QAction *quit = addItem(fileMenu, "FileQuit", QStringLiteral("Quit"), "Ctrl+Q");
+    QAction *quit = addItem(fileMenu, "FileQuit", QStringLiteral("&Quit"), "Ctrl+Q");
     quit->setMenuRole(QAction::QuitRole);
     // The menu bar lives in the planner, but the program quits from whichever
     // of its windows is in front.
@@ -182,7 +182,7 @@ void frmMain::createMenus()
     }
 
     QAction *planDay = addItem(dishesMenu, "DishesPlantherestoftheday",
-                               QStringLiteral("Plan the rest of the day..."), "Ctrl+Shift+D");
+                               QStringLiteral("&Plan the rest of the day..."), "Ctrl+Shift+D");
     connect(planDay, &QAction::triggered, this, [this] { frmPlanDay::instance(this); });
 
     for (QMenu *menu : {fileMenu, editMenu, dishesMenu})

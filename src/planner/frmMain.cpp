@@ -21,6 +21,8 @@
 #include <QTreeWidget>
 #include <QValidator>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int ContentWidth = 622;
@@ -34,8 +36,11 @@ constexpr std::array<int, MealCount> MealRowTops{70, 110, 150, 190, 230, 270};
 // The targets go into the preferences as "carb,protein" on a line of their
 // own. A comma would split a target in two, so it goes in as the decimal point
 // it stands for; a line break would split the file's lines and lock the next
-// start out, and no other control character belongs in a number either. Typed,
-// pasted or dropped, such text keeps the rest of what it brought.
+// start out, and no other control character belongs in a number either. Nor
+// does a format character (a byte order mark, a zero-width space or joiner, a
+// soft hyphen): it stays invisible in the field while the number is read
+// differently from what the user sees. Typed, pasted or dropped, such text
+// keeps the rest of what it brought.
 class TargetValidator : public QValidator
 {
 public:
@@ -45,14 +50,24 @@ public:
         QString clean;
         clean.reserve(input.size());
         int cleanCursor = cursor;
-        for (qsizetype k = 0; k < input.size(); ++k) {
-            const QChar c = input.at(k);
-            if (isControl(c)) {
-                if (k < cursor)
-                    --cleanCursor;
-                continue;
+        for (qsizetype k = 0; k < input.size();) {
+            // Format characters beyond the first plane come as surrogate pairs.
+            char32_t c = input.at(k).unicode();
+            qsizetype length = 1;
+            if (QChar::isHighSurrogate(c) && k + 1 < input.size() &&
+                input.at(k + 1).isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(input.at(k), input.at(k + 1));
+                length = 2;
             }
-            clean.append(c == u',' ? u'.' : c);
+            if (isInvisible(c)) {
+                if (k < cursor)
+                    cleanCursor -= int(std::min<qsizetype>(length, cursor - k));
+            } else if (c == u',') {
+                clean.append(u'.');
+            } else {
+                clean.append(input.mid(k, length));
+            }
+            k += length;
         }
         input = clean;
         cursor = cleanCursor;
@@ -60,10 +75,11 @@ public:
     }
 
 private:
-    static bool isControl(QChar c)
+    static bool isInvisible(char32_t c)
     {
-        const char16_t u = c.unicode();
-        return u < 0x20 || (u >= 0x7f && u <= 0x9f) || u == 0x2028 || u == 0x2029;
+        const QChar::Category category = QChar::category(c);
+        return category == QChar::Other_Control || category == QChar::Other_Format || c == 0x2028 ||
+               c == 0x2029;
     }
 };
 
@@ -104,6 +120,18 @@ QFrame *makeRule(QWidget *parent, const char *name, const QPoint &from, int leng
     rule->setPalette(palette);
     rule->setAutoFillBackground(true);
     return rule;
+}
+
+// A field shows the part of its text around the cursor, which a new text puts
+// at the end: 10.96687 would read "0.96687", and the meals would no longer add
+// up to the total. An amount longer than its field shows its leading digits
+// instead, and the whole of it in the tool tip.
+void showLeadingDigits(QLineEdit *field)
+{
+    QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString &text) {
+        field->setCursorPosition(0);
+        field->setToolTip(text);
+    });
 }
 
 const char *const MealFieldNames[MealCount] = {"breakfast",    "first snack", "lunch",
@@ -223,6 +251,7 @@ void frmMain::createTotals(QWidget *content)
         for (QLineEdit *field : {m_efC[size_t(i)], m_efP[size_t(i)]}) {
             field->setReadOnly(true);
             setTextColour(field, Qt::black);
+            showLeadingDigits(field);
         }
     }
     for (int i : {TotalRow, OverUnderRow}) {
