@@ -41,7 +41,7 @@ constexpr int PositionRole = Qt::UserRole;
 // How often the progress of a running ranking is shown.
 constexpr int ProgressInterval = 100;
 // Below this a dish column scrolls rather than shrinks.
-constexpr int DishColumnMinimum = 90;
+constexpr int DishColumnMinimum = 60;
 
 const char *const OpenNames[MealCount] = {"cbOpen_0", "cbOpen_1", "cbOpen_2",
                                           "cbOpen_3", "cbOpen_4", "cbOpen_5"};
@@ -429,7 +429,10 @@ void frmPlanDay::fitColumns()
     // The dishes share the rest; at five or six meals in a small window they
     // keep a readable width and the list scrolls sideways.
     if (figures > 0) {
-        const int room = lbPlans->viewport()->width() - used;
+        // Room for a vertical scroll bar is kept whether it shows or not, so
+        // that one coming with the rows never pushes the figures aside.
+        const int room = lbPlans->width() - 2 * lbPlans->frameWidth() -
+                         lbPlans->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - used;
         const int dishWidth = std::max(DishColumnMinimum, room / figures);
         for (int column = 0; column < figures; ++column)
             lbPlans->setColumnWidth(column, dishWidth);
