@@ -393,6 +393,12 @@ void TestDayPlanWindow::followsThePlanner()
     frmPlanDay *window = openWindow();
     QVERIFY(window);
     const QStringList before = allRows(window);
+    // The user is on the fourth plan.
+    QTreeWidgetItem *fourth = window->lbPlans->topLevelItem(3);
+    window->lbPlans->setCurrentItem(fourth);
+    QStringList onDishes;
+    for (int column = 0; column < 5; ++column)
+        onDishes.append(fourth->text(column));
     changePlanner(m_planner, change);
     QVERIFY(window->planning());
     QVERIFY2(window->StaticText1->text().contains(QStringLiteral("Planning...")),
@@ -400,6 +406,15 @@ void TestDayPlanWindow::followsThePlanner()
     waitForPlans(window);
     const QStringList followed = allRows(window);
     QVERIFY(followed != before);
+    // Still on the plan of the same dishes if there is one; never on one
+    // that merely has the same positions.
+    QTreeWidgetItem *current = window->lbPlans->currentItem();
+    QVERIFY(current);
+    QStringList currentDishes;
+    for (int column = 0; column < 5; ++column)
+        currentDishes.append(current->text(column));
+    QVERIFY2(current == window->lbPlans->topLevelItem(0) || currentDishes == onDishes,
+             qPrintable(rowText(current)));
     QVERIFY2(window->StaticText1->text().startsWith(QStringLiteral("The day or the list changed.")),
              qPrintable(window->StaticText1->text()));
 

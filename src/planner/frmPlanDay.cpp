@@ -29,6 +29,7 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -75,6 +76,14 @@ std::optional<QSize> readSize(const QString &path)
     if (!wideOk || !highOk || width <= 0 || height <= 0)
         return std::nullopt;
     return QSize(width, height);
+}
+
+bool sameDish(const FoodItem &a, const FoodItem &b)
+{
+    const auto sameAmount = [](float x, float y) {
+        return x == y || (std::isnan(x) && std::isnan(y));
+    };
+    return a.Name == b.Name && sameAmount(a.Carb, b.Carb) && sameAmount(a.Prot, b.Prot);
 }
 
 QString plansHeadline(qsizetype count)
@@ -287,8 +296,13 @@ void frmPlanDay::Recompute()
     // The plan the user was on is selected again if the new rows have it.
     if (const QTreeWidgetItem *row = lbPlans->currentItem(); row && m_shownRequest != 0) {
         m_selected.fill(-1);
-        for (int column = 0; column < m_shownMeals.size(); ++column)
-            m_selected[size_t(m_shownMeals[column])] = row->data(column, PositionRole).toInt();
+        for (int column = 0; column < m_shownMeals.size(); ++column) {
+            const int m = m_shownMeals[column];
+            const int k = row->data(column, PositionRole).toInt();
+            m_selected[size_t(m)] = k;
+            m_selectedDishes[size_t(m)] =
+                k > 0 ? m_shownQuery.dishes[size_t(m)].value(k - 1) : FoodItem{};
+        }
         m_keepSelection = true;
     }
     // Rows of another state must not stay to be used.
@@ -382,9 +396,15 @@ void frmPlanDay::showPlans()
         for (int column = 0; column < row->columnCount(); ++column)
             row->setToolTip(column, row->text(column));
         if (m_keepSelection && !again) {
+            // The same dishes, not merely the same positions: after a list
+            // switch those hold other dishes.
             bool same = true;
-            for (int m : open)
-                same = same && plan.positions[size_t(m)] == m_selected[size_t(m)];
+            for (int m : open) {
+                const int k = plan.positions[size_t(m)];
+                same = same && k == m_selected[size_t(m)] &&
+                       (k == 0 ||
+                        sameDish(m_query.dishes[size_t(m)].at(k - 1), m_selectedDishes[size_t(m)]));
+            }
             if (same)
                 again = row;
         }

@@ -95,6 +95,7 @@ private:
     QList<int> m_shownMeals;
     // The plan selected before the rows were replaced, to select it again.
     std::array<int, MealCount> m_selected{};
+    std::array<FoodItem, MealCount> m_selectedDishes{};
     bool m_keepSelection = false;
     // Said before the progress while planning: why the plans are made again.
     QString m_reason;
