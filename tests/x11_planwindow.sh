@@ -109,7 +109,15 @@ activate "$planner"
 choose "$planner" 339 $((483 + menu)) "Beta"
 # The window plans again for Beta; a plan used before it has caught up is
 # refused and planned again, so a few tries may be needed, never a wrong day.
-wait_until 20 use_plan_gives "Beta stew" || fail "the day did not get Beta's best dinner:
+got_day=false
+for _ in $(seq 15); do
+    if use_plan_gives "Beta stew"; then
+        got_day=true
+        break
+    fi
+    sleep 1
+done
+$got_day || fail "the day did not get Beta's best dinner:
 $(copied_day)"
 copied_day | grep -q "Beta other" && fail "the day got a dinner of another plan"
 quit_with_ctrl_q "$planner"
