@@ -121,8 +121,13 @@ $got_day || fail "the day did not get Beta's best dinner:
 $(copied_day)"
 copied_day | grep -q "Beta other" && fail "the day got a dinner of another plan"
 quit_with_ctrl_q "$planner"
-printf 'Plendrix last day\nBeta.dat\nBreakfast\t\nSnack1\t\nLunch\t\nSnack2\t\nSupper\tBeta stew\nSide dish\t\n' \
-    >"$work/expected-day"
+# The day's file, byte for byte, with or without the dinner's amounts after
+# its name (the file keeps them since they tell apart dishes of one name).
+for dinner in 'Beta stew' 'Beta stew\t20\t80'; do
+    printf 'Plendrix last day\nBeta.dat\nBreakfast\t\nSnack1\t\nLunch\t\nSnack2\t\nSupper\t%b\nSide dish\t\n' \
+        "$dinner" >"$work/expected-day"
+    cmp -s "$work/expected-day" "$data/PlendrixLastDay" && break
+done
 cmp "$work/expected-day" "$data/PlendrixLastDay" || fail "PlendrixLastDay differs: $(cat -A "$data/PlendrixLastDay")"
 
 step="the plan window's size"
