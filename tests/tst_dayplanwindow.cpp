@@ -4,15 +4,22 @@
 #include "TestSupport.h"
 #include "widgets/myLib.h"
 
+#include "model/ProgramFiles.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QTreeWidget>
 
+#include <atomic>
 #include <optional>
 
 // The day plan window over a real planner: which meals start open, the
@@ -32,8 +39,27 @@ private slots:
     void planBecomesTheDay_data();
     void planBecomesTheDay();
 
+    void plansFromChosenDishesAndTargets_data();
+    void plansFromChosenDishesAndTargets();
+    void followsThePlanner_data();
+    void followsThePlanner();
+    void rowOfOtherDishesIsNotUsed_data();
+    void rowOfOtherDishesIsNotUsed();
+    void resultOfAnOldRequestIsDropped();
+    void rankingStopsWhenUnwanted_data();
+    void rankingStopsWhenUnwanted();
+    void progressAndInexactResult();
+    void nothingToPlanWith_data();
+    void nothingToPlanWith();
+    void figuresAlwaysShow_data();
+    void figuresAlwaysShow();
+    void sizeIsRemembered();
+    void sizeFileReadDefensively_data();
+    void sizeFileReadDefensively();
+
 private:
     frmPlanDay *openWindow();
+    QStringList allRows(frmPlanDay *window) const;
     void waitForPlans(frmPlanDay *window);
     QStringList headings(frmPlanDay *window) const;
 
@@ -42,6 +68,80 @@ private:
 };
 
 namespace {
+DishLists dayLists()
+{
+    DishLists lists;
+    lists[0] = {{"Eggs", 1.0f, 12.0f}, {"Yogurt", 5.5f, 10.0f}};
+    lists[1] = {{"Nuts", 3.0f, 5.0f}, {"Cheese", 0.5f, 7.0f}};
+    lists[2] = {{"Salad", 6.0f, 30.0f}, {"Steak", 0.0f, 45.0f}, {"Soup", 8.5f, 12.0f}};
+    lists[3] = {{"Olives", 1.5f, 0.5f}, {"Ham", 0.0f, 9.0f}};
+    lists[4] = {{"Fish", 2.0f, 35.0f}, {"Curry", 12.0f, 28.0f}, {"Chicken", 0.0f, 40.0f}};
+    lists[5] = {{"Greens", 3.0f, 2.0f}, {"Beans", 9.0f, 6.0f}};
+    return lists;
+}
+
+// Another list of the same shape: none of its dishes is one of dayLists().
+DishLists otherLists()
+{
+    DishLists lists;
+    lists[0] = {{"Porridge", 9.0f, 6.0f}, {"Omelette", 1.5f, 18.0f}};
+    lists[1] = {{"Almonds", 2.0f, 6.0f}, {"Celery", 1.0f, 0.5f}};
+    lists[2] = {{"Tuna", 0.0f, 28.0f}, {"Wrap", 14.0f, 20.0f}, {"Tofu", 3.0f, 17.0f}};
+    lists[3] = {{"Jerky", 3.0f, 12.0f}, {"Berries", 6.0f, 1.0f}};
+    lists[4] = {{"Lamb", 0.0f, 38.0f}, {"Dal", 16.0f, 14.0f}, {"Prawns", 1.0f, 30.0f}};
+    lists[5] = {{"Slaw", 4.0f, 1.0f}, {"Rice", 28.0f, 3.0f}};
+    return lists;
+}
+
+// What a list switch does to the planner.
+void switchTo(frmMain *planner, const DishLists &lists)
+{
+    for (int m = 0; m < MealCount; ++m)
+        planner->resetMealPopup(m, Meals[size_t(m)].rebuiltRow0);
+    planner->appendDishes(lists);
+}
+
+// What the editor's write-back of a meal page does to the planner.
+void writeBack(frmMain *planner, int m, const QList<FoodItem> &dishes)
+{
+    planner->resetMealPopup(m, Meals[size_t(m)].rebuiltRow0);
+    for (int k = 0; k < dishes.size(); ++k) {
+        planner->meal(m).put(k + 1, dishes[k]);
+        planner->pm(m)->addItem(dishes[k].Name);
+    }
+}
+
+// The changes of the planner a plan window must follow.
+void changePlanner(frmMain *planner, const QString &change)
+{
+    const DishLists day = dayLists();
+    if (change == u"list switched") {
+        switchTo(planner, otherLists());
+    } else if (change == u"same list reloaded") {
+        switchTo(planner, day);
+    } else if (change == u"first dinner deleted") {
+        writeBack(planner, MealDinner, day[MealDinner].mid(1));
+    } else if (change == u"dinner amounts edited") {
+        QList<FoodItem> dinners = day[MealDinner];
+        for (FoodItem &dish : dinners)
+            dish.Carb += 1.0f;
+        writeBack(planner, MealDinner, dinners);
+    } else if (change == u"dinners renamed") {
+        QList<FoodItem> dinners = day[MealDinner];
+        for (FoodItem &dish : dinners)
+            dish.Name += QStringLiteral(" (spicy)");
+        writeBack(planner, MealDinner, dinners);
+    } else if (change == u"breakfast changed") {
+        planner->selectRow(planner->pm(0), 2);
+    } else if (change == u"lunch chosen") {
+        planner->selectRow(planner->pm(2), 2);
+    } else if (change == u"target typed") {
+        planner->efC(TargetRow)->setText(QStringLiteral("30"));
+    } else {
+        QFAIL(qPrintable(QStringLiteral("unknown change ") + change));
+    }
+}
+
 QString rowText(const QTreeWidgetItem *row)
 {
     QStringList cells;
@@ -62,14 +162,7 @@ void TestDayPlanWindow::init()
     m_planner = new frmMain;
     m_planner->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_planner));
-    DishLists lists;
-    lists[0] = {{"Eggs", 1.0f, 12.0f}, {"Yogurt", 5.5f, 10.0f}};
-    lists[1] = {{"Nuts", 3.0f, 5.0f}, {"Cheese", 0.5f, 7.0f}};
-    lists[2] = {{"Salad", 6.0f, 30.0f}, {"Steak", 0.0f, 45.0f}, {"Soup", 8.5f, 12.0f}};
-    lists[3] = {{"Olives", 1.5f, 0.5f}, {"Ham", 0.0f, 9.0f}};
-    lists[4] = {{"Fish", 2.0f, 35.0f}, {"Curry", 12.0f, 28.0f}, {"Chicken", 0.0f, 40.0f}};
-    lists[5] = {{"Greens", 3.0f, 2.0f}, {"Beans", 9.0f, 6.0f}};
-    m_planner->appendDishes(lists);
+    m_planner->appendDishes(dayLists());
     m_planner->selectRow(m_planner->pm(0), 1); // breakfast: eggs
 }
 
@@ -79,6 +172,19 @@ void TestDayPlanWindow::cleanup()
         delete window;
     delete m_planner;
     m_planner = nullptr;
+    // A stand-in ranking still running ends once it sees it is unwanted.
+    QThreadPool::globalInstance()->waitForDone();
+    frmPlanDay::setRanker({});
+    QFile::remove(QDir(myLib::ApplicationDataFolder()).filePath(PlanWindowFileName));
+    m_home->messages.clear();
+}
+
+QStringList TestDayPlanWindow::allRows(frmPlanDay *window) const
+{
+    QStringList rows{headings(window).join(u'|')};
+    for (int i = 0; i < window->lbPlans->topLevelItemCount(); ++i)
+        rows.append(rowText(window->lbPlans->topLevelItem(i)));
+    return rows;
 }
 
 frmPlanDay *TestDayPlanWindow::openWindow()
@@ -226,6 +332,413 @@ void TestDayPlanWindow::planBecomesTheDay()
     }
     QCOMPARE(m_planner->efC(8)->text(), plan->text(5));
     QCOMPARE(m_planner->efP(8)->text(), plan->text(6));
+}
+
+// --- the day it plans from -------------------------------------------------
+
+void TestDayPlanWindow::plansFromChosenDishesAndTargets_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::newRow("first run, nothing chosen") << "nothing";
+    QTest::newRow("targets typed, nothing chosen") << "targets";
+    QTest::newRow("breakfast chosen") << "breakfast";
+}
+
+// A row's figures are what the day shows once the row is used, also when
+// nothing filled the fields before.
+void TestDayPlanWindow::plansFromChosenDishesAndTargets()
+{
+    QFETCH(QString, before);
+    delete m_planner;
+    m_planner = new frmMain;
+    m_planner->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_planner));
+    m_planner->appendDishes(dayLists());
+    if (before == u"nothing") {
+        QCOMPARE(m_planner->efC(OverUnderRow)->text(), QString());
+    } else if (before == u"targets") {
+        m_planner->efC(TargetRow)->setText(QStringLiteral("25"));
+        m_planner->efP(TargetRow)->setText(QStringLiteral("70"));
+    } else {
+        m_planner->selectRow(m_planner->pm(0), 1);
+    }
+    frmPlanDay *window = openWindow();
+    QVERIFY(window);
+    QTreeWidget *list = window->lbPlans;
+    QVERIFY(list->topLevelItemCount() > 0);
+    const int figures = list->columnCount() - 2;
+    const QString carb = list->topLevelItem(0)->text(figures);
+    const QString prot = list->topLevelItem(0)->text(figures + 1);
+    list->setCurrentItem(list->topLevelItem(0));
+    QTest::mouseClick(window->pbUse, Qt::LeftButton);
+    QCOMPARE(m_planner->efC(OverUnderRow)->text(), carb);
+    QCOMPARE(m_planner->efP(OverUnderRow)->text(), prot);
+}
+
+// --- following the planner --------------------------------------------------
+
+void TestDayPlanWindow::followsThePlanner_data()
+{
+    QTest::addColumn<QString>("change");
+    for (const char *change : {"list switched", "first dinner deleted", "dinner amounts edited",
+                               "dinners renamed", "breakfast changed", "target typed"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+// After any change the rows are those a window opened on the new state
+// shows, and until then the window says it is planning.
+void TestDayPlanWindow::followsThePlanner()
+{
+    QFETCH(QString, change);
+    frmPlanDay *window = openWindow();
+    QVERIFY(window);
+    const QStringList before = allRows(window);
+    // The user is on the fourth plan.
+    QTreeWidgetItem *fourth = window->lbPlans->topLevelItem(3);
+    window->lbPlans->setCurrentItem(fourth);
+    QStringList onDishes;
+    for (int column = 0; column < 5; ++column)
+        onDishes.append(fourth->text(column));
+    changePlanner(m_planner, change);
+    QVERIFY(window->planning());
+    QVERIFY2(window->StaticText1->text().contains(QStringLiteral("Planning...")),
+             qPrintable(window->StaticText1->text()));
+    waitForPlans(window);
+    const QStringList followed = allRows(window);
+    QVERIFY(followed != before);
+    // Still on the plan of the same dishes if there is one; never on one
+    // that merely has the same positions.
+    QTreeWidgetItem *current = window->lbPlans->currentItem();
+    QVERIFY(current);
+    QStringList currentDishes;
+    for (int column = 0; column < 5; ++column)
+        currentDishes.append(current->text(column));
+    QVERIFY2(current == window->lbPlans->topLevelItem(0) || currentDishes == onDishes,
+             qPrintable(rowText(current)));
+    QVERIFY2(window->StaticText1->text().startsWith(QStringLiteral("The day or the list changed.")),
+             qPrintable(window->StaticText1->text()));
+
+    std::array<bool, MealCount> ticks{};
+    for (int m = 0; m < MealCount; ++m)
+        ticks[size_t(m)] = window->cbOpen[size_t(m)]->isChecked();
+    delete window;
+    window = openWindow();
+    QVERIFY(window);
+    for (int m = 0; m < MealCount; ++m)
+        window->cbOpen[size_t(m)]->setChecked(ticks[size_t(m)]);
+    waitForPlans(window);
+    QCOMPARE(followed, allRows(window));
+}
+
+void TestDayPlanWindow::rowOfOtherDishesIsNotUsed_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("used");
+    QTest::newRow("same list reloaded") << "same list reloaded" << true;
+    QTest::newRow("lunch chosen") << "lunch chosen" << true;
+    QTest::newRow("list switched") << "list switched" << false;
+    QTest::newRow("first dinner deleted") << "first dinner deleted" << false;
+    QTest::newRow("dinner amounts edited") << "dinner amounts edited" << false;
+    QTest::newRow("dinners renamed") << "dinners renamed" << false;
+}
+
+// A row used before the window has caught up with a change: only the dishes
+// it was ranked for may come into the day, or none at all.
+void TestDayPlanWindow::rowOfOtherDishesIsNotUsed()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, used);
+    frmPlanDay *window = openWindow();
+    QVERIFY(window);
+    QTreeWidgetItem *best = window->lbPlans->topLevelItem(0);
+    QVERIFY(best);
+    window->lbPlans->setCurrentItem(best);
+    QStringList dishes;
+    for (int column = 0; column < 5; ++column)
+        dishes.append(best->text(column));
+
+    changePlanner(m_planner, change);
+    QList<int> chosen;
+    for (int m = 0; m < MealCount; ++m)
+        chosen.append(m_planner->pm(m)->currentIndex());
+    // Used at once, before the window has heard of the change.
+    window->lbPlans_Activated();
+    if (used) {
+        for (int column = 0; column < 5; ++column) {
+            const QString dish = dishes[column];
+            const int m = column + 1;
+            QCOMPARE(m_planner->pm(m)->currentText(),
+                     dish == u"No dish" ? Meals[size_t(m)].rebuiltRow0 : dish);
+        }
+    } else {
+        for (int m = 0; m < MealCount; ++m)
+            QCOMPARE(m_planner->pm(m)->currentIndex(), chosen[m]);
+        QVERIFY2(window->StaticText1->text().contains(QStringLiteral("none was used")),
+                 qPrintable(window->StaticText1->text()));
+    }
+    waitForPlans(window);
+    QVERIFY(window->lbPlans->topLevelItemCount() > 0);
+}
+
+// A ranking that answers a list no longer current comes back after the
+// switch: its plans never show.
+void TestDayPlanWindow::resultOfAnOldRequestIsDropped()
+{
+    auto release = std::make_shared<std::atomic<bool>>(false);
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    frmPlanDay::setRanker([release, calls](const DayPlanQuery &query, RankingControl *) {
+        // The first ranking takes no notice of being stopped.
+        if ((*calls)++ == 0) {
+            while (!*release)
+                QThread::msleep(2);
+        }
+        return rankDayPlans(query);
+    });
+    frmPlanDay *window = frmPlanDay::instance(m_planner);
+    QTRY_COMPARE(calls->load(), 1);
+    switchTo(m_planner, otherLists());
+    QTRY_COMPARE(calls->load(), 2);
+    *release = true;
+    waitForPlans(window);
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QStringList names{QStringLiteral("No dish")};
+    for (const QList<FoodItem> &dishes : otherLists())
+        for (const FoodItem &dish : dishes)
+            names.append(dish.Name);
+    QVERIFY(window->lbPlans->topLevelItemCount() > 0);
+    for (int i = 0; i < window->lbPlans->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = window->lbPlans->topLevelItem(i);
+        for (int column = 0; column < row->columnCount() - 2; ++column)
+            QVERIFY2(names.contains(row->text(column)), qPrintable(rowText(row)));
+    }
+}
+
+void TestDayPlanWindow::rankingStopsWhenUnwanted_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("a newer request") << "newer";
+    QTest::newRow("the window closed") << "close";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("the program quits") << "quit";
+}
+
+void TestDayPlanWindow::rankingStopsWhenUnwanted()
+{
+    QFETCH(QString, how);
+    auto calls = std::make_shared<std::atomic<int>>(0);
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    frmPlanDay::setRanker([calls, stopped](const DayPlanQuery &query, RankingControl *control) {
+        if ((*calls)++ > 0)
+            return rankDayPlans(query);
+        // Runs until told to stop, or gives up long after the test has.
+        QDeadlineTimer deadline(20000);
+        while (!control->cancelled && !deadline.hasExpired())
+            QThread::msleep(2);
+        *stopped = control->cancelled.load();
+        return QList<RankedPlan>();
+    });
+    frmPlanDay *window = frmPlanDay::instance(m_planner);
+    QTRY_COMPARE(calls->load(), 1);
+    QVERIFY(window->planning());
+    if (how == u"newer") {
+        window->cbLeaveEmpty->setChecked(true);
+    } else if (how == u"close") {
+        window->close();
+    } else if (how == u"escape") {
+        QTest::keyClick(window, Qt::Key_Escape);
+    } else {
+        m_planner->quitProgram();
+    }
+    QTRY_VERIFY(stopped->load());
+    if (how == u"newer") {
+        waitForPlans(window);
+        QCOMPARE(window->lbPlans->topLevelItemCount(), 50);
+    } else {
+        QTRY_VERIFY(!frmPlanDay::existing());
+    }
+}
+
+void TestDayPlanWindow::progressAndInexactResult()
+{
+    auto finish = std::make_shared<std::atomic<bool>>(false);
+    frmPlanDay::setRanker([finish](const DayPlanQuery &query, RankingControl *control) {
+        control->percent = 42;
+        while (!*finish && !control->cancelled)
+            QThread::msleep(2);
+        control->exact = false;
+        return rankDayPlans(query);
+    });
+    frmPlanDay *window = frmPlanDay::instance(m_planner);
+    QTRY_COMPARE(window->StaticText1->text(), QStringLiteral("Planning... 42%"));
+    QCOMPARE(window->lbPlans->topLevelItemCount(), 0);
+    *finish = true;
+    waitForPlans(window);
+    QCOMPARE(window->lbPlans->topLevelItemCount(), 50);
+    QVERIFY2(window->StaticText1->text().startsWith(QStringLiteral("The 50 best plans")),
+             qPrintable(window->StaticText1->text()));
+    QVERIFY2(window->StaticText1->text().contains(QStringLiteral("may not be exact")),
+             qPrintable(window->StaticText1->text()));
+}
+
+void TestDayPlanWindow::nothingToPlanWith_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("state");
+    QTest::newRow("an empty list")
+        << "empty" << 0 << "There are no dishes to plan with: the current list has none.";
+    QTest::newRow("ticked meals without dishes")
+        << "breakfast only" << 0
+        << "There are no dishes to plan with: the ticked meals have none in this list.";
+    QTest::newRow("a single plan") << "one dinner" << 1 << "The only plan there is.";
+}
+
+void TestDayPlanWindow::nothingToPlanWith()
+{
+    QFETCH(QString, list);
+    QFETCH(int, rows);
+    DishLists lists;
+    if (list == u"breakfast only")
+        lists[0] = dayLists()[0];
+    else if (list == u"one dinner")
+        lists[MealDinner] = {{"Fish", 2.0f, 35.0f}};
+    switchTo(m_planner, lists);
+    if (list == u"breakfast only")
+        m_planner->selectRow(m_planner->pm(0), 1);
+    frmPlanDay *window = openWindow();
+    QVERIFY(window);
+    QCOMPARE(window->lbPlans->topLevelItemCount(), rows);
+    QTEST(window->StaticText1->text(), "state");
+}
+
+// --- reading the rows --------------------------------------------------------
+
+void TestDayPlanWindow::figuresAlwaysShow_data()
+{
+    QTest::addColumn<int>("openMeals");
+    QTest::addColumn<bool>("smallest");
+    QTest::newRow("five meals, usual size") << 5 << false;
+    QTest::newRow("six meals, usual size") << 6 << false;
+    QTest::newRow("five meals, smallest size") << 5 << true;
+    QTest::newRow("six meals, smallest size") << 6 << true;
+}
+
+void TestDayPlanWindow::figuresAlwaysShow()
+{
+    QFETCH(int, openMeals);
+    QFETCH(bool, smallest);
+    DishLists lists = dayLists();
+    lists[2][0].Name = QStringLiteral("Warm salad of roasted squash, feta and toasted seeds");
+    lists[4][1].Name = QStringLiteral("Slow-cooked lamb shoulder with rosemary and garlic");
+    switchTo(m_planner, lists);
+    if (openMeals == 5)
+        m_planner->selectRow(m_planner->pm(0), 1);
+    frmPlanDay *window = openWindow();
+    QVERIFY(window);
+    if (smallest)
+        window->resize(window->minimumSize());
+    QTRY_COMPARE(window->size(), smallest ? window->minimumSize() : frmPlanDay::DefaultSize);
+    QTreeWidget *list = window->lbPlans;
+    QCOMPARE(list->columnCount(), openMeals + 2);
+    QTRY_VERIFY(list->viewport()->width() > 0);
+    const int viewport = list->viewport()->width();
+    const QFontMetrics metrics(list->font());
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = list->topLevelItem(i);
+        for (int column = 0; column < row->columnCount(); ++column)
+            QCOMPARE(row->toolTip(column), row->text(column));
+        for (int column : {openMeals, openMeals + 1}) {
+            QVERIFY(list->columnWidth(column) > metrics.horizontalAdvance(row->text(column)));
+            const QRect cell = list->visualRect(list->model()->index(i, column));
+            QVERIFY2(cell.right() < viewport, qPrintable(rowText(row)));
+        }
+    }
+    for (int column = 0; column < openMeals; ++column)
+        QVERIFY(list->columnWidth(column) >= 60);
+}
+
+void TestDayPlanWindow::sizeIsRemembered()
+{
+    frmPlanDay *window = openWindow();
+    QVERIFY(window);
+    QCOMPARE(window->size(), frmPlanDay::DefaultSize);
+    QVERIFY(window->minimumWidth() <= frmPlanDay::DefaultSize.width());
+    QVERIFY(window->minimumHeight() <= frmPlanDay::DefaultSize.height());
+    QVERIFY(window->maximumWidth() > 2000 && window->maximumHeight() > 2000);
+    QVERIFY(window->windowFlags() & Qt::WindowMaximizeButtonHint ||
+            !(window->windowFlags() & Qt::CustomizeWindowHint));
+    window->resize(700, 480);
+    QTRY_COMPARE(window->size(), QSize(700, 480));
+    window->close();
+    QTRY_VERIFY(!frmPlanDay::existing());
+
+    QFile file(QDir(myLib::ApplicationDataFolder()).filePath(PlanWindowFileName));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("700,480\n"));
+    file.close();
+    window = openWindow();
+    QVERIFY(window);
+    QCOMPARE(window->size(), QSize(700, 480));
+    QVERIFY(m_home->messages.isEmpty());
+}
+
+void TestDayPlanWindow::sizeFileReadDefensively_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("as written") << QByteArray("700,480\n") << "700x480";
+    QTest::newRow("CR LF") << QByteArray("700,480\r\n") << "700x480";
+    QTest::newRow("no line end") << QByteArray("700,480") << "700x480";
+    QTest::newRow("empty") << QByteArray() << "default";
+    QTest::newRow("words") << QByteArray("wide,tall\n") << "default";
+    QTest::newRow("one number") << QByteArray("700\n") << "default";
+    QTest::newRow("three numbers") << QByteArray("700,480,2\n") << "default";
+    QTest::newRow("negative") << QByteArray("-700,480\n") << "default";
+    QTest::newRow("zero") << QByteArray("0,0\n") << "default";
+    QTest::newRow("beyond int") << QByteArray("99999999999,480\n") << "default";
+    QTest::newRow("binary") << QByteArray("\x00\xff\x01,\x02", 5) << "default";
+    QTest::newRow("a long file") << QByteArray("700,480\n") + QByteArray(200, ' ') << "default";
+    QTest::newRow("tiny") << QByteArray("10,10\n") << "minimum";
+    QTest::newRow("huge") << QByteArray("30000,30000\n") << "screen";
+    QTest::newRow("a folder in its place") << QByteArray("<folder>") << "default";
+}
+
+void TestDayPlanWindow::sizeFileReadDefensively()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+    const QString path = QDir(myLib::ApplicationDataFolder()).filePath(PlanWindowFileName);
+    const bool folder = content == "<folder>";
+    if (folder) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    frmPlanDay *window = openWindow();
+    QVERIFY(window);
+    QSize size = frmPlanDay::DefaultSize;
+    if (expected == u"minimum") {
+        size = window->minimumSize();
+    } else if (expected == u"screen") {
+        size = window->screen()->availableSize();
+    } else if (expected != u"default") {
+        const QStringList parts = expected.split(u'x');
+        size = QSize(parts[0].toInt(), parts[1].toInt());
+    }
+    QCOMPARE(window->size(), size);
+    window->close();
+    QTRY_VERIFY(!frmPlanDay::existing());
+    if (folder) {
+        // The size could not be kept, and the user is told so.
+        QCOMPARE(m_home->messages.size(), 1);
+        QVERIFY(m_home->messages.first().startsWith(QStringLiteral("Sorry, ")));
+        QVERIFY(QDir(path).removeRecursively());
+    } else {
+        QVERIFY(m_home->messages.isEmpty());
+    }
 }
 
 QTEST_MAIN(TestDayPlanWindow)

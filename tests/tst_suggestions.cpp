@@ -45,6 +45,8 @@ private slots:
     void rowAfterListChanged();
     void onlyLeftDoubleClickPicks_data();
     void onlyLeftDoubleClickPicks();
+    void fromChosenDishesAndTargets_data();
+    void fromChosenDishesAndTargets();
 
 private:
     // Targets 20 and 80, breakfast 6.5/21 and lunch 10/35.5 chosen.
@@ -408,6 +410,45 @@ void TestSuggestions::onlyLeftDoubleClickPicks()
     pressSuggest();
     doubleClick(rowNamed("B"), button);
     QTEST(m_window->pm(4)->currentIndex(), "picked");
+}
+
+void TestSuggestions::fromChosenDishesAndTargets_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QStringList>("rows");
+    // Nothing chosen: the day stands at minus the targets.
+    QTest::newRow("first run, nothing chosen")
+        << "nothing" << QStringList{"C -20.0 -50.0 3", "B -16.0 -55.0 2", "A -17.0 -60.0 1"};
+    QTest::newRow("targets typed, nothing chosen")
+        << "targets" << QStringList{"C -10.0 -40.0 3", "B -6.0 -45.0 2", "A -7.0 -50.0 1"};
+    QTest::newRow("breakfast and lunch chosen")
+        << "meals" << QStringList{"B +0.5 +1.5 2", "A -0.5 -3.5 1", "C -3.5 +6.5 3"};
+}
+
+// The rows say what the day shows once the dish is the dinner, also before
+// the first choice has filled the fields.
+void TestSuggestions::fromChosenDishesAndTargets()
+{
+    QFETCH(QString, before);
+    QFETCH(QStringList, rows);
+    if (before == u"meals") {
+        planDay(ExampleDinners);
+    } else {
+        DishLists lists;
+        lists[0] = {{"Eggs", 6.5f, 21.0f}};
+        lists[4] = ExampleDinners;
+        m_window->appendDishes(lists);
+        QCOMPARE(m_window->efC(8)->text(), QString());
+        if (before == u"targets") {
+            m_window->efC(0)->setText(QStringLiteral("10"));
+            m_window->efP(0)->setText(QStringLiteral("70"));
+        }
+    }
+    pressSuggest();
+    QCOMPARE(rowTexts(), rows);
+    doubleClick(rowNamed("C"));
+    QCOMPARE(m_window->efC(8)->text(), rowNamed("C")->text(1));
+    QCOMPARE(m_window->efP(8)->text(), rowNamed("C")->text(2));
 }
 
 QTEST_MAIN(TestSuggestions)

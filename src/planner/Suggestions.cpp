@@ -28,14 +28,56 @@ bool sameAmount(float a, float b)
 }
 } // namespace
 
+frmMain::DayFigures frmMain::dayFigures() const
+{
+    DayFigures day;
+    day.carb[TargetRow] = readNumber(efC(TargetRow)->text());
+    day.prot[TargetRow] = readNumber(efP(TargetRow)->text());
+    // What pm_Change writes for the meal, read back as DoTotal reads it. A
+    // popup without a selection (emptied for a new list) leaves its fields
+    // as they were, and so they count.
+    float carbs = 0.0f;
+    float protein = 0.0f;
+    for (int m = 0; m < MealCount; ++m) {
+        const size_t row = size_t(mealRow(m));
+        const int chosen = pm(m)->currentIndex();
+        if (chosen > 0) {
+            const FoodItem &dish = meal(m).at(chosen);
+            day.carb[row] = readNumber(numberText(dish.Carb));
+            day.prot[row] = readNumber(numberText(dish.Prot));
+        } else if (chosen < 0) {
+            day.carb[row] = readNumber(efC(int(row))->text());
+            day.prot[row] = readNumber(efP(int(row))->text());
+        }
+        carbs = float(double(carbs) + day.carb[row]);
+        protein = float(double(protein) + day.prot[row]);
+    }
+    day.carb[TotalRow] = double(carbs);
+    day.prot[TotalRow] = double(protein);
+    // The over/under as shown, to one decimal.
+    day.carb[OverUnderRow] = readNumber(signedOneDecimal(double(carbs) - day.carb[TargetRow]));
+    day.prot[OverUnderRow] = readNumber(signedOneDecimal(double(protein) - day.prot[TargetRow]));
+    return day;
+}
+
+bool frmMain::holdsDish(int m, int position, const FoodItem &dish) const
+{
+    if (position < 1 || position > dishCount(m))
+        return false;
+    const FoodItem &held = meal(m).at(position);
+    return held.Name == dish.Name && sameAmount(held.Carb, dish.Carb) &&
+           sameAmount(held.Prot, dish.Prot);
+}
+
 void frmMain::BevelButton1_Action()
 {
     const QList<FoodItem> dinners = dishesOf(MealDinner);
     lbSuggest->clear();
-    // Read from the fields as shown, so the rows agree with what the user sees.
-    const DayBalance day{
-        readNumber(efC(OverUnderRow)->text()), readNumber(efP(OverUnderRow)->text()),
-        readNumber(efC(mealRow(MealDinner))->text()), readNumber(efP(mealRow(MealDinner))->text())};
+    // From the chosen dishes and the targets: the same figures the fields
+    // show, and figures even before the first choice has filled them.
+    const DayFigures figures = dayFigures();
+    const DayBalance day{figures.carb[OverUnderRow], figures.prot[OverUnderRow],
+                         figures.carb[mealRow(MealDinner)], figures.prot[mealRow(MealDinner)]};
     QList<QTreeWidgetItem *> rows;
     for (const Suggestion &s : rankSuppers(day, dinners)) {
         auto *row = new QTreeWidgetItem;
@@ -65,12 +107,9 @@ void frmMain::lbSuggest_DoubleClick()
     // Rows outlive a list switch or an editor commit. Only the dish the row
     // was made for may become the dinner: a position the dinner popup no
     // longer has, or one that now holds another dish, is left alone.
-    if (position < 1 || position > dishCount(MealDinner))
-        return;
-    const FoodItem &dish = meal(MealDinner).at(position);
-    if (dish.Name != row->text(NameColumn) ||
-        !sameAmount(dish.Carb, row->data(CarbColumn, AmountRole).toFloat()) ||
-        !sameAmount(dish.Prot, row->data(ProtColumn, AmountRole).toFloat()))
+    const FoodItem dish{row->text(NameColumn), row->data(CarbColumn, AmountRole).toFloat(),
+                        row->data(ProtColumn, AmountRole).toFloat()};
+    if (!holdsDish(MealDinner, position, dish))
         return;
     selectRow(pm(MealDinner), position);
 }

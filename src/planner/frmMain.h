@@ -94,6 +94,20 @@ public:
     void setFieldText(QLineEdit *field, const QString &text);
     void selectRow(QComboBox *popup, int row);
 
+    // Where the day stands, worked out from the chosen dishes and the targets
+    // with DoTotal's arithmetic, by the rows of efC and efP. The fields are
+    // empty until something is chosen; the day then stands at minus the
+    // targets all the same.
+    struct DayFigures
+    {
+        std::array<double, RowCount> carb{};
+        std::array<double, RowCount> prot{};
+    };
+    DayFigures dayFigures() const;
+    // Whether meal m still holds `dish` (name and amounts) at `position`:
+    // only then may a row ranked earlier put it into the day.
+    bool holdsDish(int m, int position, const FoodItem &dish) const;
+
     // Handlers.
     void pm_Change(int m);
     void efC_TextChange(int i);

@@ -1,33 +1,97 @@
 #include "planner/frmPlanDay.h"
 
 #include "model/NumberText.h"
+#include "model/ProgramFiles.h"
+#include "model/SafeWrite.h"
 #include "planner/frmMain.h"
+#include "widgets/Messages.h"
 #include "widgets/PlaceControl.h"
+#include "widgets/myLib.h"
 
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPromise>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QThreadPool>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <optional>
 
 namespace {
 frmPlanDay *s_instance = nullptr;
+frmPlanDay::Ranker s_ranker;
 
 // Each dish cell keeps the dish's position in its meal for the pick.
 constexpr int PositionRole = Qt::UserRole;
+// How often the progress of a running ranking is shown.
+constexpr int ProgressInterval = 100;
+// Below this a dish column scrolls rather than shrinks.
+constexpr int DishColumnMinimum = 60;
 
 const char *const OpenNames[MealCount] = {"cbOpen_0", "cbOpen_1", "cbOpen_2",
                                           "cbOpen_3", "cbOpen_4", "cbOpen_5"};
 const char *const OpenTexts[MealCount] = {"&Breakfast", "Snack &1", "&Lunch",
                                           "Snack &2",   "&Dinner",  "Side d&ish"};
+
+QString sizeFilePath()
+{
+    const QString folder = myLib::ApplicationDataFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(PlanWindowFileName);
+}
+
+// "width,height" on a line of its own, as whole pixels.
+std::optional<QSize> readSize(const QString &path)
+{
+    // A FIFO or device would hold the window up; a large file is no size.
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > 64)
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QString text = QString::fromUtf8(file.read(64)).trimmed();
+    const QStringList parts = text.split(u',');
+    if (parts.size() != 2)
+        return std::nullopt;
+    bool wideOk = false;
+    bool highOk = false;
+    const int width = parts[0].trimmed().toInt(&wideOk);
+    const int height = parts[1].trimmed().toInt(&highOk);
+    if (!wideOk || !highOk || width <= 0 || height <= 0)
+        return std::nullopt;
+    return QSize(width, height);
+}
+
+bool sameDish(const FoodItem &a, const FoodItem &b)
+{
+    const auto sameAmount = [](float x, float y) {
+        return x == y || (std::isnan(x) && std::isnan(y));
+    };
+    return a.Name == b.Name && sameAmount(a.Carb, b.Carb) && sameAmount(a.Prot, b.Prot);
+}
+
+QString plansHeadline(qsizetype count)
+{
+    if (count == 1)
+        return QStringLiteral("The only plan there is.");
+    return QStringLiteral("The %1 best plans, best first.").arg(count);
+}
 } // namespace
 
 frmPlanDay *frmPlanDay::instance(frmMain *planner)
@@ -45,25 +109,59 @@ frmPlanDay *frmPlanDay::existing()
     return s_instance;
 }
 
+void frmPlanDay::setRanker(Ranker ranker)
+{
+    s_ranker = std::move(ranker);
+}
+
+QSize frmPlanDay::rememberedSize()
+{
+    const QString path = sizeFilePath();
+    const std::optional<QSize> size = path.isEmpty() ? std::nullopt : readSize(path);
+    if (!size)
+        return DefaultSize;
+    // Never smaller than the controls need, never larger than the screen.
+    QSize bound = size->expandedTo(MinimumSize);
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        bound = bound.boundedTo(screen->availableSize().expandedTo(MinimumSize));
+    return bound;
+}
+
 frmPlanDay::frmPlanDay(frmMain *planner) : QWidget(planner, Qt::Window), m_planner(planner)
 {
     setObjectName(QStringLiteral("frmPlanDay"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Plan the rest of the day"));
-    setFixedSize(622, 400);
     createControls();
+    setMinimumSize(MinimumSize.expandedTo(layout()->minimumSize()));
+    resize(rememberedSize());
+
+    m_replan.setSingleShot(true);
+    m_replan.setInterval(0);
+    connect(&m_replan, &QTimer::timeout, this, &frmPlanDay::Recompute);
+    m_progress.setInterval(ProgressInterval);
+    connect(&m_progress, &QTimer::timeout, this, &frmPlanDay::showProgress);
     connect(&m_watcher, &QFutureWatcher<QList<RankedPlan>>::finished, this, &frmPlanDay::showPlans);
+    // Quitting waits for the worker threads: nothing may still be ranking then.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &frmPlanDay::cancelRanking);
+    followPlanner();
     Recompute();
 }
 
 frmPlanDay::~frmPlanDay()
 {
+    cancelRanking();
+    // Ended with the planner rather than closed: the size is kept all the
+    // same, but a program on its way out has nobody to tell of a failure.
+    if (!m_sizeKept)
+        rememberSize(false);
     if (s_instance == this)
         s_instance = nullptr;
 }
 
 void frmPlanDay::createControls()
 {
+    auto *openRow = new QHBoxLayout;
     for (int m = 0; m < MealCount; ++m) {
         const QString meal = Meals[size_t(m)].initialRow0;
         QCheckBox *box =
@@ -72,27 +170,34 @@ void frmPlanDay::createControls()
                          QStringLiteral("Ticked: the plan chooses the dish"));
         // A meal still without a dish is the one to plan.
         box->setChecked(m_planner->pm(m)->currentIndex() <= 0);
-        connect(box, &QCheckBox::toggled, this, &frmPlanDay::Recompute);
+        connect(box, &QCheckBox::toggled, this, [this] { plannerChanged({}); });
         cbOpen[size_t(m)] = box;
+        openRow->addWidget(box);
     }
+    openRow->addStretch();
     cbLeaveEmpty = placeControl(
         new QCheckBox(QStringLiteral("Snacks and side dish may stay &empty"), this), "cbLeaveEmpty",
         {20, 40, 400, 20}, QStringLiteral("Snacks and side dish may stay empty"));
-    connect(cbLeaveEmpty, &QCheckBox::toggled, this, &frmPlanDay::Recompute);
+    connect(cbLeaveEmpty, &QCheckBox::toggled, this, [this] { plannerChanged({}); });
 
     lbPlans = placeControl(new QTreeWidget(this), "lbPlans", {20, 70, 582, 280},
                            QStringLiteral("Best plans for the rest of the day"),
                            QStringLiteral("Double-click a plan, or press Return, to use it"));
     lbPlans->setRootIsDecorated(false);
-    lbPlans->setUniformRowHeights(true);
+    // Long names take a second line rather than being cut short.
+    lbPlans->setWordWrap(true);
+    lbPlans->setUniformRowHeights(false);
+    lbPlans->setTextElideMode(Qt::ElideRight);
     lbPlans->setAllColumnsShowFocus(true);
     lbPlans->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    lbPlans->header()->setStretchLastSection(true);
+    lbPlans->header()->setStretchLastSection(false);
     lbPlans->header()->setMinimumSectionSize(40);
     connect(lbPlans, &QTreeWidget::activated, this, &frmPlanDay::lbPlans_Activated);
 
     StaticText1 = placeControl(new QLabel(this), "StaticText1", {20, 364, 380, 20},
                                QStringLiteral("Planning state"));
+    StaticText1->setWordWrap(true);
+    StaticText1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     pbUse = placeControl(new QPushButton(QStringLiteral("&Use plan"), this), "pbUse",
                          {412, 362, 90, 24}, QStringLiteral("Use plan"));
     pbUse->setAccessibleDescription(QStringLiteral("Make the selected plan the day"));
@@ -101,6 +206,17 @@ void frmPlanDay::createControls()
     pbClose->setAccessibleDescription(QStringLiteral("Close this window"));
     connect(pbUse, &QPushButton::clicked, this, &frmPlanDay::lbPlans_Activated);
     connect(pbClose, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(StaticText1, 1);
+    buttons->addWidget(pbUse);
+    buttons->addWidget(pbClose);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 12, 20, 12);
+    column->addLayout(openRow);
+    column->addWidget(cbLeaveEmpty);
+    column->addWidget(lbPlans, 1);
+    column->addLayout(buttons);
 
     QWidget *previous = cbOpen[0];
     for (QWidget *next : {static_cast<QWidget *>(cbOpen[1]), static_cast<QWidget *>(cbOpen[2]),
@@ -114,40 +230,139 @@ void frmPlanDay::createControls()
     lbPlans->setFocus();
 }
 
+void frmPlanDay::followPlanner()
+{
+    // Whatever the plans are made from: the meal chosen in each popup, the
+    // dishes each popup lists (a list switch, an editor's write-back or
+    // commit all rebuild the popups), and the two targets.
+    const auto changed = [this] {
+        plannerChanged(QStringLiteral("The day or the list changed. "));
+    };
+    for (int m = 0; m < MealCount; ++m) {
+        QComboBox *popup = m_planner->pm(m);
+        connect(popup, &QComboBox::currentIndexChanged, this, changed);
+        QAbstractItemModel *rows = popup->model();
+        connect(rows, &QAbstractItemModel::rowsInserted, this, changed);
+        connect(rows, &QAbstractItemModel::rowsRemoved, this, changed);
+        connect(rows, &QAbstractItemModel::modelReset, this, changed);
+        connect(rows, &QAbstractItemModel::dataChanged, this, changed);
+    }
+    for (QLineEdit *target : {m_planner->efC(TargetRow), m_planner->efP(TargetRow)})
+        connect(target, &QLineEdit::textChanged, this, changed);
+}
+
+void frmPlanDay::plannerChanged(const QString &reason)
+{
+    // The ranking under way answers a state that is gone.
+    cancelRanking();
+    // The first reason of a burst is the one told.
+    if (m_reason.isEmpty())
+        m_reason = reason;
+    StaticText1->setText(m_reason + QStringLiteral("Planning..."));
+    m_replan.start();
+}
+
+void frmPlanDay::cancelRanking()
+{
+    if (m_control)
+        m_control->cancelled = true;
+    m_progress.stop();
+}
+
 void frmPlanDay::Recompute()
 {
-    // Read from the planner's fields as shown, as the supper suggestions do.
+    m_replan.stop();
+    cancelRanking();
+    const frmMain::DayFigures day = m_planner->dayFigures();
     DayPlanQuery query;
-    query.carbOver = readNumber(m_planner->efC(OverUnderRow)->text());
-    query.protOver = readNumber(m_planner->efP(OverUnderRow)->text());
+    query.carbOver = day.carb[OverUnderRow];
+    query.protOver = day.prot[OverUnderRow];
+    bool anyOpen = false;
+    bool anyDish = false;
     for (int m = 0; m < MealCount; ++m) {
         query.open[size_t(m)] = cbOpen[size_t(m)]->isChecked();
         query.dishes[size_t(m)] = m_planner->dishesOf(m);
         if (query.open[size_t(m)]) {
-            query.openCarb += readNumber(m_planner->efC(mealRow(m))->text());
-            query.openProt += readNumber(m_planner->efP(mealRow(m))->text());
+            anyOpen = true;
+            anyDish = anyDish || !query.dishes[size_t(m)].isEmpty();
+            query.openCarb += day.carb[size_t(mealRow(m))];
+            query.openProt += day.prot[size_t(mealRow(m))];
         }
     }
     query.mayLeaveEmpty = cbLeaveEmpty->isChecked();
     m_query = query;
     ++m_request;
 
-    // A full list takes tens of milliseconds; the window stays responsive
-    // meanwhile, and a newer request replaces the one still running.
+    // The plan the user was on is selected again if the new rows have it.
+    if (const QTreeWidgetItem *row = lbPlans->currentItem(); row && m_shownRequest != 0) {
+        m_selected.fill(-1);
+        for (int column = 0; column < m_shownMeals.size(); ++column) {
+            const int m = m_shownMeals[column];
+            const int k = row->data(column, PositionRole).toInt();
+            m_selected[size_t(m)] = k;
+            m_selectedDishes[size_t(m)] =
+                k > 0 ? m_shownQuery.dishes[size_t(m)].value(k - 1) : FoodItem{};
+        }
+        m_keepSelection = true;
+    }
+    // Rows of another state must not stay to be used.
+    lbPlans->clear();
+    m_shownMeals.clear();
+
+    if (!anyOpen || !anyDish) {
+        m_watcher.setFuture(QFuture<QList<RankedPlan>>());
+        m_control.reset();
+        m_reason.clear();
+        m_shownQuery = query;
+        m_shownRequest = m_request;
+        bool listEmpty = true;
+        for (const QList<FoodItem> &dishes : query.dishes)
+            listEmpty = listEmpty && dishes.isEmpty();
+        StaticText1->setText(!anyOpen    ? QStringLiteral("Tick the meals to plan.")
+                             : listEmpty ? QStringLiteral("There are no dishes to plan with: the "
+                                                          "current list has none.")
+                                         : QStringLiteral("There are no dishes to plan with: the "
+                                                          "ticked meals have none in this list."));
+        emit plansShown();
+        return;
+    }
+
+    // A long list takes a while; the window stays responsive meanwhile, and a
+    // newer request stops the one still running.
+    auto control = std::make_shared<RankingControl>();
+    m_control = control;
     auto promise = std::make_shared<QPromise<QList<RankedPlan>>>();
     promise->start();
     m_watcher.setFuture(promise->future());
-    QThreadPool::globalInstance()->start([promise, query] {
-        promise->addResult(rankDayPlans(query));
+    const Ranker ranker = s_ranker;
+    QThreadPool::globalInstance()->start([promise, control, query, ranker] {
+        promise->addResult(ranker ? ranker(query, control.get())
+                                  : rankDayPlans(query, DayPlanSearchLimits{}, control.get()));
         promise->finish();
     });
-    StaticText1->setText(QStringLiteral("Planning..."));
+    showProgress();
+    m_progress.start();
+}
+
+void frmPlanDay::showProgress()
+{
+    if (!m_control)
+        return;
+    StaticText1->setText(
+        m_reason +
+        QStringLiteral("Planning... %1%").arg(std::clamp(m_control->percent.load(), 0, 100)));
 }
 
 void frmPlanDay::showPlans()
 {
+    m_progress.stop();
+    if (!m_control || m_control->cancelled)
+        return;
     const QList<RankedPlan> plans =
         m_watcher.future().resultCount() > 0 ? m_watcher.result() : QList<RankedPlan>();
+    const bool exact = m_control->exact;
+    m_control.reset();
+    m_shownQuery = m_query;
     QList<int> open;
     QStringList headings;
     for (int m = 0; m < MealCount; ++m) {
@@ -162,6 +377,7 @@ void frmPlanDay::showPlans()
     lbPlans->setHeaderLabels(headings);
 
     QList<QTreeWidgetItem *> rows;
+    QTreeWidgetItem *again = nullptr;
     for (const RankedPlan &plan : plans) {
         auto *row = new QTreeWidgetItem;
         for (int column = 0; column < open.size(); ++column) {
@@ -176,26 +392,79 @@ void frmPlanDay::showPlans()
         row->setText(carbColumn + 1, signedOneDecimal(plan.protOver));
         for (int column : {carbColumn, carbColumn + 1})
             row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        // Cut short or not, every cell says all it holds when pointed at.
+        for (int column = 0; column < row->columnCount(); ++column)
+            row->setToolTip(column, row->text(column));
+        if (m_keepSelection && !again) {
+            // The same dishes, not merely the same positions: after a list
+            // switch those hold other dishes.
+            bool same = true;
+            for (int m : open) {
+                const int k = plan.positions[size_t(m)];
+                same = same && k == m_selected[size_t(m)] &&
+                       (k == 0 ||
+                        sameDish(m_query.dishes[size_t(m)].at(k - 1), m_selectedDishes[size_t(m)]));
+            }
+            if (same)
+                again = row;
+        }
         rows.append(row);
     }
     lbPlans->addTopLevelItems(rows);
     m_shownMeals = open;
-    // Every column in view: the amounts keep their width, the dishes share
-    // the rest.
-    const int amountWidth = 60;
-    const int room = lbPlans->viewport()->width() -
-                     lbPlans->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - 2 * amountWidth;
-    const int dishWidth = open.isEmpty() ? 0 : std::max(40, room / int(open.size()));
-    for (int column = 0; column < open.size(); ++column)
-        lbPlans->setColumnWidth(column, dishWidth);
-    lbPlans->setColumnWidth(int(open.size()), amountWidth);
+    m_keepSelection = false;
+    fitColumns();
     if (!rows.isEmpty())
-        lbPlans->setCurrentItem(rows.first());
-    StaticText1->setText(open.isEmpty()
-                             ? QStringLiteral("Tick the meals to plan.")
-                             : QStringLiteral("The %1 best plans, best first.").arg(plans.size()));
+        lbPlans->setCurrentItem(again ? again : rows.first());
+    QString state = m_reason + plansHeadline(plans.size());
+    if (!exact)
+        state += QStringLiteral(" The list is too long to try every plan in time, so these "
+                                "are the best found: the list may not be exact.");
+    StaticText1->setText(state);
+    m_reason.clear();
     m_shownRequest = m_request;
     emit plansShown();
+}
+
+void frmPlanDay::fitColumns()
+{
+    const int figures = int(m_shownMeals.size());
+    if (lbPlans->columnCount() < figures + 2)
+        return;
+    // The two figures always show whole: their columns are as wide as their
+    // widest text, heading included.
+    const QFontMetrics cells(lbPlans->font());
+    const QFontMetrics heading(lbPlans->header()->font());
+    const int padding = 2 * lbPlans->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 16;
+    int used = 0;
+    for (int column : {figures, figures + 1}) {
+        int width = heading.horizontalAdvance(lbPlans->headerItem()->text(column));
+        for (int i = 0; i < lbPlans->topLevelItemCount(); ++i)
+            width =
+                std::max(width, cells.horizontalAdvance(lbPlans->topLevelItem(i)->text(column)));
+        width += padding;
+        lbPlans->setColumnWidth(column, width);
+        used += width;
+    }
+    // The dishes share the rest; at five or six meals in a small window they
+    // keep a readable width and the list scrolls sideways.
+    if (figures > 0) {
+        // Room for a vertical scroll bar is kept whether it shows or not, so
+        // that one coming with the rows never pushes the figures aside.
+        const int room = lbPlans->width() - 2 * lbPlans->frameWidth() -
+                         lbPlans->style()->pixelMetric(QStyle::PM_ScrollBarExtent) - used;
+        const int dishWidth = std::max(DishColumnMinimum, room / figures);
+        for (int column = 0; column < figures; ++column)
+            lbPlans->setColumnWidth(column, dishWidth);
+    }
+    // Wrapped names need their rows measured again at the new widths.
+    lbPlans->doItemsLayout();
+}
+
+void frmPlanDay::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitColumns();
 }
 
 void frmPlanDay::lbPlans_Activated()
@@ -203,15 +472,30 @@ void frmPlanDay::lbPlans_Activated()
     QTreeWidgetItem *row = lbPlans->currentItem();
     if (!row)
         return;
+    // Positions stand for the dishes the plans were made from. Should the
+    // planner hold anything else at one of them now (another list, a dish
+    // edited or deleted), none of the plan is used.
     for (int column = 0; column < m_shownMeals.size(); ++column) {
         const int m = m_shownMeals[column];
         const int k = row->data(column, PositionRole).toInt();
-        // The list may have changed since the plans were made; a dish the
-        // popup no longer has is left alone.
-        if (k > m_planner->dishCount(m))
-            continue;
-        m_planner->selectRow(m_planner->pm(m), k);
+        const bool holds =
+            k == 0 ? m_planner->pm(m)->count() > 0
+                   : k <= m_shownQuery.dishes[size_t(m)].size() &&
+                         m_planner->holdsDish(m, k, m_shownQuery.dishes[size_t(m)].at(k - 1));
+        if (!holds) {
+            m_reason = QStringLiteral("The dishes changed since these plans were made, so "
+                                      "none was used. ");
+            Recompute();
+            return;
+        }
     }
+    m_reason = QStringLiteral("The plan is now the day. ");
+    const QList<int> meals = m_shownMeals;
+    QList<int> positions;
+    for (int column = 0; column < meals.size(); ++column)
+        positions.append(row->data(column, PositionRole).toInt());
+    for (int column = 0; column < meals.size(); ++column)
+        m_planner->selectRow(m_planner->pm(meals[column]), positions[column]);
 }
 
 void frmPlanDay::keyPressEvent(QKeyEvent *event)
@@ -221,4 +505,32 @@ void frmPlanDay::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void frmPlanDay::closeEvent(QCloseEvent *event)
+{
+    // Nobody waits for the plans of a closed window.
+    cancelRanking();
+    rememberSize(true);
+    QWidget::closeEvent(event);
+}
+
+void frmPlanDay::rememberSize(bool tellFailure)
+{
+    m_sizeKept = true;
+    const QString path = sizeFilePath();
+    if (path.isEmpty())
+        return;
+    const QSize size = isMaximized() || isFullScreen() ? normalGeometry().size() : this->size();
+    if (!size.isValid() || readSize(path) == size)
+        return;
+    const QByteArray line =
+        QByteArray::number(size.width()) + ',' + QByteArray::number(size.height()) + '\n';
+    QString error;
+    if (!saveFile(
+            path, [&line](QIODevice &file) { file.write(line); }, &error) &&
+        tellFailure)
+        sorry(QStringLiteral("Sorry, the plan window's size could not be kept for next time: ") +
+                  error,
+              this);
 }

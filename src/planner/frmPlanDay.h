@@ -3,9 +3,13 @@
 #include "model/DayPlanRanking.h"
 
 #include <QFutureWatcher>
+#include <QSize>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -16,6 +20,10 @@ class frmMain;
 // Plans the rest of the day: the best dishes for every meal the user leaves
 // open, given the meals already chosen and the two targets. One shared
 // instance, created on first use; closing it ends it.
+//
+// The rows always answer the planner as it is: a change of the day, a target,
+// the list or its dishes starts a new ranking, and the one still running for
+// the old state is stopped.
 class frmPlanDay : public QWidget
 {
     Q_OBJECT
@@ -26,6 +34,17 @@ public:
     static frmPlanDay *existing();
     ~frmPlanDay() override;
 
+    // What ranks the plans, on a worker thread: rankDayPlans unless a test
+    // puts a stand-in here (an empty function restores it).
+    using Ranker = std::function<QList<RankedPlan>(const DayPlanQuery &, RankingControl *)>;
+    static void setRanker(Ranker ranker);
+
+    // The window's size as last left, kept in the data folder; DefaultSize
+    // when there is none or it cannot be read.
+    static QSize rememberedSize();
+    static constexpr QSize DefaultSize{760, 440};
+    static constexpr QSize MinimumSize{560, 300};
+
     std::array<QCheckBox *, MealCount> cbOpen{};
     QCheckBox *cbLeaveEmpty = nullptr;
     QTreeWidget *lbPlans = nullptr;
@@ -35,10 +54,11 @@ public:
 
     // Ranks again from the planner as it is now; the rows follow when done.
     void Recompute();
-    // Makes the selected plan the day through the meal popups.
+    // Makes the selected plan the day through the meal popups, when the
+    // planner still has the dishes it was ranked for.
     void lbPlans_Activated();
-    // Whether the rows are still to follow the latest request.
-    bool planning() const { return m_shownRequest != m_request; }
+    // Whether the rows are still to follow the latest state of the planner.
+    bool planning() const { return m_replan.isActive() || m_shownRequest != m_request; }
 
 signals:
     // The rows now show the plans of the latest request.
@@ -46,18 +66,40 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     explicit frmPlanDay(frmMain *planner);
     void createControls();
+    void followPlanner();
+    // The planner changed: the rows are out of date; a new ranking starts as
+    // soon as the burst of changes is over.
+    void plannerChanged(const QString &reason);
     void showPlans();
+    void showProgress();
+    void fitColumns();
+    void cancelRanking();
+    void rememberSize(bool tellFailure);
 
     frmMain *m_planner;
     QFutureWatcher<QList<RankedPlan>> m_watcher;
-    // The request the running ranking answers.
+    // The ranking running now, shared with the thread that runs it.
+    std::shared_ptr<RankingControl> m_control;
+    QTimer m_replan;
+    QTimer m_progress;
+    // The request the running ranking answers, and the one the rows answer.
     DayPlanQuery m_query;
+    DayPlanQuery m_shownQuery;
     // The meal of each dish column of the rows shown.
     QList<int> m_shownMeals;
+    // The plan selected before the rows were replaced, to select it again.
+    std::array<int, MealCount> m_selected{};
+    std::array<FoodItem, MealCount> m_selectedDishes{};
+    bool m_keepSelection = false;
+    // Said before the progress while planning: why the plans are made again.
+    QString m_reason;
     int m_request = 0;
     int m_shownRequest = 0;
+    bool m_sizeKept = false;
 };
