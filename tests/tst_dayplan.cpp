@@ -214,6 +214,26 @@ void TestDayPlan::matchesTrialOfEveryPlan_data()
                       few ? ", many equal amounts" : "", fine ? ", three decimals" : "")
             << query << (whole ? oneStripe : striped);
     }
+    // Lists the readers accept but no one types: one open meal with more
+    // dishes than the search's first grid holds, more different amounts than
+    // a 16-bit index counts, amounts whose sums overflow single precision.
+    const auto manyDishes = [](int count, int meal, float step) {
+        DayPlanQuery query;
+        query.carbOver = -20.0;
+        query.protOver = -80.0;
+        query.open[size_t(meal)] = true;
+        for (int k = 0; k < count; ++k)
+            query.dishes[size_t(meal)].append(
+                {QString(), float(k % 977) * step, float(k / 977) * step});
+        return query;
+    };
+    QTest::newRow("one meal, 20,001 different dishes")
+        << manyDishes(20001, 4, 0.1f) << DayPlanSearchLimits{};
+    {
+        DayPlanQuery query = manyDishes(20001, 3, 0.1f);
+        query.mayLeaveEmpty = true;
+        QTest::newRow("snack of 20,001 dishes, may stay empty") << query << DayPlanSearchLimits{};
+    }
 }
 
 void TestDayPlan::matchesTrialOfEveryPlan()

@@ -39,7 +39,19 @@
 
 namespace {
 
-using Tuple = std::array<uint16_t, MealCount>;
+using Tuple = std::array<uint32_t, MealCount>;
+
+// Scores in ranking order, a score that is not a number last, so that the
+// order stays one that sorting and heaps can rely on.
+bool scoreBefore(float a, float b)
+{
+    return a < b || (!std::isnan(a) && std::isnan(b));
+}
+
+bool sameScore(float a, float b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 struct Ranked
 {
@@ -48,8 +60,8 @@ struct Ranked
 
     bool operator<(const Ranked &other) const
     {
-        if (score != other.score)
-            return score < other.score;
+        if (!sameScore(score, other.score))
+            return scoreBefore(score, other.score);
         return choice < other.choice;
     }
 };
@@ -67,7 +79,11 @@ struct OpenMeal
 class Kept
 {
 public:
-    explicit Kept(int count) : m_count(size_t(count)) { m_heap.reserve(m_count + 1); }
+    // Room grows as plans come: a large count need not have as many plans.
+    explicit Kept(int count) : m_count(size_t(count))
+    {
+        m_heap.reserve(std::min<size_t>(m_count, 1024) + 1);
+    }
 
     bool full() const { return m_heap.size() >= m_count; }
     float worstScore() const { return m_heap.front().score; }
@@ -78,7 +94,7 @@ public:
     {
         // A plan met again scores alike, so the score sorts out most others.
         const auto same = [&](const Ranked &kept) {
-            return kept.score == candidate.score && kept.choice == candidate.choice;
+            return sameScore(kept.score, candidate.score) && kept.choice == candidate.choice;
         };
         if (metBefore && (!full() || candidate < m_heap.front()) &&
             std::find_if(m_heap.begin(), m_heap.end(), same) != m_heap.end())
@@ -147,24 +163,34 @@ Workspace &workspace()
 class Search
 {
 public:
+    // `scale`: the power of two the meals' u and v were multiplied by.
     Search(const DayPlanQuery &query, const DayPlanSearchLimits &limits,
-           const std::vector<OpenMeal> &meals)
-        : m_query(query), m_limits(limits), m_meals(meals), m_kept(query.count), m_work(workspace())
+           const std::vector<OpenMeal> &meals, int count, double scale, RankingControl *control)
+        : m_query(query), m_limits(limits), m_meals(meals), m_count(count), m_kept(count),
+          m_work(workspace()), m_scale(scale), m_control(control)
     {
     }
 
-    std::vector<Ranked> run()
+    // `finite`: every amount and the day's numbers are finite, and so are
+    // their sums; otherwise the plans are only enumerated.
+    std::vector<Ranked> run(bool finite)
     {
         double combinations = 1.0;
         for (const OpenMeal &m : m_meals)
             combinations *= double(m.carb.size());
-        if (combinations <= 20000.0)
+        // One open meal is a list to sort, however long: the halves of the
+        // search would be the whole meal and nothing.
+        if (combinations <= 20000.0 || m_meals.size() == 1 || !finite)
             enumerateAll();
         else
             meetInTheMiddle();
         m_work.trim();
         return m_kept.sorted();
     }
+
+    bool cancelled() const { return m_cancelled; }
+    // False when the work budget ended the search before it was sure.
+    bool exact() const { return m_exact; }
 
 private:
     float scoreOf(const Tuple &choice) const
@@ -184,17 +210,55 @@ private:
     {
         const float score = scoreOf(choice);
         // Most candidates lose on the score alone.
-        if (m_kept.full() && score > m_kept.worstScore())
+        if (m_kept.full() && scoreBefore(m_kept.worstScore(), score))
             return;
         m_kept.offer({score, choice}, m_metBefore);
+    }
+
+    // Counts `units` of work (a sum gridded, looked at or tried); false once
+    // the search must stop, for the asker or for the budget. The asker is
+    // looked at every PollEvery units, well under a millisecond apart.
+    bool spend(uint64_t units = 1)
+    {
+        m_spent += units;
+        if (m_spent >= m_nextPoll)
+            poll();
+        return !m_stop;
+    }
+
+    void poll()
+    {
+        m_nextPoll = m_spent + PollEvery;
+        if (m_spent > m_limits.workBudget) {
+            m_stop = true;
+            m_exact = false;
+        }
+        if (m_control == nullptr)
+            return;
+        if (m_control->cancelled.load(std::memory_order_relaxed)) {
+            m_stop = true;
+            m_cancelled = true;
+        }
+        // The larger of the budget spent and the first halves tried in plan
+        // order; never backwards, though a later phase starts over.
+        const double budget = double(std::max<uint64_t>(m_limits.workBudget, 1));
+        const double done =
+            std::max(double(m_spent) / budget, m_phaseTotal > 0.0 ? m_phaseAt / m_phaseTotal : 0.0);
+        const int percent = int(std::clamp(done * 100.0, 0.0, 99.0));
+        if (percent > m_control->percent.load(std::memory_order_relaxed))
+            m_control->percent.store(percent, std::memory_order_relaxed);
     }
 
     void enumerateAll()
     {
         Tuple choice{};
         const size_t n = m_meals.size();
+        m_phaseTotal = product(0, n);
         while (true) {
             offer(choice);
+            m_phaseAt += 1.0;
+            if (!spend())
+                return;
             size_t i = n;
             while (i > 0) {
                 --i;
@@ -241,7 +305,7 @@ private:
         }
         // How far the search's double arithmetic can stray from the exact
         // score: generous, since looking too far only costs a few scorings.
-        m_slack = magnitude * 1e-12 + 1e-30;
+        m_slack = magnitude * m_scale * 1e-12 + 1e-30;
 
         // Split where the larger half is smallest.
         size_t balanced = 1;
@@ -259,18 +323,34 @@ private:
         // in plan order, ends long before every first half is tried; when it
         // does not end within a budget, the balanced split takes over, and
         // the plans found so far bound its search.
+        //
+        // Memory stays bounded: no grid holds more sums than gridSums or the
+        // last meal's dishes, whichever is more, and the stripes are only
+        // taken when their halves are no larger than a few grids. Otherwise
+        // the small grid goes on until it ends or the work budget does.
         size_t small = balanced;
         const double gridSums = double(m_limits.gridSums);
         while (small + 1 < n && product(small, n) > gridSums)
             ++small;
-        if (small != balanced && product(small, n) <= gridSums &&
-            searchWith(small, m_limits.smallGridBudget))
+        const auto largestPart = [&](size_t first, size_t last) {
+            const size_t middle = middleOf(first, last);
+            return std::max(product(first, middle), product(middle, last));
+        };
+        const bool stripesFit = product(balanced, n) < 0x1p32 && product(0, balanced) < 0x1p63 &&
+                                std::max(largestPart(0, balanced), largestPart(balanced, n)) <=
+                                    4.0 * std::max(gridSums, 1.0);
+        if (small == balanced) {
+            searchWith(balanced, std::numeric_limits<uint64_t>::max());
+            return;
+        }
+        if (searchWith(small, stripesFit ? m_limits.smallGridBudget
+                                         : std::numeric_limits<uint64_t>::max()))
             return;
         // Stripes take their reach from the plans kept so far.
-        if (product(balanced, n) > gridSums && m_kept.full() && product(balanced, n) < 0x1p32)
+        if (product(balanced, n) > gridSums && m_kept.full() && stripesFit)
             searchInStripes(balanced);
         else
-            searchWith(balanced, std::numeric_limits<uint64_t>::max());
+            searchWith(small, std::numeric_limits<uint64_t>::max());
     }
 
     // The sums of meals [first, last) in index order, in double, starting
@@ -360,12 +440,18 @@ private:
         const size_t n = m_meals.size();
         const double carb0 = m_query.carbOver - m_query.openCarb;
         const double prot0 = m_query.protOver - m_query.openProt;
-        m_u0 = carb0 + prot0;
-        m_v0 = carb0 - prot0;
+        m_u0 = (carb0 + prot0) * m_scale;
+        m_v0 = (carb0 - prot0) * m_scale;
         // The plans of the search before come round again.
         m_metBefore = true;
         HalfSums first, second;
+        // Sorting the halves' tails is the one step that does not look at
+        // the asker: a few tens of milliseconds at most within the limits.
+        if (!spend(uint64_t(product(0, split) / 1024.0)))
+            return;
         first.build(*this, 0, split, m_u0, m_v0);
+        if (!spend(uint64_t(product(split, n) / 1024.0)))
+            return;
         second.build(*this, split, n, 0.0, 0.0);
 
         const double low = m_lowU[split], high = m_highU[split];
@@ -377,7 +463,10 @@ private:
             1.0, std::ceil(2.0 * sums / double(std::max<size_t>(m_limits.stripeSums, 1)))));
         const double width = (high - low) / double(stripes);
         Tuple choice{};
-        for (size_t s = 0; s < stripes; ++s) {
+        m_phaseAt = 0.0;
+        m_phaseTotal = double(stripes);
+        for (size_t s = 0; s < stripes && !m_stop; ++s) {
+            m_phaseAt = double(s);
             // The first and last stripes take whatever rounding put outside.
             const double from =
                 s == 0 ? -std::numeric_limits<double>::infinity() : low + width * double(s);
@@ -393,6 +482,9 @@ private:
             }
             if (count == 0)
                 continue;
+            // The sums are computed twice: once to count, once to place.
+            if (!spend(2 * count + second.headU.size()))
+                return;
             fillGrid(
                 count, boxLow, boxHigh, m_lowV[split], m_highV[split],
                 [&](auto use) {
@@ -410,7 +502,7 @@ private:
             const double aLow = -boxHigh - coarse, aHigh = -boxLow + coarse;
             const double vLow = -m_highV[split] - coarse, vHigh = -m_lowV[split] + coarse;
             const size_t firstTailMeal = middleOf(0, split);
-            for (size_t h = 0; h < first.headU.size(); ++h) {
+            for (size_t h = 0; h < first.headU.size() && !m_stop; ++h) {
                 const auto [from1, to1] = first.range(
                     h, aLow, std::nextafter(aHigh, std::numeric_limits<double>::infinity()));
                 if (from1 == to1)
@@ -419,21 +511,23 @@ private:
                 uint64_t index = h;
                 for (size_t i = firstTailMeal; i-- > 0;) {
                     const uint64_t size = m_meals[i].carb.size();
-                    choice[i] = uint16_t(index % size);
+                    choice[i] = uint32_t(index % size);
                     index /= size;
                 }
-                for (size_t t = from1; t < to1; ++t) {
+                if (!spend(to1 - from1))
+                    return;
+                for (size_t t = from1; t < to1 && !m_stop; ++t) {
                     const double v = first.headV[h] + first.tailV[t];
                     const double wantU = -(first.headU[h] + first.tailU[t]);
                     if (v < vLow || v > vHigh || !mayMeet(wantU, -v, coarse))
                         continue;
                     // Most first halves meet nothing: their choices are
                     // only worked out for a plan to offer.
-                    searchGrid(wantU, -v, choice, [&] {
+                    searchGrid(wantU, -v, choice, false, [&] {
                         uint64_t tail = first.tailIndex[t];
                         for (size_t i = split; i-- > firstTailMeal;) {
                             const uint64_t size = m_meals[i].carb.size();
-                            choice[i] = uint16_t(tail % size);
+                            choice[i] = uint32_t(tail % size);
                             tail /= size;
                         }
                     });
@@ -448,7 +542,7 @@ private:
     {
         for (size_t i = m_split; i-- > 0;) {
             const uint64_t size = m_meals[i].carb.size();
-            choice[i] = uint16_t(index % size);
+            choice[i] = uint32_t(index % size);
             index /= size;
         }
         double u = m_u0, v = m_v0;
@@ -469,11 +563,13 @@ private:
         // halves too many to number cannot tell which ones the samples took.
         m_again = m_searched || product(0, split) >= 0x1p63;
         m_searched = true;
+        if (!spend(2 * uint64_t(product(split, m_meals.size()))))
+            return true;
         buildGrid();
         const double carb0 = m_query.carbOver - m_query.openCarb;
         const double prot0 = m_query.protOver - m_query.openProt;
-        m_u0 = carb0 + prot0;
-        m_v0 = carb0 - prot0;
+        m_u0 = (carb0 + prot0) * m_scale;
+        m_v0 = (carb0 - prot0) * m_scale;
         Tuple choice{};
         if (!m_kept.full()) {
             const auto [u, v] = firstHalf(0, choice);
@@ -485,16 +581,30 @@ private:
         const double firstHalves = product(0, split);
         const uint64_t samples = uint64_t(std::min(firstHalves, double(SampleCount)));
         m_samples.clear();
-        for (uint64_t s = 0; s < samples; ++s) {
+        for (uint64_t s = 0; s < samples && !m_stop; ++s) {
             m_samples.push_back(uint64_t(double(s) * (firstHalves / double(samples))));
             // The seed went over the first one.
             m_metBefore = m_again || s == 0;
             const auto [u, v] = firstHalf(m_samples.back(), choice);
-            searchGrid(-u, -v, choice);
+            searchGrid(-u, -v, choice, true);
         }
         m_nextSample = 0;
+        m_phaseAt = 0.0;
+        m_phaseTotal = firstHalves;
         searchLeft(0, 0, m_u0, m_v0, choice);
-        return m_done || m_tried <= m_budget;
+        return m_stop || m_done || m_tried <= m_budget;
+    }
+
+    // Whether the worst plan kept comes before every plan whose first `length`
+    // choices are those of `choice`: such a plan then needs a lower score to
+    // displace it, a tie is not enough.
+    bool worstComesBefore(const Tuple &choice, size_t length) const
+    {
+        if (!m_kept.full())
+            return false;
+        const Tuple &worst = m_kept.worstChoice();
+        return std::lexicographical_compare(worst.begin(), worst.begin() + length, choice.begin(),
+                                            choice.begin() + length);
     }
 
     // Whether no later first half can bring a plan that beats the kept ones:
@@ -513,7 +623,7 @@ private:
     {
         // Nothing of the meals still to choose can reach the target.
         if (m_kept.full()) {
-            const double r = reach() + m_floatSlack;
+            const double r = reach(worstComesBefore(choice, i)) + m_floatSlack;
             if (-u < m_lowU[i] - r || -u > m_highU[i] + r || -v < m_lowV[i] - r ||
                 -v > m_highV[i] + r)
                 return;
@@ -527,26 +637,45 @@ private:
             // the first half comes in plan order, so the search can end.
             if (cannotImprove(choice))
                 m_done = true;
-            else if (++m_tried > m_budget)
+            else if (++m_tried > m_budget || !spend())
                 return;
             else
-                searchGrid(-u, -v, choice);
+                searchGrid(-u, -v, choice, true);
+            m_phaseAt = double(index);
             return;
         }
         const OpenMeal &m = m_meals[i];
-        for (size_t k = 0; k < m.carb.size() && !m_done && m_tried <= m_budget; ++k) {
-            choice[i] = uint16_t(k);
+        for (size_t k = 0; k < m.carb.size() && !m_done && !m_stop && m_tried <= m_budget; ++k) {
+            choice[i] = uint32_t(k);
             searchLeft(i + 1, index * m.u.size() + k, u + m.u[k], v + m.v[k], choice);
         }
     }
 
-    double reach() const
+    // How far from the target, in rotated axes, a sum may lie and still
+    // displace the worst plan kept. `strict`: only a lower score can (see
+    // worstComesBefore), which keeps the many ties of lists of round amounts
+    // out of the search. Negative when nothing can.
+    double reach(bool strict = false) const
     {
         if (!m_kept.full())
             return std::numeric_limits<double>::infinity();
-        // A score that rounds to the kept worst in single precision may lie
-        // just above it in double.
-        return double(m_kept.worstScore()) * (1.0 + 0x1p-22) + m_slack;
+        const float worst = m_kept.worstScore();
+        double r;
+        if (!strict) {
+            // A score that rounds to the kept worst in single precision may
+            // lie just above it in double.
+            r = double(worst) * (1.0 + 0x1p-22);
+        } else if (worst == 0.0f) {
+            return -1.0;
+        } else if (std::isinf(worst)) {
+            // Sums from here on round to infinity in single precision.
+            r = 0x1p128 - 0x1p103;
+        } else {
+            // Halfway down to the next lower single: from there on a sum
+            // rounds to the kept worst or higher.
+            r = (double(worst) + double(std::nextafter(worst, 0.0f))) / 2.0;
+        }
+        return r * m_scale + m_slack;
     }
 
     size_t cellAt(int cu, int cv) const { return size_t(cu) * size_t(m_vCells) + size_t(cv); }
@@ -570,7 +699,7 @@ private:
         };
         size_t found = pointsIn(cu, cv);
         int ring = 0;
-        while (found < size_t(m_query.count) && (ring < m_uCells || ring < m_vCells)) {
+        while (found < size_t(m_count) && (ring < m_uCells || ring < m_vCells)) {
             ++ring;
             for (int d = -ring; d <= ring; ++d) {
                 found += pointsIn(cu + d, cv - ring) + pointsIn(cu + d, cv + ring);
@@ -581,6 +710,8 @@ private:
         for (int u = std::max(cu - ring, 0); u <= std::min(cu + ring, m_uCells - 1); ++u) {
             for (int v = std::max(cv - ring, 0); v <= std::min(cv + ring, m_vCells - 1); ++v) {
                 const size_t cell = cellAt(u, v);
+                if (!spend(start[cell + 1] - start[cell]))
+                    return;
                 for (uint32_t at = start[cell]; at < start[cell + 1]; ++at) {
                     secondHalf(m_work.points[at].index, choice);
                     offer(choice);
@@ -599,7 +730,7 @@ private:
             const OpenMeal &m = m_meals[i];
             const uint32_t size = uint32_t(m.carb.size());
             const uint32_t k = index % size;
-            choice[i] = uint16_t(k);
+            choice[i] = uint32_t(k);
             index /= size;
             u += m.u[k];
             v += m.v[k];
@@ -610,11 +741,16 @@ private:
     // Every second-half sum within reach of (wantU, wantV) is scored exactly.
     // `completeFirstHalf()` puts the first half into `choice` before a plan is
     // offered.
+    // `inOrder`: `choice` holds the first half already, so a tie with the
+    // worst kept can be told apart from a plan that may displace it.
     template <typename CompleteFirstHalf = void (*)()>
     void searchGrid(
-        double wantU, double wantV, Tuple &choice, CompleteFirstHalf completeFirstHalf = [] {})
+        double wantU, double wantV, Tuple &choice, bool inOrder,
+        CompleteFirstHalf completeFirstHalf = [] {})
     {
-        double r = reach();
+        double r = reach(inOrder && worstComesBefore(choice, m_split));
+        if (r < 0.0)
+            return;
         // The grid keeps its sums in single precision; what passes that
         // coarse test is measured again in double.
         double coarse = r + m_floatSlack;
@@ -640,6 +776,8 @@ private:
         const GridPoint *points = m_work.points.data();
         for (int cu = u0; cu <= u1; ++cu) {
             const size_t row = cellAt(cu, 0);
+            if (!spend(start[row + size_t(v1) + 1] - start[row + size_t(v0)]))
+                return;
             for (uint32_t at = start[row + size_t(v0)]; at < start[row + size_t(v1) + 1]; ++at) {
                 const GridPoint &point = points[at];
                 if (std::abs(double(point.u) - wantU) > coarse ||
@@ -650,7 +788,9 @@ private:
                     continue;
                 completeFirstHalf();
                 offer(choice);
-                r = reach();
+                r = reach(inOrder && worstComesBefore(choice, m_split));
+                if (r < 0.0)
+                    return;
                 coarse = r + m_floatSlack;
             }
         }
@@ -709,9 +849,8 @@ private:
         const double uPerCell = m_uPerCell;
         const double vPerCell = m_vPerCell;
         const auto cellOf = [=, this](float u, float v) {
-            const int cu = std::clamp(int((double(u) - m_uLow) * uPerCell), 0, m_uCells - 1);
-            const int cv = std::clamp(int((double(v) - m_vLow) * vPerCell), 0, m_vCells - 1);
-            return cellAt(cu, cv);
+            return cellAt(clampedInt((double(u) - m_uLow) * uPerCell, m_uCells - 1),
+                          clampedInt((double(v) - m_vLow) * vPerCell, m_vCells - 1));
         };
         std::vector<uint32_t> &start = m_work.cellStart;
         start.assign(size_t(m_uCells) * size_t(m_vCells) + 1, 0);
@@ -765,9 +904,15 @@ private:
         }
     }
 
+    // Clamped before the conversion, which far-out values would overflow.
+    static int clampedInt(double x, int highest)
+    {
+        return int(std::clamp(x, 0.0, double(highest)));
+    }
+
     static int fineAt(double x, double low, double perCell, int cells)
     {
-        return std::clamp(int((x - low) * perCell * FineCells), 0, cells - 1);
+        return clampedInt((x - low) * perCell * FineCells, cells - 1);
     }
 
     size_t fineCell(int cu, int cv) const { return size_t(cu) * size_t(m_fineV) + size_t(cv); }
@@ -796,11 +941,23 @@ private:
     // Fine cells per cell of the grid along each axis.
     static constexpr int FineCells = 8;
 
+    // Units of work between looks at the asker and the budget.
+    static constexpr uint64_t PollEvery = 1 << 14;
+
     const DayPlanQuery &m_query;
     const DayPlanSearchLimits m_limits;
     const std::vector<OpenMeal> &m_meals;
+    const int m_count;
     Kept m_kept;
     Workspace &m_work;
+    const double m_scale;
+    RankingControl *const m_control;
+    uint64_t m_spent = 0;
+    uint64_t m_nextPoll = 0;
+    bool m_stop = false;
+    bool m_cancelled = false;
+    bool m_exact = true;
+    double m_phaseAt = 0.0, m_phaseTotal = 0.0; // first halves tried, of how many
     size_t m_split = 0;
     uint64_t m_budget = 0;
     uint64_t m_tried = 0;
@@ -875,6 +1032,38 @@ void appendPlansOf(const std::vector<OpenMeal> &meals, const Tuple &choice, size
     }
 }
 
+// The largest sum the search can meet, in either axis; infinite or not a
+// number when an amount or a number of the day is.
+double magnitudeOf(const DayPlanQuery &query, const std::vector<OpenMeal> &meals)
+{
+    double magnitude = std::abs(query.carbOver) + std::abs(query.protOver) +
+                       std::abs(query.openCarb) + std::abs(query.openProt);
+    for (const OpenMeal &m : meals) {
+        double largest = 0.0;
+        for (size_t k = 0; k < m.carb.size(); ++k)
+            largest = std::max(largest, std::abs(m.carb[k]) + std::abs(m.prot[k]));
+        // max() would drop a NaN.
+        for (size_t k = 0; k < m.carb.size(); ++k) {
+            if (std::isnan(m.carb[k]) || std::isnan(m.prot[k]))
+                largest = m.carb[k] + m.prot[k];
+        }
+        magnitude += largest;
+    }
+    return magnitude;
+}
+
+// The grid holds its sums in single precision; amounts near its limit would
+// sum to infinity there, and amounts near its smallest would lose their
+// digits. The search therefore works on the amounts times a power of two
+// that brings the largest sum near 1: exact in double, and the same
+// comparisons.
+double searchScale(double magnitude)
+{
+    if (magnitude == 0.0 || (magnitude > 0x1p-40 && magnitude < 0x1p40))
+        return 1.0;
+    return std::ldexp(1.0, -std::ilogb(magnitude));
+}
+
 } // namespace
 
 bool mayStayEmpty(int meal)
@@ -915,18 +1104,43 @@ QList<RankedPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLim
 QList<RankedPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLimits &limits,
                                RankingControl *control)
 {
-    (void)control;
     QList<RankedPlan> ranked;
+    if (control != nullptr) {
+        control->percent = 0;
+        control->exact = true;
+    }
+    const auto finish = [&](QList<RankedPlan> plans) {
+        if (control != nullptr)
+            control->percent = 100;
+        return plans;
+    };
     std::vector<OpenMeal> meals = openMeals(query);
     if (meals.empty() || query.count <= 0)
-        return ranked;
-    const std::vector<Ranked> best = Search(query, limits, meals).run();
+        return finish(ranked);
+    const int count = std::min(query.count, MaxRankedPlans);
+    const double magnitude = magnitudeOf(query, meals);
+    const bool finite = std::isfinite(magnitude);
+    const double scale = finite ? searchScale(magnitude) : 1.0;
+    if (scale != 1.0) {
+        for (OpenMeal &m : meals) {
+            for (double &x : m.u)
+                x *= scale;
+            for (double &x : m.v)
+                x *= scale;
+        }
+    }
+    Search search(query, limits, meals, count, scale, control);
+    const std::vector<Ranked> best = search.run(finite);
+    if (search.cancelled())
+        return finish(ranked);
+    if (control != nullptr)
+        control->exact = search.exact();
 
     // Plans whose choices score alike come in plan order across the choices.
-    const size_t wanted = size_t(query.count);
+    const size_t wanted = size_t(count);
     for (size_t first = 0; first < best.size() && size_t(ranked.size()) < wanted;) {
         size_t last = first;
-        while (last < best.size() && best[last].score == best[first].score)
+        while (last < best.size() && sameScore(best[last].score, best[first].score))
             ++last;
         const size_t room = wanted - size_t(ranked.size());
         std::vector<std::array<int, MealCount>> plans;
