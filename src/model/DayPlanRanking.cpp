@@ -1144,13 +1144,20 @@ QList<RankedPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLim
             ++last;
         const size_t room = wanted - size_t(ranked.size());
         std::vector<std::array<int, MealCount>> plans;
-        for (size_t i = first; i < last; ++i)
+        for (size_t i = first; i < last; ++i) {
             appendPlansOf(meals, best[i].choice, room, plans);
+            // Many tied choices of many equal dishes each would otherwise
+            // hold far more plans than are wanted.
+            if (plans.size() > 2 * room) {
+                std::nth_element(plans.begin(), plans.begin() + ptrdiff_t(room), plans.end());
+                plans.resize(room);
+            }
+        }
         std::sort(plans.begin(), plans.end());
         plans.resize(std::min(plans.size(), room));
         for (const auto &positions : plans)
             ranked.append(scoreDayPlan(query, positions));
         first = last;
     }
-    return ranked;
+    return finish(ranked);
 }
