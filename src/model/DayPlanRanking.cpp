@@ -229,7 +229,12 @@ private:
     void poll()
     {
         m_nextPoll = m_spent + PollEvery;
-        if (m_spent > m_limits.workBudget) {
+        if (m_spent < m_limits.workBudget)
+            m_nextPoll = std::min(m_nextPoll, m_limits.workBudget);
+        // Until as many plans as asked for are kept, the search goes on: it
+        // gets there within a grid or two (the bound is loose until then, so
+        // the first sums met are kept).
+        if (m_spent > m_limits.workBudget && m_kept.full()) {
             m_stop = true;
             m_exact = false;
         }
