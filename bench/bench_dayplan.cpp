@@ -138,6 +138,8 @@ void hardLists(int dishes, int randomLists)
 
 int main()
 {
+    // Figures show as they come, also when the output goes to a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const DayPlanQuery twenty = sixOpenMeals(20, 1);
     const double start = cpuMs();
     const QList<RankedPlan> tried = rankDayPlansByTrial(twenty);

@@ -306,6 +306,21 @@ void TestDayPlan::matchesTrialOfEveryPlan_data()
         }
         QTest::addRow("carbohydrate equal to protein, path %d", int(path)) << query << paths[path];
     }
+    // A grid large enough to see that far-out dishes stretch it: the sums
+    // near the target get a grid of their own, the far-out ones its edges.
+    for (const bool few : {false, true}) {
+        DayPlanQuery query;
+        query.carbOver = -20.0;
+        query.protOver = -80.0;
+        query.open[0] = query.open[4] = true;
+        query.dishes[0] = randomDishes(hard, 40, few);
+        query.dishes[4] = randomDishes(hard, 6000, few);
+        query.dishes[4][2500].Carb = 9999.0f;
+        query.dishes[4][4000].Prot = -99999.0f;
+        query.dishes[0][7].Carb = 99999.0f;
+        QTest::addRow("far-out dishes in a large grid%s", few ? ", many equal amounts" : "")
+            << query << DayPlanSearchLimits{};
+    }
 }
 
 void TestDayPlan::matchesTrialOfEveryPlan()

@@ -293,6 +293,10 @@ private:
         m_highU.assign(n + 1, 0.0);
         m_lowV.assign(n + 1, 0.0);
         m_highV.assign(n + 1, 0.0);
+        m_lowC.assign(n + 1, 0.0);
+        m_highC.assign(n + 1, 0.0);
+        m_lowP.assign(n + 1, 0.0);
+        m_highP.assign(n + 1, 0.0);
         double magnitude = std::abs(m_query.carbOver) + std::abs(m_query.protOver) +
                            std::abs(m_query.openCarb) + std::abs(m_query.openProt);
         for (size_t i = n; i-- > 0;) {
@@ -303,6 +307,12 @@ private:
             m_highU[i] = m_highU[i + 1] + *uHigh;
             m_lowV[i] = m_lowV[i + 1] + *vLow;
             m_highV[i] = m_highV[i + 1] + *vHigh;
+            const auto [cLow, cHigh] = std::minmax_element(m.carb.begin(), m.carb.end());
+            const auto [pLow, pHigh] = std::minmax_element(m.prot.begin(), m.prot.end());
+            m_lowC[i] = m_lowC[i + 1] + *cLow * m_scale;
+            m_highC[i] = m_highC[i + 1] + *cHigh * m_scale;
+            m_lowP[i] = m_lowP[i + 1] + *pLow * m_scale;
+            m_highP[i] = m_highP[i + 1] + *pHigh * m_scale;
             double largest = 0.0;
             for (size_t k = 0; k < m.carb.size(); ++k)
                 largest = std::max(largest, std::abs(m.carb[k]) + std::abs(m.prot[k]));
@@ -449,6 +459,7 @@ private:
         m_v0 = (carb0 - prot0) * m_scale;
         // The plans of the search before come round again.
         m_metBefore = true;
+        m_shrunk = false;
         HalfSums first, second;
         // Sorting the halves' tails is the one step that does not look at
         // the asker: a few tens of milliseconds at most within the limits.
@@ -510,6 +521,7 @@ private:
             for (size_t h = 0; h < first.headU.size() && !m_stop; ++h) {
                 const auto [from1, to1] = first.range(
                     h, aLow, std::nextafter(aHigh, std::numeric_limits<double>::infinity()));
+                spend();
                 if (from1 == to1)
                     continue;
                 // Head choices, meals before the tail, in plan order.
@@ -626,11 +638,19 @@ private:
     // `index`: the first half's place in plan order so far.
     void searchLeft(size_t i, uint64_t index, double u, double v, Tuple &choice)
     {
-        // Nothing of the meals still to choose can reach the target.
+        // Nothing of the meals still to choose can reach the target: their
+        // box in rotated axes, and in carbohydrate and protein, where a
+        // target below or above every sum is a distance in both amounts.
+        // All in double, so the search's own slack covers the rounding.
         if (m_kept.full()) {
-            const double r = reach(worstComesBefore(choice, i)) + m_floatSlack;
+            const double r = reach(worstComesBefore(choice, i));
             if (-u < m_lowU[i] - r || -u > m_highU[i] + r || -v < m_lowV[i] - r ||
                 -v > m_highV[i] + r)
+                return;
+            const double needC = -(u + v) / 2.0, needP = -(u - v) / 2.0;
+            const double offC = std::max({0.0, m_lowC[i] - needC, needC - m_highC[i]});
+            const double offP = std::max({0.0, m_lowP[i] - needP, needP - m_highP[i]});
+            if (offC + offP > r)
                 return;
         }
         if (i == m_split) {
@@ -761,12 +781,19 @@ private:
         double coarse = r + m_floatSlack;
         // Cells are found the way buildGrid placed the sums, by multiplying;
         // the single-precision slack covers the rounding at cell borders.
-        const auto cellRange = [](double want, double r, double low, double perCell, int cells,
-                                  int &first, int &last) {
+        const auto cellRange = [this](double want, double r, double low, double perCell, int cells,
+                                      int &first, int &last) {
             // Truncating stands in for rounding down: below zero only the
             // sign counts.
             const double a = (want - r - low) * perCell;
             const double b = (want + r - low) * perCell;
+            // Past the edge of a grid over the bulk of the sums, the edge
+            // cells hold the far-out ones.
+            if (m_shrunk) {
+                first = clampedInt(a, cells - 1);
+                last = clampedInt(b, cells - 1);
+                return true;
+            }
             if (b < 0.0 || a >= double(cells))
                 return false;
             first = a < 0.0 ? 0 : int(a);
@@ -781,7 +808,7 @@ private:
         const GridPoint *points = m_work.points.data();
         for (int cu = u0; cu <= u1; ++cu) {
             const size_t row = cellAt(cu, 0);
-            if (!spend(start[row + size_t(v1) + 1] - start[row + size_t(v0)]))
+            if (!spend(1 + start[row + size_t(v1) + 1] - start[row + size_t(v0)]))
                 return;
             for (uint32_t at = start[row + size_t(v0)]; at < start[row + size_t(v1) + 1]; ++at) {
                 const GridPoint &point = points[at];
@@ -824,8 +851,38 @@ private:
         const double largest = std::max({std::abs(m_lowU[m_split]), std::abs(m_highU[m_split]),
                                          std::abs(m_lowV[m_split]), std::abs(m_highV[m_split])});
         m_floatSlack = largest * 0x1p-22;
-        fillGrid(count, m_lowU[m_split], m_highU[m_split], m_lowV[m_split], m_highV[m_split],
-                 [this](auto use) { forEachSecondHalf(use); });
+        double uLow = m_lowU[m_split], uHigh = m_highU[m_split];
+        double vLow = m_lowV[m_split], vHigh = m_highV[m_split];
+        // One far-out amount (a dinner typed as 9,999 g) would stretch the
+        // cells over empty space and crowd nearly every sum into a few of
+        // them. When a sample of the sums shows that, the grid covers the
+        // bulk of them, and the far-out ones sit in its edge cells.
+        m_shrunk = false;
+        if (count > 4 * Sampled) {
+            std::vector<double> us, vs;
+            Tuple choice{};
+            uint64_t state = count;
+            for (size_t s = 0; s < Sampled; ++s) {
+                state = state * 6364136223846793005ull + 1442695040888963407ull;
+                const auto [u, v] = secondHalf(uint32_t((state >> 32) % count), choice);
+                us.push_back(u);
+                vs.push_back(v);
+            }
+            std::sort(us.begin(), us.end());
+            std::sort(vs.begin(), vs.end());
+            const auto bulk = [&](const std::vector<double> &x, double &low, double &high) {
+                const double from = x[Sampled / 100], to = x[Sampled - 1 - Sampled / 100];
+                if (to - from >= (high - low) / 8.0)
+                    return;
+                const double margin = (to - from) / 8.0;
+                low = std::max(low, from - margin);
+                high = std::min(high, to + margin);
+                m_shrunk = true;
+            };
+            bulk(us, uLow, uHigh);
+            bulk(vs, vLow, vHigh);
+        }
+        fillGrid(count, uLow, uHigh, vLow, vHigh, [this](auto use) { forEachSecondHalf(use); });
     }
 
     // Puts the `count` sums that `forEach(use)` passes to `use(index, u, v)`
@@ -924,13 +981,14 @@ private:
 
     // Whether a sum may lie within `reach` of (wantU, wantV) in both axes:
     // false only when the fine cells around it are all empty.
-    bool mayMeet(double wantU, double wantV, double reach) const
+    bool mayMeet(double wantU, double wantV, double reach)
     {
         const int u0 = fineAt(wantU - reach, m_uLow, m_uPerCell, m_fineU);
         const int u1 = fineAt(wantU + reach, m_uLow, m_uPerCell, m_fineU);
         const int v0 = fineAt(wantV - reach, m_vLow, m_vPerCell, m_fineV);
         const int v1 = fineAt(wantV + reach, m_vLow, m_vPerCell, m_fineV);
         const uint64_t *marks = m_work.fineCells.data();
+        spend(uint64_t(u1 - u0 + 1) * uint64_t(v1 - v0 + 1) / 8);
         for (int cu = u0; cu <= u1; ++cu) {
             for (int cv = v0; cv <= v1; ++cv) {
                 const size_t cell = fineCell(cu, cv);
@@ -941,6 +999,8 @@ private:
         return false;
     }
 
+    // Sums sampled to tell whether a few far-out ones stretch the grid.
+    static constexpr size_t Sampled = 1024;
     // First halves tried for a first bound, spread over the plan order.
     static constexpr uint64_t SampleCount = 64;
     // Fine cells per cell of the grid along each axis.
@@ -977,8 +1037,10 @@ private:
     double m_slack = 0.0;
     double m_floatSlack = 0.0;
     std::vector<double> m_lowU, m_highU, m_lowV, m_highV;
+    std::vector<double> m_lowC, m_highC, m_lowP, m_highP; // the same in carbohydrate and protein
     double m_uLow = 0.0, m_vLow = 0.0, m_uPerCell = 1.0, m_vPerCell = 1.0;
     int m_uCells = 1, m_vCells = 1;
+    bool m_shrunk = false; // the grid covers the bulk of the sums, not all
     int m_fineU = 1, m_fineV = 1;
 };
 
