@@ -514,16 +514,8 @@ private:
                 true);
             // First halves whose u can meet this stripe: -u within reach of
             // the stripe's box.
-            const double coarse = reach() + m_floatSlack;
-            const double aLow = -boxHigh - coarse, aHigh = -boxLow + coarse;
-            const double vLow = -m_highV[split] - coarse, vHigh = -m_lowV[split] + coarse;
             const size_t firstTailMeal = middleOf(0, split);
             for (size_t h = 0; h < first.headU.size() && !m_stop; ++h) {
-                const auto [from1, to1] = first.range(
-                    h, aLow, std::nextafter(aHigh, std::numeric_limits<double>::infinity()));
-                spend();
-                if (from1 == to1)
-                    continue;
                 // Head choices, meals before the tail, in plan order.
                 uint64_t index = h;
                 for (size_t i = firstTailMeal; i-- > 0;) {
@@ -531,6 +523,21 @@ private:
                     choice[i] = uint32_t(index % size);
                     index /= size;
                 }
+                // Heads come in plan order: once the worst kept comes before
+                // them and meets the targets exactly, no later head can
+                // displace it either.
+                const bool strict = worstComesBefore(choice, firstTailMeal);
+                const double r = reach(strict);
+                if (r < 0.0)
+                    break;
+                const double coarse = r + m_floatSlack;
+                const double aLow = -boxHigh - coarse, aHigh = -boxLow + coarse;
+                const double vLow = -m_highV[split] - coarse, vHigh = -m_lowV[split] + coarse;
+                const auto [from1, to1] = first.range(
+                    h, aLow, std::nextafter(aHigh, std::numeric_limits<double>::infinity()));
+                spend();
+                if (from1 == to1)
+                    continue;
                 if (!spend(to1 - from1))
                     return;
                 for (size_t t = from1; t < to1 && !m_stop; ++t) {
@@ -540,7 +547,7 @@ private:
                         continue;
                     // Most first halves meet nothing: their choices are
                     // only worked out for a plan to offer.
-                    searchGrid(wantU, -v, choice, false, [&] {
+                    searchGrid(wantU, -v, choice, firstTailMeal, [&] {
                         uint64_t tail = first.tailIndex[t];
                         for (size_t i = split; i-- > firstTailMeal;) {
                             const uint64_t size = m_meals[i].carb.size();
@@ -603,7 +610,7 @@ private:
             // The seed went over the first one.
             m_metBefore = m_again || s == 0;
             const auto [u, v] = firstHalf(m_samples.back(), choice);
-            searchGrid(-u, -v, choice, true);
+            searchGrid(-u, -v, choice, m_split);
         }
         m_nextSample = 0;
         m_phaseAt = 0.0;
@@ -665,7 +672,7 @@ private:
             else if (++m_tried > m_budget || !spend())
                 return;
             else
-                searchGrid(-u, -v, choice, true);
+                searchGrid(-u, -v, choice, m_split);
             m_phaseAt = double(index);
             return;
         }
@@ -766,14 +773,14 @@ private:
     // Every second-half sum within reach of (wantU, wantV) is scored exactly.
     // `completeFirstHalf()` puts the first half into `choice` before a plan is
     // offered.
-    // `inOrder`: `choice` holds the first half already, so a tie with the
-    // worst kept can be told apart from a plan that may displace it.
+    // `known`: how many of the first choices `choice` holds already, which
+    // may tell a tie with the worst kept from a plan that displaces it.
     template <typename CompleteFirstHalf = void (*)()>
     void searchGrid(
-        double wantU, double wantV, Tuple &choice, bool inOrder,
+        double wantU, double wantV, Tuple &choice, size_t known,
         CompleteFirstHalf completeFirstHalf = [] {})
     {
-        double r = reach(inOrder && worstComesBefore(choice, m_split));
+        double r = reach(worstComesBefore(choice, known));
         if (r < 0.0)
             return;
         // The grid keeps its sums in single precision; what passes that
@@ -820,7 +827,7 @@ private:
                     continue;
                 completeFirstHalf();
                 offer(choice);
-                r = reach(inOrder && worstComesBefore(choice, m_split));
+                r = reach(worstComesBefore(choice, known));
                 if (r < 0.0)
                     return;
                 coarse = r + m_floatSlack;
