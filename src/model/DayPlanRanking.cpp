@@ -416,24 +416,44 @@ private:
         std::vector<uint32_t> tailIndex;  // in plan order within the tail
         uint32_t tailCount = 1;
 
-        void build(const Search &search, size_t first, size_t last, double u0, double v0)
+        // False when the search was stopped meanwhile.
+        bool build(Search &search, size_t first, size_t last, double u0, double v0)
         {
             const size_t middle = search.middleOf(first, last);
             search.sumsOf(first, middle, u0, v0, headU, headV);
             std::vector<double> u, v;
             search.sumsOf(middle, last, 0.0, 0.0, u, v);
+            if (!search.spend(u.size()))
+                return false;
             tailCount = uint32_t(u.size());
             tailIndex.resize(u.size());
             for (uint32_t t = 0; t < tailCount; ++t)
                 tailIndex[t] = t;
-            std::sort(tailIndex.begin(), tailIndex.end(),
-                      [&](uint32_t a, uint32_t b) { return u[a] < u[b]; });
+            // Sorted a block at a time and then merged, so that the asker
+            // is looked at in between: a million tails take a tenth of a
+            // second.
+            const auto less = [&](uint32_t a, uint32_t b) { return u[a] < u[b]; };
+            const size_t n = tailIndex.size(), block = size_t(1) << 15;
+            const auto at = [&](size_t k) { return tailIndex.begin() + ptrdiff_t(std::min(k, n)); };
+            for (size_t from = 0; from < n; from += block) {
+                std::sort(at(from), at(from + block), less);
+                if (!search.spend(block))
+                    return false;
+            }
+            for (size_t width = block; width < n; width *= 2) {
+                for (size_t from = 0; from + width < n; from += 2 * width) {
+                    std::inplace_merge(at(from), at(from + width), at(from + 2 * width), less);
+                    if (!search.spend(2 * width / 8))
+                        return false;
+                }
+            }
             tailU.resize(u.size());
             tailV.resize(u.size());
             for (size_t t = 0; t < u.size(); ++t) {
                 tailU[t] = u[tailIndex[t]];
                 tailV[t] = v[tailIndex[t]];
             }
+            return true;
         }
 
         // The tail entries whose u lies in [low, high) minus head `h`'s u.
@@ -465,10 +485,12 @@ private:
         // the asker: a few tens of milliseconds at most within the limits.
         if (!spend(uint64_t(product(0, split) / 1024.0)))
             return;
-        first.build(*this, 0, split, m_u0, m_v0);
+        if (!first.build(*this, 0, split, m_u0, m_v0))
+            return;
         if (!spend(uint64_t(product(split, n) / 1024.0)))
             return;
-        second.build(*this, split, n, 0.0, 0.0);
+        if (!second.build(*this, split, n, 0.0, 0.0))
+            return;
 
         const double low = m_lowU[split], high = m_highU[split];
         const double largest = std::max(
