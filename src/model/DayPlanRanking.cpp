@@ -391,10 +391,14 @@ private:
         }
     }
 
-    // Where meals [first, last) split into a head and a tail of about equal
-    // sizes.
+    // Where meals [first, last) split into a head and a tail: the head is
+    // the first meal alone, since every stripe looks up each head's tails
+    // (a head of two meals of 300 made that most of the work); one meal is
+    // all tail.
     size_t middleOf(size_t first, size_t last) const
     {
+        if (last - first >= 2)
+            return first + 1;
         size_t best = first;
         double bestLarger = std::numeric_limits<double>::infinity();
         for (size_t j = first; j <= last; ++j) {
