@@ -88,7 +88,7 @@ void report(const QByteArray &name, const DayPlanQuery &query, double &worst)
     std::printf("%-40s %10.3f ms%s\n", name.constData(), ms, exact ? "" : " (budget: not exact)");
 }
 
-// Lists found hard before: targets no plan meets, one far-out amount that
+// Lists found hard before: a carbohydrate target of 0, one far-out amount that
 // stretches the search's grid, a far-out target, dishes whose carbohydrate
 // equals their protein (every plan between the targets ties), and random
 // one-decimal lists. The worst of each size comes last.
@@ -117,6 +117,10 @@ void hardLists(int dishes, int randomLists)
         }
         report("6 x " + size + ", carbohydrate = protein", query, worst);
     }
+    // No plan meets these targets, so nothing ends the search early: on
+    // 6 x 1,000 the work budget does.
+    report("6 x " + size + ", target off thousandths", sixOpenMeals(dishes, 300, 3, 20.0005),
+           worst);
     double randomWorst = 0.0;
     for (int i = 0; i < randomLists; ++i) {
         bool exact = true;
