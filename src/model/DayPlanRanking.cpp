@@ -212,6 +212,10 @@ private:
         // Most candidates lose on the score alone.
         if (m_kept.full() && scoreBefore(m_kept.worstScore(), score))
             return;
+        // A plan that may have been offered before is looked for among the
+        // kept ones: work in proportion to how many are asked for.
+        if (m_metBefore)
+            spend(uint64_t(m_count) / 16);
         m_kept.offer({score, choice}, m_metBefore);
     }
 

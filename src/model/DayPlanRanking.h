@@ -59,7 +59,8 @@ struct DayPlanSearchLimits
 {
     // Sums of the last meals the search keeps at most in its grid when a
     // balanced split of the meals would make it larger: the grid then starts
-    // with as many of the last meals as fit.
+    // with as many of the last meals as fit (at least the last meal, however
+    // long). No grid of the search holds more.
     size_t gridSums = size_t(1) << 21;
     // How many choices of the meals outside that smaller grid the search may
     // look up before the balanced split takes over (some hundredths of a

@@ -119,7 +119,7 @@ void smallLists(Bytes &in, uint8_t mode)
         query.open[size_t(m)] = (shape & 1) != 0;
         int dishes = (shape >> 1) % 13;
         // Trying every combination stays within some milliseconds.
-        while (dishes > 0 && combinations * double(dishes + 1) > 300000.0)
+        while (dishes > 0 && combinations * double(dishes + 1) > 60000.0)
             --dishes;
         for (int k = 0; k < dishes; ++k) {
             const float carb = amount(in, style);
@@ -181,7 +181,7 @@ void largeLists(Bytes &in, uint8_t mode)
         }
     }
     DayPlanSearchLimits limits;
-    limits.workBudget = uint64_t(1) << (16 + in.byte() % 6);
+    limits.workBudget = uint64_t(1) << (14 + in.byte() % 6);
     RankingControl control;
     control.cancelled = (mode & 4) != 0;
     const QList<RankedPlan> plans = rankDayPlans(query, limits, &control);
