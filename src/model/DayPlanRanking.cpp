@@ -542,6 +542,8 @@ private:
                     }
                 },
                 true);
+            if (m_stop)
+                return;
             // First halves whose u can meet this stripe: -u within reach of
             // the stripe's box.
             const size_t firstTailMeal = middleOf(0, split);
@@ -620,6 +622,8 @@ private:
         if (!spend(2 * uint64_t(product(split, m_meals.size()))))
             return true;
         buildGrid();
+        if (m_stop)
+            return true;
         const double carb0 = m_query.carbOver - m_query.openCarb;
         const double prot0 = m_query.protOver - m_query.openProt;
         m_u0 = (carb0 + prot0) * m_scale;
@@ -875,9 +879,22 @@ private:
         const OpenMeal &last = m_meals[n - 1];
         const size_t size = last.u.size();
         for (size_t s = 0; s < u.size(); ++s) {
+            // A grid of millions of sums takes some tens of milliseconds.
+            if (lookedAtAsker())
+                return;
             for (size_t k = 0; k < size; ++k)
                 use(uint32_t(s * size + k), float(u[s] + last.u[k]), float(v[s] + last.v[k]));
         }
+    }
+
+    // Whether the search must stop, looking at the asker right now.
+    bool lookedAtAsker()
+    {
+        if (m_control != nullptr && m_control->cancelled.load(std::memory_order_relaxed)) {
+            m_stop = true;
+            m_cancelled = true;
+        }
+        return m_stop;
     }
 
     void buildGrid()
@@ -989,6 +1006,9 @@ private:
         } else {
             forEach([&](uint32_t, float u, float v) { ++start[cellOf(u, v) + 1]; });
         }
+        // A grid left half built is never searched.
+        if (m_stop)
+            return;
         for (size_t c = 1; c < start.size(); ++c)
             start[c] += start[c - 1];
         std::vector<uint32_t> &next = m_work.next;
