@@ -477,6 +477,8 @@ void TestDayPlan::budgetGivesBestFoundSoFar_data()
     DayPlanSearchLimits tiny;
     tiny.workBudget = 2000;
     QTest::newRow("six meals of 300, tiny budget") << longHardQuery(300) << tiny << false;
+    // More first halves than 64 bits count: 30,000 dishes in each of six meals.
+    QTest::newRow("six meals of 30,000, tiny budget") << longHardQuery(30000) << tiny << false;
     DayPlanSearchLimits tinyStripes{64, 3, 16, tiny.workBudget};
     QRandomGenerator random(1218);
     QTest::newRow("six meals of 30, striped, tiny budget")

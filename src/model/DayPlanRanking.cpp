@@ -280,6 +280,12 @@ private:
         }
     }
 
+    // A count of work in double as units, which may be more than 64 bits hold.
+    static uint64_t units(double count)
+    {
+        return count < 0x1p63 ? uint64_t(count) : uint64_t(1) << 63;
+    }
+
     double product(size_t first, size_t last) const
     {
         double p = 1.0;
@@ -491,11 +497,11 @@ private:
         HalfSums first, second;
         // Sorting the halves' tails is the one step that does not look at
         // the asker: a few tens of milliseconds at most within the limits.
-        if (!spend(uint64_t(product(0, split) / 1024.0)))
+        if (!spend(units(product(0, split) / 1024.0)))
             return;
         if (!first.build(*this, 0, split, m_u0, m_v0))
             return;
-        if (!spend(uint64_t(product(split, n) / 1024.0)))
+        if (!spend(units(product(split, n) / 1024.0)))
             return;
         if (!second.build(*this, split, n, 0.0, 0.0))
             return;
@@ -619,7 +625,7 @@ private:
         // halves too many to number cannot tell which ones the samples took.
         m_again = m_searched || product(0, split) >= 0x1p63;
         m_searched = true;
-        if (!spend(2 * uint64_t(product(split, m_meals.size()))))
+        if (!spend(units(2.0 * product(split, m_meals.size()))))
             return true;
         buildGrid();
         if (m_stop)
@@ -640,7 +646,10 @@ private:
         const uint64_t samples = uint64_t(std::min(firstHalves, double(SampleCount)));
         m_samples.clear();
         for (uint64_t s = 0; s < samples && !m_stop; ++s) {
-            m_samples.push_back(uint64_t(double(s) * (firstHalves / double(samples))));
+            // First halves past 2^63 cannot be numbered; the samples then
+            // come from those that can.
+            m_samples.push_back(
+                units(double(s) * (std::min(firstHalves, 0x1p63) / double(samples))));
             // The seed went over the first one.
             m_metBefore = m_again || s == 0;
             const auto [u, v] = firstHalf(m_samples.back(), choice);
