@@ -51,7 +51,7 @@ sanitized_tests() {
     ctest --test-dir "$dir" --output-on-failure -j 2
 }
 
-fuzz_targets=(fuzz_dishlist fuzz_prefs fuzz_numbers)
+fuzz_targets=(fuzz_dishlist fuzz_prefs fuzz_numbers fuzz_ranking)
 
 # Runs every fuzz target for $1 seconds, side by side. Each starts from the
 # seeds in tests/fuzz/seeds (the dish-list one also from the shipped lists)

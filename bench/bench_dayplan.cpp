@@ -66,10 +66,84 @@ double timeRanking(const DayPlanQuery &query, int runs)
     return times[times.size() / 2];
 }
 
+// One ranking of `query` with the default limits: processor time, and
+// whether the work budget cut it short.
+double timeOnce(const DayPlanQuery &query, bool &exact)
+{
+    RankingControl control;
+    const double start = cpuMs();
+    const QList<RankedPlan> plans = rankDayPlans(query, DayPlanSearchLimits{}, &control);
+    const double ms = cpuMs() - start;
+    exact = control.exact;
+    if (plans.size() != query.count)
+        std::fprintf(stderr, "unexpected plan count %lld\n", qlonglong(plans.size()));
+    return ms;
+}
+
+void report(const QByteArray &name, const DayPlanQuery &query, double &worst)
+{
+    bool exact = true;
+    const double ms = timeOnce(query, exact);
+    worst = std::max(worst, ms);
+    std::printf("%-40s %10.3f ms%s\n", name.constData(), ms, exact ? "" : " (budget: not exact)");
+}
+
+// Lists found hard before: a carbohydrate target of 0, one far-out amount that
+// stretches the search's grid, a far-out target, dishes whose carbohydrate
+// equals their protein (every plan between the targets ties), and random
+// one-decimal lists. The worst of each size comes last.
+void hardLists(int dishes, int randomLists)
+{
+    const QByteArray size = QByteArray::number(dishes);
+    double worst = 0.0;
+    {
+        DayPlanQuery query = sixOpenMeals(dishes, 7, 1, 0.0);
+        report("6 x " + size + ", targets 0 and 80", query, worst);
+    }
+    for (const float carb : {9999.0f, 99999.0f}) {
+        DayPlanQuery query = sixOpenMeals(dishes, 8);
+        query.dishes[4][dishes / 2].Carb = carb;
+        report("6 x " + size + ", one dinner " + QByteArray::number(carb) + " g", query, worst);
+    }
+    {
+        DayPlanQuery query = sixOpenMeals(dishes, 9, 1, 1000000.0);
+        report("6 x " + size + ", target 1,000,000", query, worst);
+    }
+    {
+        DayPlanQuery query = sixOpenMeals(dishes, 10);
+        for (auto &meal : query.dishes) {
+            for (FoodItem &dish : meal)
+                dish.Prot = dish.Carb;
+        }
+        report("6 x " + size + ", carbohydrate = protein", query, worst);
+    }
+    // No plan meets these targets, so nothing ends the search early: on
+    // 6 x 1,000 the work budget does.
+    report("6 x " + size + ", target off thousandths", sixOpenMeals(dishes, 300, 3, 20.0005),
+           worst);
+    double randomWorst = 0.0;
+    for (int i = 0; i < randomLists; ++i) {
+        bool exact = true;
+        randomWorst =
+            std::max(randomWorst, timeOnce(sixOpenMeals(dishes, quint32(100 + i)), exact));
+        if (!exact)
+            std::printf("%-40s random list %d ended by the budget\n", "", i);
+    }
+    worst = std::max(worst, randomWorst);
+    std::printf(
+        "%-40s %10.3f ms\n",
+        ("6 x " + size + ", worst of " + QByteArray::number(randomLists) + " random").constData(),
+        randomWorst);
+    std::printf("%-40s %10.3f ms\n", ("6 x " + size + ", worst of all above").constData(), worst);
+    std::printf("%-40s %10.1f MB peak\n", "", peakMb());
+}
+
 } // namespace
 
 int main()
 {
+    // Figures show as they come, also when the output goes to a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const DayPlanQuery twenty = sixOpenMeals(20, 1);
     const double start = cpuMs();
     const QList<RankedPlan> tried = rankDayPlansByTrial(twenty);
@@ -101,5 +175,7 @@ int main()
     std::printf("%-40s %10.3f ms\n", "day plan 6 x 300, target off thousandths",
                 timeRanking(sixOpenMeals(300, 300, 3, 20.0005), 1));
     std::printf("%-40s %10.1f MB peak\n", "", peakMb());
+    hardLists(300, 30);
+    hardLists(1000, 10);
     return same ? 0 : 1;
 }

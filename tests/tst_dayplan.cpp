@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <bit>
+#include <thread>
 
 // The day plan ranking: against the supper suggestions, against trying every
 // combination, and on the cases where the choice is narrow or empty.
@@ -26,6 +27,11 @@ private slots:
     void nothingToPlan_data();
     void nothingToPlan();
     void openMealWithoutDishesStaysEmpty();
+    void budgetGivesBestFoundSoFar_data();
+    void budgetGivesBestFoundSoFar();
+    void cancelledRankingGivesNoPlans_data();
+    void cancelledRankingGivesNoPlans();
+    void amountsThatAreNotNumbers();
 };
 
 Q_DECLARE_METATYPE(DayPlanQuery)
@@ -214,6 +220,107 @@ void TestDayPlan::matchesTrialOfEveryPlan_data()
                       few ? ", many equal amounts" : "", fine ? ", three decimals" : "")
             << query << (whole ? oneStripe : striped);
     }
+    // Lists the readers accept but no one types: one open meal with more
+    // dishes than the search's first grid holds, more different amounts than
+    // a 16-bit index counts, amounts whose sums overflow single precision.
+    const auto manyDishes = [](int count, int meal, float step) {
+        DayPlanQuery query;
+        query.carbOver = -20.0;
+        query.protOver = -80.0;
+        query.open[size_t(meal)] = true;
+        for (int k = 0; k < count; ++k)
+            query.dishes[size_t(meal)].append(
+                {QString(), float(k % 977) * step, float(k / 977) * step});
+        return query;
+    };
+    QTest::newRow("one meal, 20,001 different dishes")
+        << manyDishes(20001, 4, 0.1f) << DayPlanSearchLimits{};
+    {
+        DayPlanQuery query = manyDishes(20001, 3, 0.1f);
+        query.mayLeaveEmpty = true;
+        QTest::newRow("snack of 20,001 dishes, may stay empty") << query << DayPlanSearchLimits{};
+    }
+    // The best dishes come last, past what a 16-bit index counts.
+    QTest::newRow("one meal, 70,000 different dishes")
+        << manyDishes(70000, 4, 0.1f) << DayPlanSearchLimits{};
+    {
+        DayPlanQuery query = manyDishes(70000, 4, 0.1f);
+        query.open[0] = true;
+        query.dishes[0] = {{"A", 1.0f, 2.0f}, {"B", 0.5f, 30.0f}};
+        QTest::newRow("70,000 different dinners and two breakfasts")
+            << query << DayPlanSearchLimits{};
+    }
+
+    // Amounts at the ends of single precision: sums that overflow it, and
+    // amounts too small for its full precision.
+    const auto extremes = [](std::initializer_list<float> amounts, double over) {
+        DayPlanQuery query;
+        query.carbOver = -over;
+        query.protOver = -4.0 * over;
+        const std::vector<float> pool(amounts);
+        for (int m = 0; m < 3; ++m) {
+            query.open[size_t(m) * 2] = true;
+            for (int k = 0; k < 30; ++k)
+                query.dishes[size_t(m) * 2].append(
+                    {QString(), pool[size_t(k * 7 + m) % pool.size()] * float(1 + k % 3),
+                     pool[size_t(k * 3 + m * 5) % pool.size()]});
+        }
+        return query;
+    };
+    QTest::newRow("amounts near the single-precision limit")
+        << extremes({2e38f, 3e38f, 1.5f, 0.0f, 1e38f}, 1e38) << DayPlanSearchLimits{};
+    QTest::newRow("amounts near the limit, small grid")
+        << extremes({2e38f, 3.4e38f, 1.5f, 1e38f}, 0.0) << DayPlanSearchLimits{64, 3, 16};
+    QTest::newRow("amounts near the smallest single")
+        << extremes({1e-45f, 3e-45f, 1e-40f, 0.0f, 7e-44f}, 1e-44) << DayPlanSearchLimits{};
+    QTest::newRow("amounts near the smallest, small grid")
+        << extremes({1e-45f, 3e-45f, 1e-40f, 7e-44f}, 1e-44) << DayPlanSearchLimits{64, 3, 16};
+
+    // Lists that kept the search going: targets no plan meets, one far-out
+    // dinner stretching the grid, a far-out target, carbohydrate equal to
+    // protein (every plan between the targets ties).
+    QRandomGenerator hard(1216);
+    const std::array<DayPlanSearchLimits, 3> paths{
+        DayPlanSearchLimits{},
+        DayPlanSearchLimits{64, std::numeric_limits<uint64_t>::max(), 1 << 20},
+        DayPlanSearchLimits{64, 3, 16},
+    };
+    for (size_t path = 0; path < paths.size(); ++path) {
+        DayPlanQuery query = randomQuery(hard, true, false);
+        query.carbOver = 0.0;
+        query.protOver = -80.0;
+        QTest::addRow("targets 0 and 80, path %d", int(path)) << query << paths[path];
+        for (const float carb : {9999.0f, 99999.0f}) {
+            query = randomQuery(hard, true, false);
+            query.dishes[4][1].Carb = carb;
+            QTest::addRow("one dinner of %g g, path %d", double(carb), int(path))
+                << query << paths[path];
+        }
+        query = randomQuery(hard, true, false);
+        query.carbOver = -1000000.0;
+        QTest::addRow("target of 1,000,000, path %d", int(path)) << query << paths[path];
+        query = randomQuery(hard, true, false);
+        for (QList<FoodItem> &dishes : query.dishes) {
+            for (FoodItem &dish : dishes)
+                dish.Prot = dish.Carb;
+        }
+        QTest::addRow("carbohydrate equal to protein, path %d", int(path)) << query << paths[path];
+    }
+    // A grid large enough to see that far-out dishes stretch it: the sums
+    // near the target get a grid of their own, the far-out ones its edges.
+    for (const bool few : {false, true}) {
+        DayPlanQuery query;
+        query.carbOver = -20.0;
+        query.protOver = -80.0;
+        query.open[0] = query.open[4] = true;
+        query.dishes[0] = randomDishes(hard, 40, few);
+        query.dishes[4] = randomDishes(hard, 6000, few);
+        query.dishes[4][2500].Carb = 9999.0f;
+        query.dishes[4][4000].Prot = -99999.0f;
+        query.dishes[0][7].Carb = 99999.0f;
+        QTest::addRow("far-out dishes in a large grid%s", few ? ", many equal amounts" : "")
+            << query << DayPlanSearchLimits{};
+    }
 }
 
 void TestDayPlan::matchesTrialOfEveryPlan()
@@ -338,6 +445,141 @@ void TestDayPlan::openMealWithoutDishesStaysEmpty()
     QCOMPARE(plans[0].score, 3.0f);
     QCOMPARE(plans[1].positions, (std::array{0, 0, 1, 0, 0, 0}));
     QCOMPARE(plans[1].score, 6.0f);
+}
+
+namespace {
+
+// Six meals of `dishes` dishes with amounts to three decimals: with targets
+// off the thousandths no plan meets them, and the search runs long.
+DayPlanQuery longHardQuery(int dishes)
+{
+    QRandomGenerator random(1217);
+    DayPlanQuery query;
+    query.carbOver = -20.0005;
+    query.protOver = -80.0;
+    query.open.fill(true);
+    for (QList<FoodItem> &meal : query.dishes) {
+        for (int k = 0; k < dishes; ++k)
+            meal.append({QString(), float(random.bounded(12000)) / 1000.0f,
+                         float(random.bounded(40000)) / 1000.0f});
+    }
+    return query;
+}
+
+} // namespace
+
+void TestDayPlan::budgetGivesBestFoundSoFar_data()
+{
+    QTest::addColumn<DayPlanQuery>("query");
+    QTest::addColumn<DayPlanSearchLimits>("limits");
+    QTest::addColumn<bool>("exact");
+
+    DayPlanSearchLimits tiny;
+    tiny.workBudget = 2000;
+    QTest::newRow("six meals of 300, tiny budget") << longHardQuery(300) << tiny << false;
+    // More first halves than 64 bits count: 30,000 dishes in each of six meals.
+    QTest::newRow("six meals of 30,000, tiny budget") << longHardQuery(30000) << tiny << false;
+    DayPlanSearchLimits tinyStripes{64, 3, 16, tiny.workBudget};
+    QRandomGenerator random(1218);
+    QTest::newRow("six meals of 30, striped, tiny budget")
+        << longHardQuery(30) << tinyStripes << false;
+    QTest::newRow("six meals of 8, default budget")
+        << randomQuery(random, true, false) << DayPlanSearchLimits{} << true;
+}
+
+void TestDayPlan::budgetGivesBestFoundSoFar()
+{
+    QFETCH(DayPlanQuery, query);
+    QFETCH(DayPlanSearchLimits, limits);
+    QFETCH(bool, exact);
+
+    RankingControl control;
+    const QList<RankedPlan> plans = rankDayPlans(query, limits, &control);
+    QCOMPARE(control.exact.load(), exact);
+    QCOMPARE(control.percent.load(), 100);
+    // Sound plans all the same: as many as asked for, best first, each
+    // scored as its dishes score, none twice.
+    QCOMPARE(plans.size(), qsizetype(query.count));
+    for (qsizetype i = 0; i < plans.size(); ++i) {
+        QCOMPARE(describe({scoreDayPlan(query, plans[i].positions)}), describe({plans[i]}));
+        for (int m = 0; m < MealCount; ++m) {
+            const int k = plans[i].positions[size_t(m)];
+            QVERIFY(k >= (query.mayLeaveEmpty && mayStayEmpty(m) ? 0 : 1));
+            QVERIFY(k <= query.dishes[size_t(m)].size());
+        }
+        if (i > 0) {
+            QVERIFY(plans[i - 1].score <= plans[i].score);
+            QVERIFY(plans[i - 1].score < plans[i].score ||
+                    plans[i - 1].positions < plans[i].positions);
+        }
+    }
+    if (exact)
+        QCOMPARE(describe(plans), describe(rankDayPlansByTrial(query)));
+}
+
+void TestDayPlan::cancelledRankingGivesNoPlans_data()
+{
+    QTest::addColumn<bool>("beforeStart");
+
+    QTest::newRow("cancelled before it starts") << true;
+    QTest::newRow("cancelled while it runs") << false;
+}
+
+void TestDayPlan::cancelledRankingGivesNoPlans()
+{
+    QFETCH(bool, beforeStart);
+
+    // Without a budget this ranking runs for minutes; cancelled, it must
+    // come back long before the generous wait below ends.
+    const DayPlanQuery query = longHardQuery(1000);
+    DayPlanSearchLimits unbounded;
+    unbounded.workBudget = std::numeric_limits<uint64_t>::max();
+    RankingControl control;
+    control.cancelled = beforeStart;
+    std::atomic<bool> returned{false};
+    QList<RankedPlan> plans{RankedPlan{}};
+    std::thread ranking([&] {
+        plans = rankDayPlans(query, unbounded, &control);
+        returned = true;
+    });
+    // Progress only goes forward while the ranking runs.
+    int seen = 0;
+    if (!beforeStart) {
+        QTRY_VERIFY_WITH_TIMEOUT(control.percent.load() >= 0 && !returned, 60000);
+        QTest::qWait(100);
+        seen = control.percent.load();
+        QVERIFY(seen >= 0 && seen < 100);
+        control.cancelled = true;
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(returned.load(), 60000);
+    ranking.join();
+    QVERIFY(plans.isEmpty());
+    QVERIFY(control.percent.load() >= seen);
+}
+
+void TestDayPlan::amountsThatAreNotNumbers()
+{
+    // The readers never give such amounts; the ranking still ends, and the
+    // plans it can score come first.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    DayPlanQuery query;
+    query.carbOver = -20.0;
+    query.protOver = -80.0;
+    query.count = 400;
+    for (int m = 0; m < MealCount; ++m) {
+        query.open[size_t(m)] = true;
+        for (int k = 0; k < 6; ++k)
+            query.dishes[size_t(m)].append(
+                {QString(), k == 1 ? nan : float(k), k == 2 && m == 3 ? inf : 3.0f * float(k)});
+    }
+    RankingControl control;
+    const QList<RankedPlan> plans = rankDayPlans(query, DayPlanSearchLimits{}, &control);
+    QCOMPARE(plans.size(), 400);
+    QVERIFY(control.exact);
+    QVERIFY(std::isfinite(plans.first().score));
+    for (qsizetype i = 1; i < plans.size(); ++i)
+        QVERIFY(std::isnan(plans[i].score) || plans[i - 1].score <= plans[i].score);
 }
 
 QTEST_GUILESS_MAIN(TestDayPlan)

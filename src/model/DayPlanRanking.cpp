@@ -39,7 +39,19 @@
 
 namespace {
 
-using Tuple = std::array<uint16_t, MealCount>;
+using Tuple = std::array<uint32_t, MealCount>;
+
+// Scores in ranking order, a score that is not a number last, so that the
+// order stays one that sorting and heaps can rely on.
+bool scoreBefore(float a, float b)
+{
+    return a < b || (!std::isnan(a) && std::isnan(b));
+}
+
+bool sameScore(float a, float b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 struct Ranked
 {
@@ -48,8 +60,8 @@ struct Ranked
 
     bool operator<(const Ranked &other) const
     {
-        if (score != other.score)
-            return score < other.score;
+        if (!sameScore(score, other.score))
+            return scoreBefore(score, other.score);
         return choice < other.choice;
     }
 };
@@ -67,7 +79,11 @@ struct OpenMeal
 class Kept
 {
 public:
-    explicit Kept(int count) : m_count(size_t(count)) { m_heap.reserve(m_count + 1); }
+    // Room grows as plans come: a large count need not have as many plans.
+    explicit Kept(int count) : m_count(size_t(count))
+    {
+        m_heap.reserve(std::min<size_t>(m_count, 1024) + 1);
+    }
 
     bool full() const { return m_heap.size() >= m_count; }
     float worstScore() const { return m_heap.front().score; }
@@ -78,7 +94,7 @@ public:
     {
         // A plan met again scores alike, so the score sorts out most others.
         const auto same = [&](const Ranked &kept) {
-            return kept.score == candidate.score && kept.choice == candidate.choice;
+            return sameScore(kept.score, candidate.score) && kept.choice == candidate.choice;
         };
         if (metBefore && (!full() || candidate < m_heap.front()) &&
             std::find_if(m_heap.begin(), m_heap.end(), same) != m_heap.end())
@@ -147,24 +163,34 @@ Workspace &workspace()
 class Search
 {
 public:
+    // `scale`: the power of two the meals' u and v were multiplied by.
     Search(const DayPlanQuery &query, const DayPlanSearchLimits &limits,
-           const std::vector<OpenMeal> &meals)
-        : m_query(query), m_limits(limits), m_meals(meals), m_kept(query.count), m_work(workspace())
+           const std::vector<OpenMeal> &meals, int count, double scale, RankingControl *control)
+        : m_query(query), m_limits(limits), m_meals(meals), m_count(count), m_kept(count),
+          m_work(workspace()), m_scale(scale), m_control(control)
     {
     }
 
-    std::vector<Ranked> run()
+    // `finite`: every amount and the day's numbers are finite, and so are
+    // their sums; otherwise the plans are only enumerated.
+    std::vector<Ranked> run(bool finite)
     {
         double combinations = 1.0;
         for (const OpenMeal &m : m_meals)
             combinations *= double(m.carb.size());
-        if (combinations <= 20000.0)
+        // One open meal is a list to sort, however long: the halves of the
+        // search would be the whole meal and nothing.
+        if (combinations <= 20000.0 || m_meals.size() == 1 || !finite)
             enumerateAll();
         else
             meetInTheMiddle();
         m_work.trim();
         return m_kept.sorted();
     }
+
+    bool cancelled() const { return m_cancelled; }
+    // False when the work budget ended the search before it was sure.
+    bool exact() const { return m_exact; }
 
 private:
     float scoreOf(const Tuple &choice) const
@@ -184,17 +210,64 @@ private:
     {
         const float score = scoreOf(choice);
         // Most candidates lose on the score alone.
-        if (m_kept.full() && score > m_kept.worstScore())
+        if (m_kept.full() && scoreBefore(m_kept.worstScore(), score))
             return;
+        // A plan that may have been offered before is looked for among the
+        // kept ones: work in proportion to how many are asked for.
+        if (m_metBefore)
+            spend(uint64_t(m_count) / 16);
         m_kept.offer({score, choice}, m_metBefore);
+    }
+
+    // Counts `units` of work (a sum gridded, looked at or tried); false once
+    // the search must stop, for the asker or for the budget. The asker is
+    // looked at every PollEvery units, well under a millisecond apart.
+    bool spend(uint64_t units = 1)
+    {
+        m_spent += units;
+        if (m_spent >= m_nextPoll)
+            poll();
+        return !m_stop;
+    }
+
+    void poll()
+    {
+        m_nextPoll = m_spent + PollEvery;
+        if (m_spent < m_limits.workBudget)
+            m_nextPoll = std::min(m_nextPoll, m_limits.workBudget);
+        // Until as many plans as asked for are kept, the search goes on: it
+        // gets there within a grid or two (the bound is loose until then, so
+        // the first sums met are kept).
+        if (m_spent > m_limits.workBudget && m_kept.full()) {
+            m_stop = true;
+            m_exact = false;
+        }
+        if (m_control == nullptr)
+            return;
+        if (m_control->cancelled.load(std::memory_order_relaxed)) {
+            m_stop = true;
+            m_cancelled = true;
+        }
+        // The larger of the budget spent and the first halves tried in plan
+        // order; never backwards, though a later phase starts over.
+        const double budget = double(std::max<uint64_t>(m_limits.workBudget, 1));
+        const double done =
+            std::max(double(m_spent) / budget, m_phaseTotal > 0.0 ? m_phaseAt / m_phaseTotal : 0.0);
+        const int percent = int(std::clamp(done * 100.0, 0.0, 99.0));
+        if (percent > m_control->percent.load(std::memory_order_relaxed))
+            m_control->percent.store(percent, std::memory_order_relaxed);
     }
 
     void enumerateAll()
     {
         Tuple choice{};
         const size_t n = m_meals.size();
+        m_phaseTotal = product(0, n);
         while (true) {
             offer(choice);
+            m_phaseAt += 1.0;
+            if (!spend())
+                return;
             size_t i = n;
             while (i > 0) {
                 --i;
@@ -205,6 +278,12 @@ private:
                     return;
             }
         }
+    }
+
+    // A count of work in double as units, which may be more than 64 bits hold.
+    static uint64_t units(double count)
+    {
+        return count < 0x1p63 ? uint64_t(count) : uint64_t(1) << 63;
     }
 
     double product(size_t first, size_t last) const
@@ -224,6 +303,10 @@ private:
         m_highU.assign(n + 1, 0.0);
         m_lowV.assign(n + 1, 0.0);
         m_highV.assign(n + 1, 0.0);
+        m_lowC.assign(n + 1, 0.0);
+        m_highC.assign(n + 1, 0.0);
+        m_lowP.assign(n + 1, 0.0);
+        m_highP.assign(n + 1, 0.0);
         double magnitude = std::abs(m_query.carbOver) + std::abs(m_query.protOver) +
                            std::abs(m_query.openCarb) + std::abs(m_query.openProt);
         for (size_t i = n; i-- > 0;) {
@@ -234,6 +317,12 @@ private:
             m_highU[i] = m_highU[i + 1] + *uHigh;
             m_lowV[i] = m_lowV[i + 1] + *vLow;
             m_highV[i] = m_highV[i + 1] + *vHigh;
+            const auto [cLow, cHigh] = std::minmax_element(m.carb.begin(), m.carb.end());
+            const auto [pLow, pHigh] = std::minmax_element(m.prot.begin(), m.prot.end());
+            m_lowC[i] = m_lowC[i + 1] + *cLow * m_scale;
+            m_highC[i] = m_highC[i + 1] + *cHigh * m_scale;
+            m_lowP[i] = m_lowP[i + 1] + *pLow * m_scale;
+            m_highP[i] = m_highP[i + 1] + *pHigh * m_scale;
             double largest = 0.0;
             for (size_t k = 0; k < m.carb.size(); ++k)
                 largest = std::max(largest, std::abs(m.carb[k]) + std::abs(m.prot[k]));
@@ -241,7 +330,7 @@ private:
         }
         // How far the search's double arithmetic can stray from the exact
         // score: generous, since looking too far only costs a few scorings.
-        m_slack = magnitude * 1e-12 + 1e-30;
+        m_slack = magnitude * m_scale * 1e-12 + 1e-30;
 
         // Split where the larger half is smallest.
         size_t balanced = 1;
@@ -259,18 +348,34 @@ private:
         // in plan order, ends long before every first half is tried; when it
         // does not end within a budget, the balanced split takes over, and
         // the plans found so far bound its search.
+        //
+        // Memory stays bounded: no grid holds more sums than gridSums or the
+        // last meal's dishes, whichever is more, and the stripes are only
+        // taken when their halves are no larger than a few grids. Otherwise
+        // the small grid goes on until it ends or the work budget does.
         size_t small = balanced;
         const double gridSums = double(m_limits.gridSums);
         while (small + 1 < n && product(small, n) > gridSums)
             ++small;
-        if (small != balanced && product(small, n) <= gridSums &&
-            searchWith(small, m_limits.smallGridBudget))
+        const auto largestPart = [&](size_t first, size_t last) {
+            const size_t middle = middleOf(first, last);
+            return std::max(product(first, middle), product(middle, last));
+        };
+        const bool stripesFit = product(balanced, n) < 0x1p32 && product(0, balanced) < 0x1p63 &&
+                                std::max(largestPart(0, balanced), largestPart(balanced, n)) <=
+                                    4.0 * std::max(gridSums, 1.0);
+        if (small == balanced) {
+            searchWith(balanced, std::numeric_limits<uint64_t>::max());
+            return;
+        }
+        if (searchWith(small, stripesFit ? m_limits.smallGridBudget
+                                         : std::numeric_limits<uint64_t>::max()))
             return;
         // Stripes take their reach from the plans kept so far.
-        if (product(balanced, n) > gridSums && m_kept.full() && product(balanced, n) < 0x1p32)
+        if (product(balanced, n) > gridSums && m_kept.full() && stripesFit)
             searchInStripes(balanced);
         else
-            searchWith(balanced, std::numeric_limits<uint64_t>::max());
+            searchWith(small, std::numeric_limits<uint64_t>::max());
     }
 
     // The sums of meals [first, last) in index order, in double, starting
@@ -296,10 +401,14 @@ private:
         }
     }
 
-    // Where meals [first, last) split into a head and a tail of about equal
-    // sizes.
+    // Where meals [first, last) split into a head and a tail: the head is
+    // the first meal alone, since every stripe looks up each head's tails
+    // (a head of two meals of 300 made that most of the work); one meal is
+    // all tail.
     size_t middleOf(size_t first, size_t last) const
     {
+        if (last - first >= 2)
+            return first + 1;
         size_t best = first;
         double bestLarger = std::numeric_limits<double>::infinity();
         for (size_t j = first; j <= last; ++j) {
@@ -321,24 +430,44 @@ private:
         std::vector<uint32_t> tailIndex;  // in plan order within the tail
         uint32_t tailCount = 1;
 
-        void build(const Search &search, size_t first, size_t last, double u0, double v0)
+        // False when the search was stopped meanwhile.
+        bool build(Search &search, size_t first, size_t last, double u0, double v0)
         {
             const size_t middle = search.middleOf(first, last);
             search.sumsOf(first, middle, u0, v0, headU, headV);
             std::vector<double> u, v;
             search.sumsOf(middle, last, 0.0, 0.0, u, v);
+            if (!search.spend(u.size()))
+                return false;
             tailCount = uint32_t(u.size());
             tailIndex.resize(u.size());
             for (uint32_t t = 0; t < tailCount; ++t)
                 tailIndex[t] = t;
-            std::sort(tailIndex.begin(), tailIndex.end(),
-                      [&](uint32_t a, uint32_t b) { return u[a] < u[b]; });
+            // Sorted a block at a time and then merged, so that the asker
+            // is looked at in between: a million tails take a tenth of a
+            // second.
+            const auto less = [&](uint32_t a, uint32_t b) { return u[a] < u[b]; };
+            const size_t n = tailIndex.size(), block = size_t(1) << 15;
+            const auto at = [&](size_t k) { return tailIndex.begin() + ptrdiff_t(std::min(k, n)); };
+            for (size_t from = 0; from < n; from += block) {
+                std::sort(at(from), at(from + block), less);
+                if (!search.spend(block))
+                    return false;
+            }
+            for (size_t width = block; width < n; width *= 2) {
+                for (size_t from = 0; from + width < n; from += 2 * width) {
+                    std::inplace_merge(at(from), at(from + width), at(from + 2 * width), less);
+                    if (!search.spend(2 * width / 8))
+                        return false;
+                }
+            }
             tailU.resize(u.size());
             tailV.resize(u.size());
             for (size_t t = 0; t < u.size(); ++t) {
                 tailU[t] = u[tailIndex[t]];
                 tailV[t] = v[tailIndex[t]];
             }
+            return true;
         }
 
         // The tail entries whose u lies in [low, high) minus head `h`'s u.
@@ -360,13 +489,22 @@ private:
         const size_t n = m_meals.size();
         const double carb0 = m_query.carbOver - m_query.openCarb;
         const double prot0 = m_query.protOver - m_query.openProt;
-        m_u0 = carb0 + prot0;
-        m_v0 = carb0 - prot0;
+        m_u0 = (carb0 + prot0) * m_scale;
+        m_v0 = (carb0 - prot0) * m_scale;
         // The plans of the search before come round again.
         m_metBefore = true;
+        m_shrunk = false;
         HalfSums first, second;
-        first.build(*this, 0, split, m_u0, m_v0);
-        second.build(*this, split, n, 0.0, 0.0);
+        // Sorting the halves' tails is the one step that does not look at
+        // the asker: a few tens of milliseconds at most within the limits.
+        if (!spend(units(product(0, split) / 1024.0)))
+            return;
+        if (!first.build(*this, 0, split, m_u0, m_v0))
+            return;
+        if (!spend(units(product(split, n) / 1024.0)))
+            return;
+        if (!second.build(*this, split, n, 0.0, 0.0))
+            return;
 
         const double low = m_lowU[split], high = m_highU[split];
         const double largest = std::max(
@@ -377,7 +515,10 @@ private:
             1.0, std::ceil(2.0 * sums / double(std::max<size_t>(m_limits.stripeSums, 1)))));
         const double width = (high - low) / double(stripes);
         Tuple choice{};
-        for (size_t s = 0; s < stripes; ++s) {
+        m_phaseAt = 0.0;
+        m_phaseTotal = double(stripes);
+        for (size_t s = 0; s < stripes && !m_stop; ++s) {
+            m_phaseAt = double(s);
             // The first and last stripes take whatever rounding put outside.
             const double from =
                 s == 0 ? -std::numeric_limits<double>::infinity() : low + width * double(s);
@@ -393,6 +534,9 @@ private:
             }
             if (count == 0)
                 continue;
+            // The sums are computed twice: once to count, once to place.
+            if (!spend(2 * count + second.headU.size()))
+                return;
             fillGrid(
                 count, boxLow, boxHigh, m_lowV[split], m_highV[split],
                 [&](auto use) {
@@ -404,36 +548,48 @@ private:
                     }
                 },
                 true);
+            if (m_stop)
+                return;
             // First halves whose u can meet this stripe: -u within reach of
             // the stripe's box.
-            const double coarse = reach() + m_floatSlack;
-            const double aLow = -boxHigh - coarse, aHigh = -boxLow + coarse;
-            const double vLow = -m_highV[split] - coarse, vHigh = -m_lowV[split] + coarse;
             const size_t firstTailMeal = middleOf(0, split);
-            for (size_t h = 0; h < first.headU.size(); ++h) {
-                const auto [from1, to1] = first.range(
-                    h, aLow, std::nextafter(aHigh, std::numeric_limits<double>::infinity()));
-                if (from1 == to1)
-                    continue;
+            for (size_t h = 0; h < first.headU.size() && !m_stop; ++h) {
                 // Head choices, meals before the tail, in plan order.
                 uint64_t index = h;
                 for (size_t i = firstTailMeal; i-- > 0;) {
                     const uint64_t size = m_meals[i].carb.size();
-                    choice[i] = uint16_t(index % size);
+                    choice[i] = uint32_t(index % size);
                     index /= size;
                 }
-                for (size_t t = from1; t < to1; ++t) {
+                // Heads come in plan order: once the worst kept comes before
+                // them and meets the targets exactly, no later head can
+                // displace it either.
+                const bool strict = worstComesBefore(choice, firstTailMeal);
+                const double r = reach(strict);
+                if (r < 0.0)
+                    break;
+                const double coarse = r + m_floatSlack;
+                const double aLow = -boxHigh - coarse, aHigh = -boxLow + coarse;
+                const double vLow = -m_highV[split] - coarse, vHigh = -m_lowV[split] + coarse;
+                const auto [from1, to1] = first.range(
+                    h, aLow, std::nextafter(aHigh, std::numeric_limits<double>::infinity()));
+                spend();
+                if (from1 == to1)
+                    continue;
+                if (!spend(to1 - from1))
+                    return;
+                for (size_t t = from1; t < to1 && !m_stop; ++t) {
                     const double v = first.headV[h] + first.tailV[t];
                     const double wantU = -(first.headU[h] + first.tailU[t]);
                     if (v < vLow || v > vHigh || !mayMeet(wantU, -v, coarse))
                         continue;
                     // Most first halves meet nothing: their choices are
                     // only worked out for a plan to offer.
-                    searchGrid(wantU, -v, choice, [&] {
+                    searchGrid(wantU, -v, choice, firstTailMeal, [&] {
                         uint64_t tail = first.tailIndex[t];
                         for (size_t i = split; i-- > firstTailMeal;) {
                             const uint64_t size = m_meals[i].carb.size();
-                            choice[i] = uint16_t(tail % size);
+                            choice[i] = uint32_t(tail % size);
                             tail /= size;
                         }
                     });
@@ -448,7 +604,7 @@ private:
     {
         for (size_t i = m_split; i-- > 0;) {
             const uint64_t size = m_meals[i].carb.size();
-            choice[i] = uint16_t(index % size);
+            choice[i] = uint32_t(index % size);
             index /= size;
         }
         double u = m_u0, v = m_v0;
@@ -469,11 +625,15 @@ private:
         // halves too many to number cannot tell which ones the samples took.
         m_again = m_searched || product(0, split) >= 0x1p63;
         m_searched = true;
+        if (!spend(units(2.0 * product(split, m_meals.size()))))
+            return true;
         buildGrid();
+        if (m_stop)
+            return true;
         const double carb0 = m_query.carbOver - m_query.openCarb;
         const double prot0 = m_query.protOver - m_query.openProt;
-        m_u0 = carb0 + prot0;
-        m_v0 = carb0 - prot0;
+        m_u0 = (carb0 + prot0) * m_scale;
+        m_v0 = (carb0 - prot0) * m_scale;
         Tuple choice{};
         if (!m_kept.full()) {
             const auto [u, v] = firstHalf(0, choice);
@@ -485,16 +645,33 @@ private:
         const double firstHalves = product(0, split);
         const uint64_t samples = uint64_t(std::min(firstHalves, double(SampleCount)));
         m_samples.clear();
-        for (uint64_t s = 0; s < samples; ++s) {
-            m_samples.push_back(uint64_t(double(s) * (firstHalves / double(samples))));
+        for (uint64_t s = 0; s < samples && !m_stop; ++s) {
+            // First halves past 2^63 cannot be numbered; the samples then
+            // come from those that can.
+            m_samples.push_back(
+                units(double(s) * (std::min(firstHalves, 0x1p63) / double(samples))));
             // The seed went over the first one.
             m_metBefore = m_again || s == 0;
             const auto [u, v] = firstHalf(m_samples.back(), choice);
-            searchGrid(-u, -v, choice);
+            searchGrid(-u, -v, choice, m_split);
         }
         m_nextSample = 0;
+        m_phaseAt = 0.0;
+        m_phaseTotal = firstHalves;
         searchLeft(0, 0, m_u0, m_v0, choice);
-        return m_done || m_tried <= m_budget;
+        return m_stop || m_done || m_tried <= m_budget;
+    }
+
+    // Whether the worst plan kept comes before every plan whose first `length`
+    // choices are those of `choice`: such a plan then needs a lower score to
+    // displace it, a tie is not enough.
+    bool worstComesBefore(const Tuple &choice, size_t length) const
+    {
+        if (!m_kept.full())
+            return false;
+        const Tuple &worst = m_kept.worstChoice();
+        return std::lexicographical_compare(worst.begin(), worst.begin() + length, choice.begin(),
+                                            choice.begin() + length);
     }
 
     // Whether no later first half can bring a plan that beats the kept ones:
@@ -511,11 +688,19 @@ private:
     // `index`: the first half's place in plan order so far.
     void searchLeft(size_t i, uint64_t index, double u, double v, Tuple &choice)
     {
-        // Nothing of the meals still to choose can reach the target.
+        // Nothing of the meals still to choose can reach the target: their
+        // box in rotated axes, and in carbohydrate and protein, where a
+        // target below or above every sum is a distance in both amounts.
+        // All in double, so the search's own slack covers the rounding.
         if (m_kept.full()) {
-            const double r = reach() + m_floatSlack;
+            const double r = reach(worstComesBefore(choice, i));
             if (-u < m_lowU[i] - r || -u > m_highU[i] + r || -v < m_lowV[i] - r ||
                 -v > m_highV[i] + r)
+                return;
+            const double needC = -(u + v) / 2.0, needP = -(u - v) / 2.0;
+            const double offC = std::max({0.0, m_lowC[i] - needC, needC - m_highC[i]});
+            const double offP = std::max({0.0, m_lowP[i] - needP, needP - m_highP[i]});
+            if (offC + offP > r)
                 return;
         }
         if (i == m_split) {
@@ -527,26 +712,45 @@ private:
             // the first half comes in plan order, so the search can end.
             if (cannotImprove(choice))
                 m_done = true;
-            else if (++m_tried > m_budget)
+            else if (++m_tried > m_budget || !spend())
                 return;
             else
-                searchGrid(-u, -v, choice);
+                searchGrid(-u, -v, choice, m_split);
+            m_phaseAt = double(index);
             return;
         }
         const OpenMeal &m = m_meals[i];
-        for (size_t k = 0; k < m.carb.size() && !m_done && m_tried <= m_budget; ++k) {
-            choice[i] = uint16_t(k);
+        for (size_t k = 0; k < m.carb.size() && !m_done && !m_stop && m_tried <= m_budget; ++k) {
+            choice[i] = uint32_t(k);
             searchLeft(i + 1, index * m.u.size() + k, u + m.u[k], v + m.v[k], choice);
         }
     }
 
-    double reach() const
+    // How far from the target, in rotated axes, a sum may lie and still
+    // displace the worst plan kept. `strict`: only a lower score can (see
+    // worstComesBefore), which keeps the many ties of lists of round amounts
+    // out of the search. Negative when nothing can.
+    double reach(bool strict = false) const
     {
         if (!m_kept.full())
             return std::numeric_limits<double>::infinity();
-        // A score that rounds to the kept worst in single precision may lie
-        // just above it in double.
-        return double(m_kept.worstScore()) * (1.0 + 0x1p-22) + m_slack;
+        const float worst = m_kept.worstScore();
+        double r;
+        if (!strict) {
+            // A score that rounds to the kept worst in single precision may
+            // lie just above it in double.
+            r = double(worst) * (1.0 + 0x1p-22);
+        } else if (worst == 0.0f) {
+            return -1.0;
+        } else if (std::isinf(worst)) {
+            // Sums from here on round to infinity in single precision.
+            r = 0x1p128 - 0x1p103;
+        } else {
+            // Halfway down to the next lower single: from there on a sum
+            // rounds to the kept worst or higher.
+            r = (double(worst) + double(std::nextafter(worst, 0.0f))) / 2.0;
+        }
+        return r * m_scale + m_slack;
     }
 
     size_t cellAt(int cu, int cv) const { return size_t(cu) * size_t(m_vCells) + size_t(cv); }
@@ -570,7 +774,7 @@ private:
         };
         size_t found = pointsIn(cu, cv);
         int ring = 0;
-        while (found < size_t(m_query.count) && (ring < m_uCells || ring < m_vCells)) {
+        while (found < size_t(m_count) && (ring < m_uCells || ring < m_vCells)) {
             ++ring;
             for (int d = -ring; d <= ring; ++d) {
                 found += pointsIn(cu + d, cv - ring) + pointsIn(cu + d, cv + ring);
@@ -581,6 +785,8 @@ private:
         for (int u = std::max(cu - ring, 0); u <= std::min(cu + ring, m_uCells - 1); ++u) {
             for (int v = std::max(cv - ring, 0); v <= std::min(cv + ring, m_vCells - 1); ++v) {
                 const size_t cell = cellAt(u, v);
+                if (!spend(start[cell + 1] - start[cell]))
+                    return;
                 for (uint32_t at = start[cell]; at < start[cell + 1]; ++at) {
                     secondHalf(m_work.points[at].index, choice);
                     offer(choice);
@@ -599,7 +805,7 @@ private:
             const OpenMeal &m = m_meals[i];
             const uint32_t size = uint32_t(m.carb.size());
             const uint32_t k = index % size;
-            choice[i] = uint16_t(k);
+            choice[i] = uint32_t(k);
             index /= size;
             u += m.u[k];
             v += m.v[k];
@@ -610,22 +816,34 @@ private:
     // Every second-half sum within reach of (wantU, wantV) is scored exactly.
     // `completeFirstHalf()` puts the first half into `choice` before a plan is
     // offered.
+    // `known`: how many of the first choices `choice` holds already, which
+    // may tell a tie with the worst kept from a plan that displaces it.
     template <typename CompleteFirstHalf = void (*)()>
     void searchGrid(
-        double wantU, double wantV, Tuple &choice, CompleteFirstHalf completeFirstHalf = [] {})
+        double wantU, double wantV, Tuple &choice, size_t known,
+        CompleteFirstHalf completeFirstHalf = [] {})
     {
-        double r = reach();
+        double r = reach(worstComesBefore(choice, known));
+        if (r < 0.0)
+            return;
         // The grid keeps its sums in single precision; what passes that
         // coarse test is measured again in double.
         double coarse = r + m_floatSlack;
         // Cells are found the way buildGrid placed the sums, by multiplying;
         // the single-precision slack covers the rounding at cell borders.
-        const auto cellRange = [](double want, double r, double low, double perCell, int cells,
-                                  int &first, int &last) {
+        const auto cellRange = [this](double want, double r, double low, double perCell, int cells,
+                                      int &first, int &last) {
             // Truncating stands in for rounding down: below zero only the
             // sign counts.
             const double a = (want - r - low) * perCell;
             const double b = (want + r - low) * perCell;
+            // Past the edge of a grid over the bulk of the sums, the edge
+            // cells hold the far-out ones.
+            if (m_shrunk) {
+                first = clampedInt(a, cells - 1);
+                last = clampedInt(b, cells - 1);
+                return true;
+            }
             if (b < 0.0 || a >= double(cells))
                 return false;
             first = a < 0.0 ? 0 : int(a);
@@ -640,6 +858,8 @@ private:
         const GridPoint *points = m_work.points.data();
         for (int cu = u0; cu <= u1; ++cu) {
             const size_t row = cellAt(cu, 0);
+            if (!spend(1 + start[row + size_t(v1) + 1] - start[row + size_t(v0)]))
+                return;
             for (uint32_t at = start[row + size_t(v0)]; at < start[row + size_t(v1) + 1]; ++at) {
                 const GridPoint &point = points[at];
                 if (std::abs(double(point.u) - wantU) > coarse ||
@@ -650,7 +870,9 @@ private:
                     continue;
                 completeFirstHalf();
                 offer(choice);
-                r = reach();
+                r = reach(worstComesBefore(choice, known));
+                if (r < 0.0)
+                    return;
                 coarse = r + m_floatSlack;
             }
         }
@@ -666,9 +888,22 @@ private:
         const OpenMeal &last = m_meals[n - 1];
         const size_t size = last.u.size();
         for (size_t s = 0; s < u.size(); ++s) {
+            // A grid of millions of sums takes some tens of milliseconds.
+            if (lookedAtAsker())
+                return;
             for (size_t k = 0; k < size; ++k)
                 use(uint32_t(s * size + k), float(u[s] + last.u[k]), float(v[s] + last.v[k]));
         }
+    }
+
+    // Whether the search must stop, looking at the asker right now.
+    bool lookedAtAsker()
+    {
+        if (m_control != nullptr && m_control->cancelled.load(std::memory_order_relaxed)) {
+            m_stop = true;
+            m_cancelled = true;
+        }
+        return m_stop;
     }
 
     void buildGrid()
@@ -679,8 +914,38 @@ private:
         const double largest = std::max({std::abs(m_lowU[m_split]), std::abs(m_highU[m_split]),
                                          std::abs(m_lowV[m_split]), std::abs(m_highV[m_split])});
         m_floatSlack = largest * 0x1p-22;
-        fillGrid(count, m_lowU[m_split], m_highU[m_split], m_lowV[m_split], m_highV[m_split],
-                 [this](auto use) { forEachSecondHalf(use); });
+        double uLow = m_lowU[m_split], uHigh = m_highU[m_split];
+        double vLow = m_lowV[m_split], vHigh = m_highV[m_split];
+        // One far-out amount (a dinner typed as 9,999 g) would stretch the
+        // cells over empty space and crowd nearly every sum into a few of
+        // them. When a sample of the sums shows that, the grid covers the
+        // bulk of them, and the far-out ones sit in its edge cells.
+        m_shrunk = false;
+        if (count > 4 * Sampled) {
+            std::vector<double> us, vs;
+            Tuple choice{};
+            uint64_t state = count;
+            for (size_t s = 0; s < Sampled; ++s) {
+                state = state * 6364136223846793005ull + 1442695040888963407ull;
+                const auto [u, v] = secondHalf(uint32_t((state >> 32) % count), choice);
+                us.push_back(u);
+                vs.push_back(v);
+            }
+            std::sort(us.begin(), us.end());
+            std::sort(vs.begin(), vs.end());
+            const auto bulk = [&](const std::vector<double> &x, double &low, double &high) {
+                const double from = x[Sampled / 100], to = x[Sampled - 1 - Sampled / 100];
+                if (to - from >= (high - low) / 8.0)
+                    return;
+                const double margin = (to - from) / 8.0;
+                low = std::max(low, from - margin);
+                high = std::min(high, to + margin);
+                m_shrunk = true;
+            };
+            bulk(us, uLow, uHigh);
+            bulk(vs, vLow, vHigh);
+        }
+        fillGrid(count, uLow, uHigh, vLow, vHigh, [this](auto use) { forEachSecondHalf(use); });
     }
 
     // Puts the `count` sums that `forEach(use)` passes to `use(index, u, v)`
@@ -709,9 +974,8 @@ private:
         const double uPerCell = m_uPerCell;
         const double vPerCell = m_vPerCell;
         const auto cellOf = [=, this](float u, float v) {
-            const int cu = std::clamp(int((double(u) - m_uLow) * uPerCell), 0, m_uCells - 1);
-            const int cv = std::clamp(int((double(v) - m_vLow) * vPerCell), 0, m_vCells - 1);
-            return cellAt(cu, cv);
+            return cellAt(clampedInt((double(u) - m_uLow) * uPerCell, m_uCells - 1),
+                          clampedInt((double(v) - m_vLow) * vPerCell, m_vCells - 1));
         };
         std::vector<uint32_t> &start = m_work.cellStart;
         start.assign(size_t(m_uCells) * size_t(m_vCells) + 1, 0);
@@ -751,6 +1015,9 @@ private:
         } else {
             forEach([&](uint32_t, float u, float v) { ++start[cellOf(u, v) + 1]; });
         }
+        // A grid left half built is never searched.
+        if (m_stop)
+            return;
         for (size_t c = 1; c < start.size(); ++c)
             start[c] += start[c - 1];
         std::vector<uint32_t> &next = m_work.next;
@@ -765,22 +1032,29 @@ private:
         }
     }
 
+    // Clamped before the conversion, which far-out values would overflow.
+    static int clampedInt(double x, int highest)
+    {
+        return int(std::clamp(x, 0.0, double(highest)));
+    }
+
     static int fineAt(double x, double low, double perCell, int cells)
     {
-        return std::clamp(int((x - low) * perCell * FineCells), 0, cells - 1);
+        return clampedInt((x - low) * perCell * FineCells, cells - 1);
     }
 
     size_t fineCell(int cu, int cv) const { return size_t(cu) * size_t(m_fineV) + size_t(cv); }
 
     // Whether a sum may lie within `reach` of (wantU, wantV) in both axes:
     // false only when the fine cells around it are all empty.
-    bool mayMeet(double wantU, double wantV, double reach) const
+    bool mayMeet(double wantU, double wantV, double reach)
     {
         const int u0 = fineAt(wantU - reach, m_uLow, m_uPerCell, m_fineU);
         const int u1 = fineAt(wantU + reach, m_uLow, m_uPerCell, m_fineU);
         const int v0 = fineAt(wantV - reach, m_vLow, m_vPerCell, m_fineV);
         const int v1 = fineAt(wantV + reach, m_vLow, m_vPerCell, m_fineV);
         const uint64_t *marks = m_work.fineCells.data();
+        spend(uint64_t(u1 - u0 + 1) * uint64_t(v1 - v0 + 1) / 8);
         for (int cu = u0; cu <= u1; ++cu) {
             for (int cv = v0; cv <= v1; ++cv) {
                 const size_t cell = fineCell(cu, cv);
@@ -791,16 +1065,30 @@ private:
         return false;
     }
 
+    // Sums sampled to tell whether a few far-out ones stretch the grid.
+    static constexpr size_t Sampled = 1024;
     // First halves tried for a first bound, spread over the plan order.
     static constexpr uint64_t SampleCount = 64;
     // Fine cells per cell of the grid along each axis.
     static constexpr int FineCells = 8;
 
+    // Units of work between looks at the asker and the budget.
+    static constexpr uint64_t PollEvery = 1 << 14;
+
     const DayPlanQuery &m_query;
     const DayPlanSearchLimits m_limits;
     const std::vector<OpenMeal> &m_meals;
+    const int m_count;
     Kept m_kept;
     Workspace &m_work;
+    const double m_scale;
+    RankingControl *const m_control;
+    uint64_t m_spent = 0;
+    uint64_t m_nextPoll = 0;
+    bool m_stop = false;
+    bool m_cancelled = false;
+    bool m_exact = true;
+    double m_phaseAt = 0.0, m_phaseTotal = 0.0; // first halves tried, of how many
     size_t m_split = 0;
     uint64_t m_budget = 0;
     uint64_t m_tried = 0;
@@ -815,8 +1103,10 @@ private:
     double m_slack = 0.0;
     double m_floatSlack = 0.0;
     std::vector<double> m_lowU, m_highU, m_lowV, m_highV;
+    std::vector<double> m_lowC, m_highC, m_lowP, m_highP; // the same in carbohydrate and protein
     double m_uLow = 0.0, m_vLow = 0.0, m_uPerCell = 1.0, m_vPerCell = 1.0;
     int m_uCells = 1, m_vCells = 1;
+    bool m_shrunk = false; // the grid covers the bulk of the sums, not all
     int m_fineU = 1, m_fineV = 1;
 };
 
@@ -875,6 +1165,38 @@ void appendPlansOf(const std::vector<OpenMeal> &meals, const Tuple &choice, size
     }
 }
 
+// The largest sum the search can meet, in either axis; infinite or not a
+// number when an amount or a number of the day is.
+double magnitudeOf(const DayPlanQuery &query, const std::vector<OpenMeal> &meals)
+{
+    double magnitude = std::abs(query.carbOver) + std::abs(query.protOver) +
+                       std::abs(query.openCarb) + std::abs(query.openProt);
+    for (const OpenMeal &m : meals) {
+        double largest = 0.0;
+        for (size_t k = 0; k < m.carb.size(); ++k)
+            largest = std::max(largest, std::abs(m.carb[k]) + std::abs(m.prot[k]));
+        // max() would drop a NaN.
+        for (size_t k = 0; k < m.carb.size(); ++k) {
+            if (std::isnan(m.carb[k]) || std::isnan(m.prot[k]))
+                largest = m.carb[k] + m.prot[k];
+        }
+        magnitude += largest;
+    }
+    return magnitude;
+}
+
+// The grid holds its sums in single precision; amounts near its limit would
+// sum to infinity there, and amounts near its smallest would lose their
+// digits. The search therefore works on the amounts times a power of two
+// that brings the largest sum near 1: exact in double, and the same
+// comparisons.
+double searchScale(double magnitude)
+{
+    if (magnitude == 0.0 || (magnitude > 0x1p-40 && magnitude < 0x1p40))
+        return 1.0;
+    return std::ldexp(1.0, -std::ilogb(magnitude));
+}
+
 } // namespace
 
 bool mayStayEmpty(int meal)
@@ -915,28 +1237,60 @@ QList<RankedPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLim
 QList<RankedPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLimits &limits,
                                RankingControl *control)
 {
-    (void)control;
     QList<RankedPlan> ranked;
+    if (control != nullptr) {
+        control->percent = 0;
+        control->exact = true;
+    }
+    const auto finish = [&](QList<RankedPlan> plans) {
+        if (control != nullptr)
+            control->percent = 100;
+        return plans;
+    };
     std::vector<OpenMeal> meals = openMeals(query);
     if (meals.empty() || query.count <= 0)
-        return ranked;
-    const std::vector<Ranked> best = Search(query, limits, meals).run();
+        return finish(ranked);
+    const int count = std::min(query.count, MaxRankedPlans);
+    const double magnitude = magnitudeOf(query, meals);
+    const bool finite = std::isfinite(magnitude);
+    const double scale = finite ? searchScale(magnitude) : 1.0;
+    if (scale != 1.0) {
+        for (OpenMeal &m : meals) {
+            for (double &x : m.u)
+                x *= scale;
+            for (double &x : m.v)
+                x *= scale;
+        }
+    }
+    Search search(query, limits, meals, count, scale, control);
+    const std::vector<Ranked> best = search.run(finite);
+    if (search.cancelled())
+        return finish(ranked);
+    if (control != nullptr)
+        control->exact = search.exact();
 
     // Plans whose choices score alike come in plan order across the choices.
-    const size_t wanted = size_t(query.count);
+    const size_t wanted = size_t(count);
     for (size_t first = 0; first < best.size() && size_t(ranked.size()) < wanted;) {
         size_t last = first;
-        while (last < best.size() && best[last].score == best[first].score)
+        while (last < best.size() && sameScore(best[last].score, best[first].score))
             ++last;
         const size_t room = wanted - size_t(ranked.size());
         std::vector<std::array<int, MealCount>> plans;
-        for (size_t i = first; i < last; ++i)
+        for (size_t i = first; i < last; ++i) {
             appendPlansOf(meals, best[i].choice, room, plans);
+            // Many tied choices of many equal dishes each would otherwise
+            // hold far more plans than are wanted.
+            if (plans.size() > 2 * room) {
+                std::nth_element(plans.begin(), plans.begin() + ptrdiff_t(room), plans.end());
+                plans.resize(room);
+            }
+        }
         std::sort(plans.begin(), plans.end());
         plans.resize(std::min(plans.size(), room));
         for (const auto &positions : plans)
             ranked.append(scoreDayPlan(query, positions));
         first = last;
     }
-    return ranked;
+    return finish(ranked);
 }

@@ -43,11 +43,15 @@ struct RankedPlan
 // Every ranking of plans scores with exactly this arithmetic.
 RankedPlan scoreDayPlan(const DayPlanQuery &query, const std::array<int, MealCount> &positions);
 
-// The query.count best plans, best first. Equal scores come in plan order:
-// by the position of the first open meal, then of the next, and so on, with
-// "no dish" before dish 1. An open meal without dishes can only stay empty.
-// No open meal gives no plans.
+// The query.count best plans (at most MaxRankedPlans), best first. Equal
+// scores come in plan order: by the position of the first open meal, then of
+// the next, and so on, with "no dish" before dish 1. An open meal without
+// dishes can only stay empty. No open meal gives no plans. A score that is
+// not a number (no list the readers accept gives one) ranks last.
 QList<RankedPlan> rankDayPlans(const DayPlanQuery &query);
+
+// More plans than anyone reads; the ranking keeps no more than this.
+inline constexpr int MaxRankedPlans = 1 << 20;
 
 // How the ranking trades memory for time. The defaults suit every list; tests
 // shrink them to take small lists down each path of the search.
@@ -55,7 +59,8 @@ struct DayPlanSearchLimits
 {
     // Sums of the last meals the search keeps at most in its grid when a
     // balanced split of the meals would make it larger: the grid then starts
-    // with as many of the last meals as fit.
+    // with as many of the last meals as fit (at least the last meal, however
+    // long). No grid of the search holds more.
     size_t gridSums = size_t(1) << 21;
     // How many choices of the meals outside that smaller grid the search may
     // look up before the balanced split takes over (some hundredths of a
@@ -65,6 +70,12 @@ struct DayPlanSearchLimits
     // grid, the second half is gridded a stripe at a time: about this many
     // sums per stripe.
     size_t stripeSums = size_t(1) << 17;
+    // How much the whole search may do (sums gridded, first halves tried,
+    // sums looked at) before it settles for the best plans found so far and
+    // says so through RankingControl::exact. The default ends the worst
+    // lists after a few seconds of one core; lists as people type them end
+    // long before it.
+    uint64_t workBudget = uint64_t(400) << 20;
 };
 
 QList<RankedPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLimits &limits);
