@@ -7,8 +7,6 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
-#include <cmath>
-
 namespace {
 // The hidden last column keeps each row's dinner position for the double-click.
 // It holds it as data, not text: a screen reader reads every column's text,
@@ -22,51 +20,13 @@ constexpr int PositionRole = Qt::UserRole;
 // double-click can tell whether the dinner at its position is still that dish.
 constexpr int AmountRole = Qt::UserRole;
 
-bool sameAmount(float a, float b)
-{
-    return a == b || (std::isnan(a) && std::isnan(b));
-}
 } // namespace
-
-frmMain::DayFigures frmMain::dayFigures() const
-{
-    DayFigures day;
-    day.carb[TargetRow] = readNumber(efC(TargetRow)->text());
-    day.prot[TargetRow] = readNumber(efP(TargetRow)->text());
-    // What pm_Change writes for the meal, read back as DoTotal reads it. A
-    // popup without a selection (emptied for a new list) leaves its fields
-    // as they were, and so they count.
-    float carbs = 0.0f;
-    float protein = 0.0f;
-    for (int m = 0; m < MealCount; ++m) {
-        const size_t row = size_t(mealRow(m));
-        const int chosen = pm(m)->currentIndex();
-        if (chosen > 0) {
-            const FoodItem &dish = meal(m).at(chosen);
-            day.carb[row] = readNumber(numberText(dish.Carb));
-            day.prot[row] = readNumber(numberText(dish.Prot));
-        } else if (chosen < 0) {
-            day.carb[row] = readNumber(efC(int(row))->text());
-            day.prot[row] = readNumber(efP(int(row))->text());
-        }
-        carbs = float(double(carbs) + day.carb[row]);
-        protein = float(double(protein) + day.prot[row]);
-    }
-    day.carb[TotalRow] = double(carbs);
-    day.prot[TotalRow] = double(protein);
-    // The over/under as shown, to one decimal.
-    day.carb[OverUnderRow] = readNumber(signedOneDecimal(double(carbs) - day.carb[TargetRow]));
-    day.prot[OverUnderRow] = readNumber(signedOneDecimal(double(protein) - day.prot[TargetRow]));
-    return day;
-}
 
 bool frmMain::holdsDish(int m, int position, const FoodItem &dish) const
 {
     if (position < 1 || position > dishCount(m))
         return false;
-    const FoodItem &held = meal(m).at(position);
-    return held.Name == dish.Name && sameAmount(held.Carb, dish.Carb) &&
-           sameAmount(held.Prot, dish.Prot);
+    return sameDish(meal(m).at(position), dish);
 }
 
 void frmMain::BevelButton1_Action()

@@ -89,20 +89,37 @@ void frmMain::updateMeters()
         popup->setAccessibleDescription(popup->toolTip() + QStringLiteral(". ") + day);
 }
 
-void frmMain::DoTotal()
+frmMain::DayFigures frmMain::dayFigures() const
 {
     // Summed in single precision, as the amounts are kept, from exactly the
-    // texts the user sees.
+    // texts the user sees. A meal field is empty until its popup first
+    // changes, and counts as 0 then, so a day with nothing chosen stands at
+    // minus the targets.
+    DayFigures day;
     float carbs = 0.0f;
     float protein = 0.0f;
     for (int m = 0; m < MealCount; ++m) {
-        carbs = float(double(carbs) + readNumber(efC(mealRow(m))->text()));
-        protein = float(double(protein) + readNumber(efP(mealRow(m))->text()));
+        const size_t row = size_t(mealRow(m));
+        day.carb[row] = readNumber(efC(int(row))->text());
+        day.prot[row] = readNumber(efP(int(row))->text());
+        carbs = float(double(carbs) + day.carb[row]);
+        protein = float(double(protein) + day.prot[row]);
     }
-    setFieldText(efC(TotalRow), oneDecimal(carbs));
-    setFieldText(efC(OverUnderRow),
-                 signedOneDecimal(double(carbs) - readNumber(efC(TargetRow)->text())));
-    setFieldText(efP(TotalRow), oneDecimal(protein));
-    setFieldText(efP(OverUnderRow),
-                 signedOneDecimal(double(protein) - readNumber(efP(TargetRow)->text())));
+    day.carb[TotalRow] = double(carbs);
+    day.prot[TotalRow] = double(protein);
+    day.carb[TargetRow] = readNumber(efC(TargetRow)->text());
+    day.prot[TargetRow] = readNumber(efP(TargetRow)->text());
+    // The over/under as shown, to one decimal.
+    day.carb[OverUnderRow] = readNumber(signedOneDecimal(double(carbs) - day.carb[TargetRow]));
+    day.prot[OverUnderRow] = readNumber(signedOneDecimal(double(protein) - day.prot[TargetRow]));
+    return day;
+}
+
+void frmMain::DoTotal()
+{
+    const DayFigures day = dayFigures();
+    setFieldText(efC(TotalRow), oneDecimal(day.carb[TotalRow]));
+    setFieldText(efC(OverUnderRow), signedOneDecimal(day.carb[TotalRow] - day.carb[TargetRow]));
+    setFieldText(efP(TotalRow), oneDecimal(day.prot[TotalRow]));
+    setFieldText(efP(OverUnderRow), signedOneDecimal(day.prot[TotalRow] - day.prot[TargetRow]));
 }

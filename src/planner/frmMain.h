@@ -94,10 +94,8 @@ public:
     void setFieldText(QLineEdit *field, const QString &text);
     void selectRow(QComboBox *popup, int row);
 
-    // Where the day stands, worked out from the chosen dishes and the targets
-    // with DoTotal's arithmetic, by the rows of efC and efP. The fields are
-    // empty until something is chosen; the day then stands at minus the
-    // targets all the same.
+    // Where the day stands, by the rows of efC and efP: what DoTotal shows,
+    // worked out also before the first choice has filled the fields.
     struct DayFigures
     {
         std::array<double, RowCount> carb{};

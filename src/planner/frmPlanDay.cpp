@@ -14,9 +14,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,7 +27,6 @@
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -49,21 +46,12 @@ const char *const OpenNames[MealCount] = {"cbOpen_0", "cbOpen_1", "cbOpen_2",
 const char *const OpenTexts[MealCount] = {"&Breakfast", "Snack &1", "&Lunch",
                                           "Snack &2",   "&Dinner",  "Side d&ish"};
 
-QString sizeFilePath()
-{
-    const QString folder = myLib::ApplicationDataFolder();
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(PlanWindowFileName);
-}
-
 // "width,height" on a line of its own, as whole pixels.
 std::optional<QSize> readSize(const QString &path)
 {
     // A FIFO or device would hold the window up; a large file is no size.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > 64)
-        return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!openRegularFile(file, 64, nullptr))
         return std::nullopt;
     const QString text = QString::fromUtf8(file.read(64)).trimmed();
     const QStringList parts = text.split(u',');
@@ -76,14 +64,6 @@ std::optional<QSize> readSize(const QString &path)
     if (!wideOk || !highOk || width <= 0 || height <= 0)
         return std::nullopt;
     return QSize(width, height);
-}
-
-bool sameDish(const FoodItem &a, const FoodItem &b)
-{
-    const auto sameAmount = [](float x, float y) {
-        return x == y || (std::isnan(x) && std::isnan(y));
-    };
-    return a.Name == b.Name && sameAmount(a.Carb, b.Carb) && sameAmount(a.Prot, b.Prot);
 }
 
 QString plansHeadline(qsizetype count)
@@ -116,7 +96,7 @@ void frmPlanDay::setRanker(Ranker ranker)
 
 QSize frmPlanDay::rememberedSize()
 {
-    const QString path = sizeFilePath();
+    const QString path = myLib::programFile(PlanWindowFileName);
     const std::optional<QSize> size = path.isEmpty() ? std::nullopt : readSize(path);
     if (!size)
         return DefaultSize;
@@ -518,7 +498,7 @@ void frmPlanDay::closeEvent(QCloseEvent *event)
 void frmPlanDay::rememberSize(bool tellFailure)
 {
     m_sizeKept = true;
-    const QString path = sizeFilePath();
+    const QString path = myLib::programFile(PlanWindowFileName);
     if (path.isEmpty())
         return;
     const QSize size = isMaximized() || isFullScreen() ? normalGeometry().size() : this->size();
