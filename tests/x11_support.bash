@@ -90,7 +90,7 @@ x11_retry() {
 # The ids of the shown windows titled exactly $1, one a line; status 1 when
 # there is none, above 1 when the X server could not be asked.
 shown() {
-    local title= char i
+    local title='' char i
     for ((i = 0; i < ${#1}; i++)); do
         char=${1:i:1}
         case $char in

@@ -20,7 +20,7 @@ source "$(dirname "$0")/x11_support.bash"
 # titled windows until stopped, twenty alive at a time. Written against Xlib
 # itself, so it needs nothing beyond the system's Python.
 churn() {
-    /usr/bin/python3 - "$@" <<'EOF'
+    /usr/bin/python3 - <<'EOF'
 import ctypes
 import sys
 import time
