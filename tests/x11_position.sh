@@ -31,7 +31,7 @@ wait_until 10 wm_running || fail "openbox did not come up: $(cat "$work/openbox.
 root=$(xwininfo -root | awk '/Window id:/ {print $4}')
 
 # Sets `left`, `top`, `width` and `height` to the content area of window $1 as
-# the X server places it, and `frame_top` to the top of its frame.
+# the X server places it, `frame` and `frame_top` to its frame and the top of it.
 measure() {
     local info
     info=$(xwininfo -id "$1" 2>&1) || fail "window $1 is gone: $info"
@@ -40,8 +40,9 @@ measure() {
     width=$(awk '/Width:/ {print $2}' <<<"$info")
     height=$(awk '/Height:/ {print $2}' <<<"$info")
     # The window manager's frame is the client's outermost ancestor below the
-    # root window.
-    local frame=$1 parent
+    # root window; `frame` is left naming it.
+    local parent
+    frame=$1
     while parent=$(xwininfo -tree -id "$frame" | awk '/Parent window id:/ {print $4}') \
         && [ -n "$parent" ] && [ "$parent" != "$root" ]; do
         frame=$parent
