@@ -28,9 +28,17 @@ trap 'kill "$wm" 2>/dev/null || true; cleanup' EXIT
 wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
 wait_until 10 wm_running || fail "no window manager"
 
+# A window manager just up may not yet take activation requests, and one
+# that is busy may not answer in time: ask again before giving up.
 activate() {
-    xdotool windowactivate --sync "$1"
-    sleep 0.3
+    for _ in 1 2 3; do
+        if xdotool windowactivate --sync "$1" 2>"$work/activate.err"; then
+            sleep 0.3
+            return
+        fi
+        sleep 0.5
+    done
+    fail "window $1 is not activated: $(cat "$work/activate.err")"
 }
 
 # A Dishes command from the planner, the editor staying open: 0 is "Edit dish
