@@ -110,6 +110,14 @@ def text(value):
     return value if value else ""
 
 
+def name_of(obj):
+    # An object whose window has just closed answers no more.
+    try:
+        return text(obj.name)
+    except Exception:
+        return ""
+
+
 def states(obj):
     try:
         return {pyatspi.stateToString(s) for s in obj.getState().getStates()}
@@ -133,9 +141,13 @@ def showing_windows(app):
 
 
 def describe(obj):
-    line = f"{role(obj)} {text(obj.name)!r}"
-    if obj.description:
-        line += f" desc={obj.description!r}"
+    line = f"{role(obj)} {name_of(obj)!r}"
+    try:
+        description = obj.description
+    except Exception:
+        description = None
+    if description:
+        line += f" desc={description!r}"
     value = value_of(obj)
     if value is not None:
         line += f" value={value:g}"
@@ -153,7 +165,7 @@ def dump(app):
 def outline(app):
     """Roles and names only, without the rows of popups and tables."""
     for obj, depth in walk_outline(app):
-        print("  " * depth + f"{role(obj)} {text(obj.name)!r}")
+        print("  " * depth + f"{role(obj)} {name_of(obj)!r}")
 
 
 def walk_outline(obj, depth=0):
@@ -198,7 +210,7 @@ def focused(app):
     if obj is None:
         print("(nothing focused)")
         return 1
-    print(f"{role(obj)}\t{text(obj.name)}")
+    print(f"{role(obj)}\t{name_of(obj)}")
     return 0
 
 
@@ -212,12 +224,12 @@ CELL_ROLES = ("table cell", "tree item", "table row", "list item")
 def focus_candidates(obj):
     """The focused object, and for the current cell of a table its table: a
     table with the focus reports it on its current cell."""
-    found = [(role(obj), text(obj.name))]
+    found = [(role(obj), name_of(obj))]
     if role(obj) in CELL_ROLES:
         try:
             parent = obj.parent
             if parent is not None and role(parent) in ("table", "tree table", "tree", "list"):
-                found.append((role(parent), text(parent.name)))
+                found.append((role(parent), name_of(parent)))
         except Exception:
             pass
     return found
@@ -227,12 +239,16 @@ def wait_focused(want_role, want_name, timeout=10.0):
     deadline = time.monotonic() + timeout
     last = None
     while time.monotonic() < deadline:
-        obj = focused_object(fresh(application()))
-        if obj is not None:
-            candidates = focus_candidates(obj)
-            last = candidates[0]
-            if any(r == want_role and matches(n, want_name) for r, n in candidates):
-                return 0
+        try:
+            obj = focused_object(fresh(application()))
+            if obj is not None:
+                candidates = focus_candidates(obj)
+                last = candidates[0]
+                if any(r == want_role and matches(n, want_name) for r, n in candidates):
+                    return 0
+        except Exception:
+            # Objects that went while they were looked at: look again.
+            pass
         time.sleep(0.3)
     print(f"the focus is on {last}, expected {want_role} {want_name!r}", file=sys.stderr)
     return 1
@@ -242,20 +258,24 @@ def wait_for(found, failure, timeout):
     """Asks `found` of the program's tree as it is now until it answers yes."""
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        if found(fresh(application())):
-            return 0
+        try:
+            if found(fresh(application())):
+                return 0
+        except Exception:
+            # Objects that went while they were looked at: look again.
+            pass
         time.sleep(0.3)
     print(failure, file=sys.stderr)
     return 1
 
 
 def wait_window(name, timeout=15.0):
-    return wait_for(lambda app: any(w.name == name for w in showing_windows(app)),
+    return wait_for(lambda app: any(name_of(w) == name for w in showing_windows(app)),
                     f"no window named {name!r}", timeout)
 
 
 def wait_showing(name, timeout=5.0):
-    return wait_for(lambda app: any(text(obj.name) == name
+    return wait_for(lambda app: any(name_of(obj) == name
                                     for window in showing_windows(app)
                                     for obj, _ in walk_shown(window)),
                     f"nothing named {name!r} is shown", timeout)
@@ -264,7 +284,7 @@ def wait_showing(name, timeout=5.0):
 def find_named(app, name):
     for window in showing_windows(app):
         for obj, _ in walk_shown(window):
-            if obj.name == name:
+            if name_of(obj) == name:
                 return obj
     return None
 
@@ -289,7 +309,7 @@ def selected(app, name):
         return 1
     for child, depth in walk(obj):
         if depth > 0 and "selected" in states(child):
-            print(text(child.name))
+            print(name_of(child))
     return 0
 
 
@@ -309,68 +329,68 @@ def unnamed_columns(table):
             if cell is None or "showing" not in states(cell):
                 continue
             header = cells.getColumnHeader(column)
-            name = text(header.name).strip() if header is not None else ""
+            name = name_of(header).strip() if header is not None else ""
             if not name or name.isdigit():
-                faults.append(f"column {column + 1} of {text(table.name)!r} is read as {name!r}")
+                faults.append(f"column {column + 1} of {name_of(table)!r} is read as {name!r}")
         return faults
     except Exception as error:
-        return [f"table {text(table.name)!r} has no table interface: {error}"]
+        return [f"table {name_of(table)!r} has no table interface: {error}"]
 
 
 def check_tree(app):
     """What a screen reader user needs, checked on every window now open."""
     faults = []
     shown = showing_windows(app)
-    window_names = [text(w.name) for w in shown]
+    window_names = [name_of(w) for w in shown]
     for window in shown:
         if role(window) == "filler":
-            faults.append(f"window {text(window.name)!r} is announced as a filler")
+            faults.append(f"window {name_of(window)!r} is announced as a filler")
     for window in shown:
         for obj, _ in walk_shown(window):
             s = states(obj)
-            if "focusable" in s and "showing" in s and not text(obj.name).strip():
+            if "focusable" in s and "showing" in s and not name_of(obj).strip():
                 # A cell of a table takes its name from its text; an empty cell is
                 # announced with its column, so it is not a nameless control.
                 if role(obj) in ("table cell",):
                     continue
-                faults.append(f"focusable {role(obj)} in {text(window.name)!r} has no name")
+                faults.append(f"focusable {role(obj)} in {name_of(window)!r} has no name")
 
-    planner = next((w for w in shown if text(w.name).startswith("Plendrix - ")), None)
+    planner = next((w for w in shown if name_of(w).startswith("Plendrix - ")), None)
     if planner is not None:
         objects = [obj for obj, _ in walk(planner)]
         combos = [o for o in objects if role(o) == "combo box"]
         for meal in MEALS:
-            if not any(meal in text(o.name) for o in combos):
-                faults.append(f"no meal popup whose name says {meal!r} (popups: {[text(o.name) for o in combos]})")
+            if not any(meal in name_of(o) for o in combos):
+                faults.append(f"no meal popup whose name says {meal!r} (popups: {[name_of(o) for o in combos]})")
         for meter in METERS:
-            found = [o for o in objects if text(o.name) == meter]
+            found = [o for o in objects if name_of(o) == meter]
             if not found:
                 faults.append(f"no object named {meter!r}")
             elif value_of(found[0]) is None:
                 faults.append(f"{meter!r} has no accessible value")
-        badges = [o for o in objects if "icon" in text(o.name).lower() or "about" in text(o.name).lower()]
+        badges = [o for o in objects if "icon" in name_of(o).lower() or "about" in name_of(o).lower()]
         if not any(role(o) == "push button" and "focusable" in states(o) for o in badges):
             faults.append("the icon badge is not a focusable push button "
-                          f"(candidates: {[(role(o), text(o.name)) for o in badges]})")
+                          f"(candidates: {[(role(o), name_of(o)) for o in badges]})")
         tables = [o for o in objects if role(o) in ("table", "tree table", "tree")]
         if not tables:
             faults.append("no suggestion list")
         for table in tables:
             faults.extend(unnamed_columns(table))
 
-        if not any("dish list" in text(o.name).lower() for o in combos):
+        if not any("dish list" in name_of(o).lower() for o in combos):
             faults.append("the list chooser's name does not say it is the current dish list "
-                          f"(popups: {[text(o.name) for o in combos]})")
+                          f"(popups: {[name_of(o) for o in combos]})")
 
-    for editor in (w for w in shown if text(w.name) in EDITOR_TITLES):
+    for editor in (w for w in shown if name_of(w) in EDITOR_TITLES):
         objects = [obj for obj, _ in walk(editor)]
-        if not any(role(o) == "combo box" and "Meal to edit" in text(o.name) for o in objects):
-            faults.append(f"no popup named for the meal to edit in {text(editor.name)!r}")
-        buttons = {text(o.name) for o in objects if role(o) == "push button"}
+        if not any(role(o) == "combo box" and "Meal to edit" in name_of(o) for o in objects):
+            faults.append(f"no popup named for the meal to edit in {name_of(editor)!r}")
+        buttons = {name_of(o) for o in objects if role(o) == "push button"}
         for label in ("OK", "Delete dish", "Add dish"):
             if label not in buttons:
                 faults.append(f"no button named {label!r}, as its label reads, in "
-                              f"{text(editor.name)!r} (buttons: {sorted(buttons)})")
+                              f"{name_of(editor)!r} (buttons: {sorted(buttons)})")
 
     if not faults:
         print(f"tree checked: {', '.join(window_names)}")
@@ -392,9 +412,9 @@ def announced(keys, listen=2.0):
         try:
             if event.type.startswith(("object:value-changed",
                                       "object:property-change:accessible-value")):
-                heard.append(f"value {role(source)} {text(source.name)}")
+                heard.append(f"value {role(source)} {name_of(source)}")
             else:
-                heard.append(f"description {role(source)} {text(source.name)}: "
+                heard.append(f"description {role(source)} {name_of(source)}: "
                              f"{text(source.description)}")
         except Exception:
             pass

@@ -23,11 +23,22 @@ list="$data/Exact.dat"
 openbox >/dev/null 2>&1 &
 wm=$!
 trap 'kill "$wm" 2>/dev/null || true; cleanup' EXIT
-wait_until 10 xprop -root _NET_SUPPORTING_WM_CHECK || fail "no window manager"
+# xprop succeeds on a property not yet set too; the window manager is up once
+# it has set it.
+wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+wait_until 10 wm_running || fail "no window manager"
 
+# A window manager just up may not yet take activation requests, and one
+# that is busy may not answer in time: ask again before giving up.
 activate() {
-    xdotool windowactivate --sync "$1"
-    sleep 0.3
+    for _ in 1 2 3; do
+        if xdotool windowactivate --sync "$1" 2>"$work/activate.err"; then
+            sleep 0.3
+            return
+        fi
+        sleep 0.5
+    done
+    fail "window $1 is not activated: $(cat "$work/activate.err")"
 }
 
 # A Dishes command from the planner, the editor staying open: 0 is "Edit dish
@@ -67,8 +78,8 @@ close_editor() {
 
 # The question box of the close button ("Plendrix" is its title).
 question() {
-    wait_until 10 shown Plendrix || fail "no question on closing a changed editor"
-    shown Plendrix | head -n 1
+    wait_until 15 window_if_shown Plendrix || fail "no question on closing a changed editor"
+    window Plendrix
 }
 
 # A later plain save: Edit dish list and OK at once. Nothing of an abandoned
@@ -114,7 +125,7 @@ ok "$editor"
 activate "$(window "Name for new list of dishes")"
 xdotool key Escape
 wait_until 10 gone "Edit dish list" || fail "Cancel in the name dialog leaves the editor open"
-shown Plendrix >/dev/null 2>&1 && fail "Cancel in the name dialog asks about discarding"
+gone Plendrix || fail "Cancel in the name dialog asks about discarding"
 edit_ok_unchanged
 
 step="close button: Cancel keeps the editor, Discard ends it"
@@ -139,9 +150,7 @@ printf 'Breakfast\nEggs\t0.25\t12.345\nHam\t0.04\t1.96\nToast\t1.25\t2\nSnack1\n
     | cmp -s - "$list" || fail "Exact.dat after adding a dish: $(cat "$list")"
 
 step="quit"
-activate "$planner"
-xdotool key ctrl+q
-expect_exit 0
+quit_with_ctrl_q "$planner"
 [ "$(ls "$data" | sort | tr '\n' ' ')" = "Exact.dat PlendrixPrefs " ] \
     || fail "files in the data folder: $(ls "$data")"
 

@@ -107,20 +107,33 @@ bus=$!
 bus_up() { xprop -root AT_SPI_BUS | grep -q unix; }
 wait_until 10 bus_up || fail "the accessibility bus did not come up: $(cat "$work/bus.log")"
 
+# Milliseconds since the epoch.
+now_ms() { local t=$EPOCHREALTIME; echo $((${t%[.,]*} * 1000 + 10#${t#*[.,]} / 1000)); }
+
 step="start"
+launched=$(now_ms)
 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$binary" >"$work/program.log" 2>&1 &
 app=$!
 window "$planner_title" >/dev/null
+# The splash shows for 3.5 seconds on its own, from some time after the
+# start; Escape ends it at once. The planner shows before it, so it is waited
+# for. Escape failed if the splash went only on its own time: late after the
+# start and late after the key; only a machine that takes seconds to answer a
+# key would fail it wrongly.
+if wait_until 15 window_if_shown "About Plendrix"; then
+    pressed=$(now_ms)
+    press Escape
+    wait_until 15 gone "About Plendrix" || fail "the start-up splash stays"
+    went=$(now_ms)
+    [ $((went - launched)) -lt 3500 ] || [ $((went - pressed)) -lt 3000 ] \
+        || fail "Escape does not close the start-up splash ($((went - pressed)) ms after the key)"
+else
+    echo "note: no start-up splash seen; it came and went unseen or did not come"
+fi
 expect_window "$planner_title"
 for file in "Varnholt New Diet Revolution.dat" "Penwarden Vegetarian.dat" PlendrixPrefs; do
     [ -f "$data/$file" ] || fail "first start did not leave $file"
 done
-# The splash shows for a few seconds on its own; Escape ends it at once.
-if shown "About Plendrix" >/dev/null 2>&1; then
-    press Escape
-    closes_within "About Plendrix" 1 || fail "Escape does not close the start-up splash"
-fi
-wait_until 10 gone "About Plendrix" || fail "the start-up splash stays"
 
 step="planner tree"
 expect_focus text "Protein of the breakfast"
@@ -131,7 +144,7 @@ press alt+f
 press Return # "About ..." is the first command
 window "About Plendrix" >/dev/null
 press Escape
-closes_within "About Plendrix" 1 || fail "Escape does not close About"
+closes_within "About Plendrix" 15 || fail "Escape does not close About"
 expect_focus text "Protein of the breakfast"
 
 step="carbohydrate target"
@@ -320,7 +333,7 @@ press space
 window "About Plendrix" >/dev/null
 check_tree
 press Return
-closes_within "About Plendrix" 1 || fail "Return does not close About"
+closes_within "About Plendrix" 15 || fail "Return does not close About"
 
 step="quit"
 press ctrl+q

@@ -100,7 +100,11 @@ snapshot() {
 }
 
 boxes=0
-box_hidden() { ! shown "$box_title" | grep -qx "$1"; }
+box_hidden() {
+    local ids status=0
+    ids=$(shown "$box_title") || status=$?
+    [ "$status" -le 1 ] && ! grep -qx "$1" <<<"$ids"
+}
 
 # Answers every message box until `$1` is true or the program has ended,
 # for at most $2 seconds.
@@ -108,7 +112,7 @@ answer_boxes_until() {
     local until=$1 limit=$2 box
     local deadline=$((SECONDS + limit))
     while [ "$SECONDS" -lt "$deadline" ]; do
-        if box=$(shown "$box_title" | head -n 1) && [ -n "$box" ]; then
+        if box=$(window_if_shown "$box_title"); then
             xdotool windowfocus --sync "$box" 2>/dev/null || true
             # Quitting with the editor's changes unsaved (after a failed save)
             # asks first; such changes are meant to go.
@@ -132,7 +136,7 @@ answer_boxes_until() {
         exited && return 0
         if $until; then
             sleep 0.3
-            shown "$box_title" >/dev/null 2>&1 || return 0
+            gone "$box_title" && return 0
             continue
         fi
         sleep 0.2
@@ -141,13 +145,14 @@ answer_boxes_until() {
 }
 
 # Start-up is over once the splash has come and gone over the main window;
-# a click on the splash ends it early.
+# Escape on the splash ends it early. It may also go by itself at any moment:
+# a key that comes too late does nothing on the planner, where a click would
+# land on it.
 splash_seen=false
 started_up() {
-    local splash
-    if splash=$(shown "About Plendrix" | head -n 1) && [ -n "$splash" ]; then
+    if window_if_shown "About Plendrix" >/dev/null; then
         splash_seen=true
-        xdotool mousemove --window "$splash" 100 70 click 1 2>/dev/null || true
+        xdotool key Escape 2>/dev/null || true
         return 1
     fi
     $splash_seen && shown "$planner_title" >/dev/null
@@ -157,10 +162,7 @@ save_over() { gone "Edit dish list" >/dev/null || [ "$boxes" -gt "$boxes_before_
 never() { false; }
 
 planner_window() {
-    local planner
-    planner=$(shown "$planner_title" | head -n 1)
-    [ -n "$planner" ] || fail "no main window"
-    echo "$planner"
+    window_if_shown "$planner_title" || fail "no main window"
 }
 
 start_program() {
@@ -192,8 +194,7 @@ save_list() {
     xdotool key Right
     sleep 0.3
     xdotool key Return
-    wait_until 15 shown "Edit dish list" || fail "no editor"
-    editor=$(shown "Edit dish list" | head -n 1)
+    editor=$(window "Edit dish list")
     xdotool windowfocus --sync "$editor"
     sleep 0.2
     # The breakfast page, chosen in the meal popup.

@@ -82,9 +82,7 @@ printf 'Breakfast\nOmelette\t2\t15\nSnack1\nLunch\nSnack2\nSupper\nSide dish\nen
 cmp -s "$work/Morning.expected" "$data/Morning.dat" || fail "Morning.dat is not the new list"
 
 step="quit"
-activate "$planner"
-xdotool key ctrl+q
-expect_exit 0
+quit_with_ctrl_q "$planner"
 check_prefs 20,80 "Morning.dat"
 
 echo "journey completed"

@@ -31,7 +31,7 @@ wait_until 10 wm_running || fail "openbox did not come up: $(cat "$work/openbox.
 root=$(xwininfo -root | awk '/Window id:/ {print $4}')
 
 # Sets `left`, `top`, `width` and `height` to the content area of window $1 as
-# the X server places it, and `frame_top` to the top of its frame.
+# the X server places it, `frame` and `frame_top` to its frame and the top of it.
 measure() {
     local info
     info=$(xwininfo -id "$1" 2>&1) || fail "window $1 is gone: $info"
@@ -40,21 +40,44 @@ measure() {
     width=$(awk '/Width:/ {print $2}' <<<"$info")
     height=$(awk '/Height:/ {print $2}' <<<"$info")
     # The window manager's frame is the client's outermost ancestor below the
-    # root window.
-    local frame=$1 parent
+    # root window; `frame` is left naming it.
+    local parent
+    frame=$1
     while parent=$(xwininfo -tree -id "$frame" | awk '/Parent window id:/ {print $4}') \
         && [ -n "$parent" ] && [ "$parent" != "$root" ]; do
         frame=$parent
     done
     frame_top=$(xwininfo -id "$frame" | awk '/Absolute upper-left Y:/ {print $4}')
+}
+
+# True once window $wid sits in the window manager's frame and stays put for
+# a moment, at $1 ("left,top") if given, away from $2 if given; measures it.
+# The window manager frames the window some time after it shows, and the
+# program places it again once it knows the frame.
+settled() {
+    local before
+    measure "$wid"
+    [ "$frame" != "$wid" ] || return 1
+    [ -z "${1:-}" ] || [ "$left,$top" = "$1" ] || return 1
+    [ -z "${2:-}" ] || [ "$left,$top" != "$2" ] || return 1
+    before="$left,$top,$width,$height,$frame_top"
+    sleep 0.3
+    measure "$wid"
+    [ "$before" = "$left,$top,$width,$height,$frame_top" ]
+}
+
+# Waits until the window has settled, at $1 if given: a window that settles
+# elsewhere is measured where it stays, for the caller to judge.
+settle() {
+    wait_until 10 settled "$@" || wait_until 10 settled || fail "the window does not settle"
     echo "$step: content at $left,$top, $width x $height, frame from $frame_top" >&2
 }
 
-# Starts the program and waits until its window has settled; sets `wid`.
+# Starts the program and waits until its window has settled (at $1 if
+# given); sets `wid`.
 start() {
     start_planner
-    sleep 0.5
-    measure "$wid"
+    settle "$@"
 }
 
 # Moves the pointer over the window (which marks the preferences for saving)
@@ -78,21 +101,21 @@ expect_prefs() {
 }
 
 step="first run"
-start
+start 20,50
 [ "$left,$top" = "20,50" ] || fail "first-run window at $left,$top, not 20,50"
 touch_and_quit
 expect_prefs "20,50"
 
 for run in 2 3 4; do
     step="run $run"
-    start
+    start 20,50
     [ "$left,$top" = "20,50" ] || fail "window at $left,$top, not 20,50"
     touch_and_quit
     expect_prefs "20,50"
 done
 
 step="moved by the user"
-start
+start 20,50
 # Dragged by the title bar, in small steps as a hand does.
 grab_x=$((left + 200))
 grab_y=$(((frame_top + top) / 2))
@@ -102,15 +125,14 @@ for k in $(seq 1 10); do
     sleep 0.05
 done
 xdotool mouseup 1
-sleep 0.5
-measure "$wid"
+settle "" 20,50
 moved="$left,$top"
 [ "$moved" != "20,50" ] || fail "the drag did not move the window"
 touch_and_quit
 expect_prefs "$moved"
 for run in 1 2; do
     step="restart $run after the move"
-    start
+    start "$moved"
     [ "$left,$top" = "$moved" ] || fail "window at $left,$top, not at $moved where it was left"
     touch_and_quit
     expect_prefs "$moved"

@@ -24,6 +24,7 @@ data=$XDG_DATA_HOME/org.plendrix.Plendrix
 step="first start"
 # The splash is up for 3.5 seconds over the loaded list, then goes.
 start_planner
+$splash_seen || fail "no start-up splash"
 
 step="first-run files"
 for list in "Varnholt New Diet Revolution.dat" "Penwarden Vegetarian.dat"; do

@@ -58,8 +58,55 @@ wait_until() {
     done
 }
 
-shown() { xdotool search --onlyvisible --name "^$1\$"; }
-gone() { ! shown "$1"; }
+# Runs an X tool that looks through the server's windows ("$@", such as
+# xdotool search) until it gets through, for at most x11_patience seconds.
+# Windows come and go all the time (menus, message boxes, the window manager's
+# frames); one that closes between being listed and being asked about makes
+# Xlib end the tool on an X error (BadWindow), whatever it was looking for.
+# Such a run says nothing about the windows sought, so it is run again. The
+# tool's own output and status are passed on; status 3 when the X errors
+# outlast the patience.
+x11_patience=60
+x11_retry() {
+    local errors=$work/x11-errors.$BASHPID output status message
+    local deadline=$((SECONDS + x11_patience))
+    while :; do
+        status=0
+        output=$("$@" 2>"$errors") || status=$?
+        message=$(<"$errors")
+        if [[ $message != *"X Error of failed request"* ]]; then
+            [ -z "$message" ] || printf '%s\n' "$message" >&2
+            [ -z "$output" ] || printf '%s\n' "$output"
+            return "$status"
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            printf 'X errors for %s seconds from: %s\n%s\n' "$x11_patience" "$*" "$message" >&2
+            return 3
+        fi
+        sleep 0.05
+    done
+}
+
+# The ids of the shown windows titled exactly $1, one a line; status 1 when
+# there is none, above 1 when the X server could not be asked.
+shown() {
+    local title='' char i
+    for ((i = 0; i < ${#1}; i++)); do
+        char=${1:i:1}
+        case $char in
+        '[' | ']' | '\' | . | '*' | '^' | '$' | + | '?' | '(' | ')' | '{' | '}' | '|') title+='\' ;;
+        esac
+        title+=$char
+    done
+    x11_retry xdotool search --onlyvisible --name "^$title\$"
+}
+
+# True only when the server was asked and showed no window titled $1.
+gone() {
+    local status=0
+    shown "$1" >/dev/null || status=$?
+    [ "$status" -eq 1 ]
+}
 
 # True once the program ($app) has ended, reaped or not.
 exited() {
@@ -99,8 +146,21 @@ planner_title="Plendrix - low carb meal planner"
 
 # The id of the shown window with exactly this title, waiting for it.
 window() {
-    wait_until 15 shown "$1" || fail "no window \"$1\""
-    shown "$1" | head -n 1
+    local ids tries=150
+    until ids=$(shown "$1" 2>/dev/null); do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || fail "no window \"$1\""
+        sleep 0.1
+    done
+    echo "${ids%%$'\n'*}"
+}
+
+# Like window, but no failure when none is shown: for windows that may close
+# by themselves at any moment, such as the start-up splash.
+window_if_shown() {
+    local ids
+    ids=$(shown "$1" 2>/dev/null) || return 1
+    echo "${ids%%$'\n'*}"
 }
 
 click() {
@@ -130,14 +190,33 @@ add_dish() {
 }
 
 # Starts the program ($binary) with its home and data in $work and waits for
-# the planner ($planner); a press on the start-up splash ends it early.
+# the planner ($planner); a key on the start-up splash ends it early.
 start_program() {
     mkdir -p "$work/home"
     HOME="$work/home" XDG_DATA_HOME="$work/data" "$binary" &
     app=$!
     planner=$(window "$planner_title")
-    if shown "About Plendrix" >/dev/null 2>&1; then
-        click "$(shown "About Plendrix" | head -n 1)" 100 70
+    splash_over end
+}
+
+# Waits until the start-up splash has come and gone; sets splash_seen. The
+# planner shows first and the splash only once the list is loaded, so a look
+# that finds no splash may come before it: a start that shows none costs a
+# wait. With "end" the splash is ended early, with a key: it also goes by
+# itself at any moment, and a key that comes too late reaches the planner and
+# does nothing there, where a click would land on the planner behind it.
+splash_seen=false
+splash_over() {
+    local tries=150
+    splash_seen=false
+    until window_if_shown "About Plendrix" >/dev/null; do
+        tries=$((tries - 1))
+        [ "$tries" -gt 0 ] || break
+        sleep 0.1
+    done
+    if [ "$tries" -gt 0 ]; then
+        splash_seen=true
+        [ "${1:-}" != end ] || press_and_release Escape
     fi
     wait_until 10 gone "About Plendrix" || fail "the start-up splash stays"
 }
@@ -145,7 +224,7 @@ start_program() {
 # Presses Return in the program's message box.
 answer_message() {
     local box
-    box=$(shown Plendrix | head -n 1)
+    box=$(window Plendrix)
     xdotool windowfocus --sync "$box"
     press_and_release Return
 }
@@ -170,7 +249,6 @@ still_aged() { [ "$(stat -c %Y "$1")" = "$(date -d '2001-01-01 00:00' +%s)" ]; }
 start_planner() {
     "$binary" &
     app=$!
-    wait_until 15 shown "$planner_title" || fail "no main window titled \"$planner_title\""
-    wid=$(shown "$planner_title" | head -n 1)
-    wait_until 10 gone "About Plendrix" || fail "the splash did not hide"
+    wid=$(window "$planner_title")
+    splash_over
 }
