@@ -40,7 +40,8 @@ wait_until 10 wm_running || fail "openbox did not come up: $(cat "$work/openbox.
 
 # The planner of process $1 (several Plendrix share the title).
 planner_of() {
-    xdotool search --all --onlyvisible --pid "$1" --name "^$planner_title\$" | head -n 1 | grep .
+    x11_retry xdotool search --all --onlyvisible --pid "$1" --name "^$planner_title\$" |
+        head -n 1 | grep .
 }
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 lock_names() { [ "$(head -n 1 "$lock" 2>/dev/null)" = "$1" ]; }

@@ -26,10 +26,14 @@ start() {
     sleep 0.3
 }
 
-# The day as Copy Day puts it on the clipboard, without its date line.
+# The day as Copy Day puts it on the clipboard, without its date line. The
+# clipboard is emptied first, so that a copy still on its way is waited for
+# rather than an older one read.
+clipboard_has_day() { xclip -o -selection clipboard 2>/dev/null | grep -q '^Total '; }
 copied_day() {
+    printf 'nothing copied yet' | xclip -i -selection clipboard >/dev/null 2>&1
     xdotool key --window "$planner" ctrl+shift+c
-    sleep 0.5
+    wait_until 20 clipboard_has_day || fail "Copy Day put no day on the clipboard"
     xclip -o -selection clipboard | grep -v '^Date: '
 }
 
