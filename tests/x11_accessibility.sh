@@ -93,11 +93,7 @@ fail() {
     support_fail "$@"
 }
 
-step="window manager"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_until 10 wm_running || fail "openbox did not come up: $(cat "$work/openbox.log")"
+start_openbox
 
 step="accessibility bus"
 # The launcher starts the bus and announces it on the session bus and on the

@@ -22,21 +22,16 @@ mkdir -p "$HOME"
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
 lock=$data/PlendrixLock
 
-step="window manager"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
 others=()
 instance_cleanup() {
     for pid in "${others[@]}"; do
         kill -CONT "$pid" 2>/dev/null || true
         kill "$pid" 2>/dev/null || true
     done
-    kill "$wm" 2>/dev/null || true
     cleanup
 }
 trap instance_cleanup EXIT
-wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_until 10 wm_running || fail "openbox did not come up: $(cat "$work/openbox.log")"
+start_openbox
 
 # The planner of process $1 (several Plendrix share the title).
 planner_of() {

@@ -16,12 +16,7 @@ source "$(dirname "$0")/x11_support.bash"
 
 export HOME=$work XDG_DATA_HOME=$work/data
 
-step="window manager"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-trap 'kill "$wm" 2>/dev/null || true; cleanup' EXIT
-wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_until 10 wm_running || fail "openbox did not come up: $(cat "$work/openbox.log")"
+start_openbox
 
 # Sets `left`, `top`, `width` and `height` to window $1 as the X server has it.
 measure() {

@@ -86,13 +86,7 @@ use_plan_gives() {
 
 size_of() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p'; }
 
-step="window manager"
-# The maximise button and the resizing are the window manager's business.
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-trap 'kill "$wm" 2>/dev/null || true; cleanup' EXIT
-wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_until 10 wm_running || fail "openbox did not come up: $(cat "$work/openbox.log")"
+start_openbox
 
 mkdir -p "$data"
 printf '20,80\n40,40\nAlpha.dat\n' >"$data/PlendrixPrefs"

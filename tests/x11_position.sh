@@ -21,12 +21,7 @@ list="Varnholt New Diet Revolution.dat"
 screen_width=1280
 screen_height=1024
 
-step="window manager"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-trap 'kill "$wm" 2>/dev/null || true; cleanup' EXIT
-wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_until 10 wm_running || fail "openbox did not come up: $(cat "$work/openbox.log")"
+start_openbox
 
 root=$(xwininfo -root | awk '/Window id:/ {print $4}')
 

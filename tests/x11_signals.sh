@@ -22,12 +22,7 @@ list="$data/Varnholt New Diet Revolution.dat"
 # Control positions are the designed ones plus the menu bar's height.
 menu=19
 
-step="window manager"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-trap 'kill "$wm" 2>/dev/null || true; cleanup' EXIT
-wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_until 10 wm_running || fail "openbox did not come up: $(cat "$work/openbox.log")"
+start_openbox
 
 # A first run on an empty data folder; sets `planner`.
 fresh_start() {

@@ -32,10 +32,12 @@ export QT_QPA_PLATFORM=xcb
 work=$(mktemp -d)
 app=
 step="start"
+wm=
 cleanup() {
     if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
         kill "$app" 2>/dev/null || true
     fi
+    [ -z "$wm" ] || kill "$wm" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -56,6 +58,16 @@ wait_until() {
         [ "$tries" -gt 0 ] || return 1
         sleep 0.1
     done
+}
+
+# Starts the window manager (openbox) for the rest of the script, `wm` its
+# process, and waits until it manages windows.
+wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+start_openbox() {
+    step="window manager"
+    openbox --sm-disable >"$work/openbox.log" 2>&1 &
+    wm=$!
+    wait_until 30 wm_running || fail "openbox did not come up: $(cat "$work/openbox.log")"
 }
 
 # Runs an X tool that looks through the server's windows ("$@", such as
