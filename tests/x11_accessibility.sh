@@ -116,8 +116,10 @@ window "$planner_title" >/dev/null
 # for. Escape failed if the splash went only on its own time: late after the
 # start and late after the key; only a machine that takes seconds to answer a
 # key would fail it wrongly.
+splash_seen=$launched
 if wait_until 15 window_if_shown "About Plendrix"; then
-    pressed=$(now_ms)
+    splash_seen=$(now_ms)
+    pressed=$splash_seen
     press Escape
     wait_until 15 gone "About Plendrix" || fail "the start-up splash stays"
     went=$(now_ms)
@@ -136,6 +138,12 @@ expect_focus text "Protein of the breakfast"
 check_tree
 
 step="about from the File menu"
+# The start-up timer goes on after Escape, and as designed it hides an About
+# window opened before it fires, 3.5 seconds after the splash appeared. So
+# About waits until then, and for the program to answer after it: an event
+# loop that answers has dispatched every timer that was due.
+while [ $(($(now_ms) - splash_seen)) -lt 4000 ]; do sleep 0.2; done
+expect_focus text "Protein of the breakfast"
 press alt+f
 press Return # "About ..." is the first command
 window "About Plendrix" >/dev/null

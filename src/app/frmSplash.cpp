@@ -147,14 +147,8 @@ void frmSplash::keyPressEvent(QKeyEvent *event)
 bool frmSplash::event(QEvent *event)
 {
     // The About window has no frame to close it by; left behind the planner
-    // it would be lost. The start-up splash waits for its own end. Only an
-    // About window that has been active goes: on a busy desktop the planner's
-    // activation from before About was shown (when the splash had just gone)
-    // may come late, and would otherwise put it away the moment it appears.
-    if (event->type() == QEvent::WindowActivate && !m_modalLoop)
-        m_aboutActivated = true;
-    if (event->type() == QEvent::WindowDeactivate && !m_modalLoop && isVisible() &&
-        m_aboutActivated)
+    // it would be lost. The start-up splash waits for its own end.
+    if (event->type() == QEvent::WindowDeactivate && !m_modalLoop && isVisible())
         hide();
     return QWidget::event(event);
 }
@@ -162,7 +156,6 @@ bool frmSplash::event(QEvent *event)
 void frmSplash::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    m_aboutActivated = false;
     if (m_modalLoop)
         m_modalLoop->quit();
 }

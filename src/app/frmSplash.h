@@ -46,6 +46,4 @@ private:
     void setFlags(Qt::WindowFlags flags);
 
     QEventLoop *m_modalLoop = nullptr;
-    // The About window has been the active window since it was last shown.
-    bool m_aboutActivated = false;
 };
