@@ -14,6 +14,6 @@ for bench in bench_dishlist bench_meters_suggest; do
 done
 # Day plans print their own lines: processor time, and the speed-up over
 # trying every combination.
-"$build_dir/bin/bench_dayplan"
+"$build_dir/bin/bench_planranking"
 bench/run_startup.sh "$build_dir"
 bench/startup.sh "$build_dir"

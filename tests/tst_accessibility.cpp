@@ -5,7 +5,7 @@
 #include "app/frmSplash.h"
 #include "lists/frmSaveName.h"
 #include "model/MeterGeometry.h"
-#include "planner/frmPlanDay.h"
+#include "planner/frmRestOfDay.h"
 #include "widgets/Accessibility.h"
 #include "widgets/Canvas.h"
 #include "widgets/myLib.h"
@@ -254,7 +254,7 @@ QList<QWidget *> TestAccessibility::openEveryWindow()
     m_planner->DishesEditdishlist_Action();
     m_nameDialog.reset(frmSaveName::instance(m_planner.get()));
     return {m_planner.get(), frmEditDish::existing(), m_nameDialog.get(),
-            frmPlanDay::instance(m_planner.get())};
+            frmRestOfDay::instance(m_planner.get())};
 }
 
 void TestAccessibility::everyKeyboardStopNamed()

@@ -1,585 +1,477 @@
-#include "DayPlanBruteForce.h"
-#include "model/DayPlanRanking.h"
-#include "model/DishListFile.h"
-#include "model/SupperRanking.h"
+#include "model/DayPlan.h"
+#include "model/LastDayFile.h"
 
-#include <QFile>
-#include <QRandomGenerator>
+#include <QBuffer>
+#include <QXmlStreamReader>
 #include <QtTest>
 
-#include <bit>
-#include <thread>
-
-// The day plan ranking: against the supper suggestions, against trying every
-// combination, and on the cases where the choice is narrow or empty.
+// The day as it leaves the program: plain text and HTML for the clipboard, the
+// PDF's file name, and the file the day is kept in for reopening.
 class TestDayPlan : public QObject
 {
     Q_OBJECT
-private slots:
-    void matchesSupperSuggestions_data();
-    void matchesSupperSuggestions();
-    void matchesTrialOfEveryPlan_data();
-    void matchesTrialOfEveryPlan();
-    void leavingMealsEmpty_data();
-    void leavingMealsEmpty();
-    void equalScoresComeInPlanOrder_data();
-    void equalScoresComeInPlanOrder();
-    void nothingToPlan_data();
-    void nothingToPlan();
-    void openMealWithoutDishesStaysEmpty();
-    void budgetGivesBestFoundSoFar_data();
-    void budgetGivesBestFoundSoFar();
-    void cancelledRankingGivesNoPlans_data();
-    void cancelledRankingGivesNoPlans();
-    void amountsThatAreNotNumbers();
-};
 
-Q_DECLARE_METATYPE(DayPlanQuery)
-Q_DECLARE_METATYPE(DayPlanSearchLimits)
+private slots:
+    void fullDayText();
+    void renderings_data();
+    void renderings();
+    void longNamesAreCut_data();
+    void longNamesAreCut();
+    void columnsOfText_data();
+    void columnsOfText();
+    void fileName_data();
+    void fileName();
+    void pdfSuffix_data();
+    void pdfSuffix();
+
+    void lastDayRoundTrip_data();
+    void lastDayRoundTrip();
+    void refusesDamagedLastDay_data();
+    void refusesDamagedLastDay();
+};
 
 namespace {
 
-// Positions of the open meals, the score and the over/under to the last bit.
-QStringList describe(const QList<RankedPlan> &plans)
+using Cells = QList<QStringList>;
+
+DayPlan makeDay(const QString &list, const QStringList &dishes, const QStringList &amounts,
+                const QStringList &summary)
 {
-    QStringList rows;
-    for (const RankedPlan &plan : plans) {
-        QStringList positions;
-        for (int k : plan.positions)
-            positions.append(QString::number(k));
-        rows.append(QStringLiteral("%1 | %2 %3 %4")
-                        .arg(positions.join(u' '))
-                        .arg(std::bit_cast<quint32>(plan.score))
-                        .arg(plan.carbOver, 0, 'g', 17)
-                        .arg(plan.protOver, 0, 'g', 17));
+    DayPlan day;
+    day.listName = list;
+    day.date = QDate(2026, 3, 7);
+    for (int m = 0; m < MealCount; ++m) {
+        day.meals[size_t(m)] = {Meals[size_t(m)].initialRow0, dishes.value(m), amounts.value(2 * m),
+                                amounts.value(2 * m + 1)};
     }
+    day.total = {summary.value(0), summary.value(1)};
+    day.target = {summary.value(2), summary.value(3)};
+    day.overUnder = {summary.value(4), summary.value(5)};
+    return day;
+}
+
+DayPlan fullDay()
+{
+    return makeDay(QStringLiteral("Varnholt New Diet Revolution"),
+                   {"Bacon and eggs", "Cheese cubes", "Chicken salad", "Almonds",
+                    "Steak with butter", "Green beans"},
+                   {"1", "21", "0.5", "7", "6.5", "35.5", "2.5", "6", "0", "48", "4", "2"},
+                   {"14.5", "119.5", "20", "80", "-5.5", "+39.5"});
+}
+
+// The cells of every table row of the HTML, read as XML so that escaping
+// mistakes show up as parse errors or wrong cells.
+Cells htmlCells(const QString &html, QString *error)
+{
+    Cells rows;
+    QXmlStreamReader xml(html);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"tr")
+            rows.append(QStringList());
+        else if (xml.isStartElement() && (xml.name() == u"td" || xml.name() == u"th"))
+            rows.last().append(xml.readElementText());
+    }
+    if (xml.hasError())
+        *error = xml.errorString();
     return rows;
 }
 
-DishLists shippedList(const QString &name)
+// Where a figure's decimal point is, or would be: after its whole number.
+qsizetype figurePoint(const QString &figure)
 {
-    QFile file(QFINDTESTDATA(QStringLiteral("../resources/") + name));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return ReadDishList(file);
-}
-
-// Amounts with one decimal, as users type them; `few` draws from a handful of
-// values so that many plans score alike.
-float randomAmount(QRandomGenerator &random, bool few)
-{
-    static const float Few[] = {0.0f, 1.0f, 2.5f, 5.0f};
-    return few ? Few[random.bounded(4)] : float(random.bounded(400)) / 10.0f;
-}
-
-QList<FoodItem> randomDishes(QRandomGenerator &random, int count, bool few)
-{
-    QList<FoodItem> dishes;
-    for (int k = 0; k < count; ++k)
-        dishes.append(
-            {QString::number(k + 1), randomAmount(random, few), randomAmount(random, few)});
-    return dishes;
-}
-
-// A day to plan; `large` opens all six meals with enough dishes to take the
-// ranking past plain enumeration.
-DayPlanQuery randomQuery(QRandomGenerator &random, bool large, bool few)
-{
-    DayPlanQuery query;
-    query.mayLeaveEmpty = random.bounded(2) == 1;
-    query.count = std::array{1, 7, 50, 400}[random.bounded(4)];
-    query.carbOver = (double(random.bounded(600)) - 300.0) / 10.0;
-    query.protOver = (double(random.bounded(1600)) - 800.0) / 10.0;
-    for (int m = 0; m < MealCount; ++m) {
-        query.dishes[size_t(m)] =
-            randomDishes(random, large ? 6 + int(random.bounded(3)) : int(random.bounded(9)), few);
-        query.open[size_t(m)] = large || random.bounded(3) != 0;
-        if (query.open[size_t(m)] && random.bounded(2) == 1) {
-            query.openCarb += double(randomAmount(random, few));
-            query.openProt += double(randomAmount(random, few));
-        }
-    }
-    return query;
+    static const QRegularExpression whole(QStringLiteral("^[+-]?[0-9]*"));
+    const qsizetype end = whole.match(figure).capturedLength();
+    const bool number = end > 0 && figure[end - 1].isDigit();
+    return number || figure.mid(end).startsWith(u'.') ? end : figure.size();
 }
 
 } // namespace
 
-void TestDayPlan::matchesSupperSuggestions_data()
+void TestDayPlan::fullDayText()
 {
-    QTest::addColumn<QList<FoodItem>>("dinners");
-    QTest::addColumn<DayBalance>("day");
-
-    for (const QString &name : {QStringLiteral("Penwarden Vegetarian.dat"),
-                                QStringLiteral("Varnholt New Diet Revolution.dat")}) {
-        const DishLists lists = shippedList(name);
-        QVERIFY2(!lists[4].isEmpty(), qPrintable(name));
-        const FoodItem &dinner = lists[4].first();
-        QTest::addRow("%s, no dinner chosen", qPrintable(name))
-            << lists[4] << DayBalance{-3.5, -23.5, 0.0, 0.0};
-        QTest::addRow("%s, first dinner chosen", qPrintable(name))
-            << lists[4] << DayBalance{1.2, -0.3, double(dinner.Carb), double(dinner.Prot)};
-        QTest::addRow("%s, far over", qPrintable(name))
-            << lists[4] << DayBalance{40.0, 17.5, 0.0, 0.0};
-    }
-    QRandomGenerator random(20261213);
-    for (int i = 0; i < 20; ++i) {
-        const bool few = i % 2 == 1;
-        const DayBalance day{(double(random.bounded(600)) - 300.0) / 10.0,
-                             (double(random.bounded(1600)) - 800.0) / 10.0,
-                             double(randomAmount(random, few)), double(randomAmount(random, few))};
-        QTest::addRow("random list %d%s", i, few ? ", many equal amounts" : "")
-            << randomDishes(random, 1 + int(random.bounded(60)), few) << day;
-    }
+    QCOMPARE(dayPlanText(fullDay()),
+             QStringLiteral("Plendrix day plan\n"
+                            "List: Varnholt New Diet Revolution\n"
+                            "Date: 2026-03-07\n"
+                            "\n"
+                            "Meal        Dish               Carbs  Protein\n"
+                            "Breakfast   Bacon and eggs       1       21\n"
+                            "Snack 1     Cheese cubes         0.5      7\n"
+                            "Lunch       Chicken salad        6.5     35.5\n"
+                            "Snack 2     Almonds              2.5      6\n"
+                            "Dinner      Steak with butter    0       48\n"
+                            "Side dish   Green beans          4        2\n"
+                            "---------------------------------------------\n"
+                            "Total                           14.5    119.5\n"
+                            "Target                          20       80\n"
+                            "Over/under                      -5.5    +39.5\n"));
 }
 
-void TestDayPlan::matchesSupperSuggestions()
+void TestDayPlan::renderings_data()
 {
-    QFETCH(QList<FoodItem>, dinners);
-    QFETCH(DayBalance, day);
+    QTest::addColumn<DayPlan>("day");
+    QTest::addColumn<Cells>("cells");
 
-    DayPlanQuery query;
-    query.carbOver = day.carbOver;
-    query.protOver = day.protOver;
-    query.openCarb = day.dinnerCarb;
-    query.openProt = day.dinnerProt;
-    query.dishes[4] = dinners;
-    query.open[4] = true;
-    query.count = int(dinners.size());
-
-    QList<RankedPlan> expected;
-    for (const Suggestion &s : rankSuppers(day, dinners)) {
-        RankedPlan plan;
-        plan.positions[4] = s.position;
-        plan.carbOver = s.carbOver;
-        plan.protOver = s.protOver;
-        plan.score = s.score;
-        expected.append(plan);
-    }
-    QCOMPARE(describe(rankDayPlans(query)), describe(expected));
+    const QStringList heading{"Meal", "Dish", "Carbs", "Protein"};
+    QTest::newRow("full day") << fullDay()
+                              << Cells{heading,
+                                       {"Breakfast", "Bacon and eggs", "1", "21"},
+                                       {"Snack 1", "Cheese cubes", "0.5", "7"},
+                                       {"Lunch", "Chicken salad", "6.5", "35.5"},
+                                       {"Snack 2", "Almonds", "2.5", "6"},
+                                       {"Dinner", "Steak with butter", "0", "48"},
+                                       {"Side dish", "Green beans", "4", "2"},
+                                       {"Total", "", "14.5", "119.5"},
+                                       {"Target", "", "20", "80"},
+                                       {"Over/under", "", "-5.5", "+39.5"}};
+    QTest::newRow("partly empty: no dish, and fields never filled")
+        << makeDay("Diet", {"Omelette", "", "", "", "Fish", ""},
+                   {"2", "15", "0", "0", "", "", "", "", "3", "30", "0", "0"},
+                   {"5.0", "45.0", "20", "80", "-15.0", "-35.0"})
+        << Cells{heading,
+                 {"Breakfast", "Omelette", "2", "15"},
+                 {"Snack 1", "(no dish)", "0", "0"},
+                 {"Lunch", "(no dish)", "", ""},
+                 {"Snack 2", "(no dish)", "", ""},
+                 {"Dinner", "Fish", "3", "30"},
+                 {"Side dish", "(no dish)", "0", "0"},
+                 {"Total", "", "5.0", "45.0"},
+                 {"Target", "", "20", "80"},
+                 {"Over/under", "", "-15.0", "-35.0"}};
+    QTest::newRow("accents and markup characters")
+        << makeDay("Crème & <Brûlée>",
+                   {"Pâté \"maison\" & <toast>", "Smørrebrød", "Jalapeño", "A&B", "<b>not bold</b>",
+                    "Crêpe"},
+                   {"1", "2", "1", "2", "1", "2", "1", "2", "1", "2", "1", "2"},
+                   {"6.0", "12.0", "20 g", "8o", "-14.0", "+4.0"})
+        << Cells{heading,
+                 {"Breakfast", "Pâté \"maison\" & <toast>", "1", "2"},
+                 {"Snack 1", "Smørrebrød", "1", "2"},
+                 {"Lunch", "Jalapeño", "1", "2"},
+                 {"Snack 2", "A&B", "1", "2"},
+                 {"Dinner", "<b>not bold</b>", "1", "2"},
+                 {"Side dish", "Crêpe", "1", "2"},
+                 {"Total", "", "6.0", "12.0"},
+                 {"Target", "", "20 g", "8o"},
+                 {"Over/under", "", "-14.0", "+4.0"}};
+    QTest::newRow("negative amounts")
+        << makeDay("Corrections", {"Fibre bonus", "", "", "", "", ""},
+                   {"-12.5", "-0.3333333", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+                   {"-12.5", "-0.3", "20", "80", "-32.5", "-80.3"})
+        << Cells{heading,
+                 {"Breakfast", "Fibre bonus", "-12.5", "-0.3333333"},
+                 {"Snack 1", "(no dish)", "0", "0"},
+                 {"Lunch", "(no dish)", "0", "0"},
+                 {"Snack 2", "(no dish)", "0", "0"},
+                 {"Dinner", "(no dish)", "0", "0"},
+                 {"Side dish", "(no dish)", "0", "0"},
+                 {"Total", "", "-12.5", "-0.3"},
+                 {"Target", "", "20", "80"},
+                 {"Over/under", "", "-32.5", "-80.3"}};
+    // A monospaced font gives each of these characters two columns.
+    QTest::newRow("East Asian wide characters")
+        << makeDay(QString::fromUtf8("和食"),
+                   {QString::fromUtf8("焼き魚定食"), QString::fromUtf8("おにぎり"),
+                    QString::fromUtf8("Kimchi 김치"), QString::fromUtf8("ＦＵＬＬ width"), "Tofu",
+                    QString::fromUtf8("味噌汁 🥢")},
+                   {"12.5", "30", "1", "2.25", "3", "4", "0.5", "1", "10", "20", "2", "3"},
+                   {"29.0", "60.3", "20", "80", "+9.0", "-19.8"})
+        << Cells{heading,
+                 {"Breakfast", QString::fromUtf8("焼き魚定食"), "12.5", "30"},
+                 {"Snack 1", QString::fromUtf8("おにぎり"), "1", "2.25"},
+                 {"Lunch", QString::fromUtf8("Kimchi 김치"), "3", "4"},
+                 {"Snack 2", QString::fromUtf8("ＦＵＬＬ width"), "0.5", "1"},
+                 {"Dinner", "Tofu", "10", "20"},
+                 {"Side dish", QString::fromUtf8("味噌汁 🥢"), "2", "3"},
+                 {"Total", "", "29.0", "60.3"},
+                 {"Target", "", "20", "80"},
+                 {"Over/under", "", "+9.0", "-19.8"}};
+    QTest::newRow("accents as combining marks")
+        << makeDay("Diet",
+                   {QString::fromUtf16(u"Cre\u0300me bru\u0302le\u0301e"), "Tea",
+                    QString::fromUtf16(u"Pa\u0302te\u0301"), "Nuts", "Fish", "Beans"},
+                   {"1", "2", "0", "0", "1.5", "2", "3", "4", "0", "30", "2", "1"},
+                   {"7.5", "39.0", "20", "80", "-12.5", "-41.0"})
+        << Cells{heading,
+                 {"Breakfast", QString::fromUtf16(u"Cre\u0300me bru\u0302le\u0301e"), "1", "2"},
+                 {"Snack 1", "Tea", "0", "0"},
+                 {"Lunch", QString::fromUtf16(u"Pa\u0302te\u0301"), "1.5", "2"},
+                 {"Snack 2", "Nuts", "3", "4"},
+                 {"Dinner", "Fish", "0", "30"},
+                 {"Side dish", "Beans", "2", "1"},
+                 {"Total", "", "7.5", "39.0"},
+                 {"Target", "", "20", "80"},
+                 {"Over/under", "", "-12.5", "-41.0"}};
 }
 
-void TestDayPlan::matchesTrialOfEveryPlan_data()
+void TestDayPlan::renderings()
 {
-    QTest::addColumn<DayPlanQuery>("query");
-    QTest::addColumn<DayPlanSearchLimits>("limits");
+    QFETCH(DayPlan, day);
+    QFETCH(Cells, cells);
 
-    QRandomGenerator random(1213);
-    for (int i = 0; i < 60; ++i) {
-        // Every third list opens all six meals with many dishes.
-        const bool large = i % 3 == 0;
-        const bool few = i % 4 >= 2;
-        const DayPlanQuery query = randomQuery(random, large, few);
-        QTest::addRow("list %d%s%s%s", i, large ? ", six open" : "",
-                      few ? ", many equal amounts" : "",
-                      query.mayLeaveEmpty ? ", may leave empty" : "")
-            << query << DayPlanSearchLimits{};
-    }
+    QString error;
+    const QString html = dayPlanHtml(day);
+    QCOMPARE(htmlCells(html, &error), cells);
+    QCOMPARE(error, QString());
+    QVERIFY(html.contains(QStringLiteral(">List: ") + day.listName.toHtmlEscaped() + u'<'));
+    QVERIFY(html.contains(QStringLiteral("Date: 2026-03-07")));
 
-    // Long lists first search a grid of the last two or three meals and,
-    // when that takes too long, start again with the meals split in halves;
-    // a grid limit this small sends short lists the same way.
-    const DayPlanSearchLimits smallGrid{64, std::numeric_limits<uint64_t>::max(), 1 << 20};
-    const DayPlanSearchLimits outOfBudget{64, 3, 1 << 20};
-    QRandomGenerator longer(1214);
-    for (int i = 0; i < 40; ++i) {
-        const bool few = i % 2 == 1;
-        DayPlanQuery query = randomQuery(longer, true, few);
-        // Targets the dishes can meet exactly: the search can stop early.
-        const bool onTarget = few && i % 4 == 3;
-        if (onTarget) {
-            query.carbOver = -2.5 * double(longer.bounded(8));
-            query.protOver = -2.5 * double(longer.bounded(8));
-            query.openCarb = query.openProt = 0.0;
+    // The text: the list and date on top, then one line per row; the label
+    // and dish start where their headings start, the amounts line up on their
+    // decimal points and end no later than their headings.
+    const QStringList lines = dayPlanText(day).split(u'\n');
+    QCOMPARE(lines.value(1), QStringLiteral("List: ") + day.listName);
+    QCOMPARE(lines.value(2), QStringLiteral("Date: 2026-03-07"));
+    QStringList table = lines.mid(4);
+    QCOMPARE(table.takeLast(), QString()); // the text ends with a line break
+    table.removeAt(7);                     // the rule above the totals
+    QCOMPARE(table.size(), cells.size());
+    const QString &heading = table[0];
+    const qsizetype dishAt = heading.indexOf(QStringLiteral("Dish"));
+    const int carbEnd = textColumns(heading.left(heading.indexOf(QStringLiteral("Carbs")) + 5));
+    std::array<int, 2> points{-1, -1};
+    for (qsizetype r = 0; r < cells.size(); ++r) {
+        const QString &line = table[r];
+        const QStringList &row = cells[r];
+        QVERIFY2(line.startsWith(row[0] + u' '), qPrintable(line));
+        QCOMPARE(line.mid(dishAt, row[1].size()), row[1]);
+        QVERIFY2(line.endsWith(row[3].isEmpty() ? row[1] : row[3]), qPrintable(line));
+        QVERIFY2(textColumns(line) <= textColumns(heading), qPrintable(line));
+        if (r == 0)
+            continue;
+        qsizetype at = dishAt + row[1].size();
+        for (int f = 0; f < 2; ++f) {
+            const QString &figure = row[2 + f];
+            if (figure.isEmpty())
+                continue;
+            at = line.indexOf(figure, at);
+            QVERIFY2(at > 0, qPrintable(line));
+            if (f == 0)
+                QVERIFY2(textColumns(line.left(at + figure.size())) <= carbEnd, qPrintable(line));
+            const int point = textColumns(line.left(at + figurePoint(figure)));
+            if (points[f] < 0)
+                points[f] = point;
+            QVERIFY2(point == points[f], qPrintable(line));
+            at += figure.size();
         }
-        const bool budget = i % 3 == 0;
-        QTest::addRow("long-list search %d%s%s%s", i, budget ? ", out of budget" : "",
-                      few ? ", many equal amounts" : "", onTarget ? ", on target" : "")
-            << query << (budget ? outOfBudget : smallGrid);
-    }
-
-    // Past the budget, a balanced split too large for one grid grids the
-    // second half a stripe at a time; with amounts to three decimals few
-    // plans meet the targets exactly and the bound stays loose longer.
-    const DayPlanSearchLimits striped{64, 3, 16};
-    const DayPlanSearchLimits oneStripe{64, 3, 1 << 20};
-    QRandomGenerator stripes(1215);
-    for (int i = 0; i < 30; ++i) {
-        const bool few = i % 3 == 1;
-        const bool fine = i % 3 == 2;
-        DayPlanQuery query = randomQuery(stripes, true, few);
-        if (fine) {
-            for (QList<FoodItem> &dishes : query.dishes) {
-                for (FoodItem &dish : dishes) {
-                    dish.Carb = float(stripes.bounded(12000)) / 1000.0f;
-                    dish.Prot = float(stripes.bounded(40000)) / 1000.0f;
-                }
-            }
-        }
-        const bool whole = i % 5 == 4;
-        QTest::addRow("striped search %d%s%s%s", i, whole ? ", one stripe" : "",
-                      few ? ", many equal amounts" : "", fine ? ", three decimals" : "")
-            << query << (whole ? oneStripe : striped);
-    }
-    // Lists the readers accept but no one types: one open meal with more
-    // dishes than the search's first grid holds, more different amounts than
-    // a 16-bit index counts, amounts whose sums overflow single precision.
-    const auto manyDishes = [](int count, int meal, float step) {
-        DayPlanQuery query;
-        query.carbOver = -20.0;
-        query.protOver = -80.0;
-        query.open[size_t(meal)] = true;
-        for (int k = 0; k < count; ++k)
-            query.dishes[size_t(meal)].append(
-                {QString(), float(k % 977) * step, float(k / 977) * step});
-        return query;
-    };
-    QTest::newRow("one meal, 20,001 different dishes")
-        << manyDishes(20001, 4, 0.1f) << DayPlanSearchLimits{};
-    {
-        DayPlanQuery query = manyDishes(20001, 3, 0.1f);
-        query.mayLeaveEmpty = true;
-        QTest::newRow("snack of 20,001 dishes, may stay empty") << query << DayPlanSearchLimits{};
-    }
-    // The best dishes come last, past what a 16-bit index counts.
-    QTest::newRow("one meal, 70,000 different dishes")
-        << manyDishes(70000, 4, 0.1f) << DayPlanSearchLimits{};
-    {
-        DayPlanQuery query = manyDishes(70000, 4, 0.1f);
-        query.open[0] = true;
-        query.dishes[0] = {{"A", 1.0f, 2.0f}, {"B", 0.5f, 30.0f}};
-        QTest::newRow("70,000 different dinners and two breakfasts")
-            << query << DayPlanSearchLimits{};
-    }
-
-    // Amounts at the ends of single precision: sums that overflow it, and
-    // amounts too small for its full precision.
-    const auto extremes = [](std::initializer_list<float> amounts, double over) {
-        DayPlanQuery query;
-        query.carbOver = -over;
-        query.protOver = -4.0 * over;
-        const std::vector<float> pool(amounts);
-        for (int m = 0; m < 3; ++m) {
-            query.open[size_t(m) * 2] = true;
-            for (int k = 0; k < 30; ++k)
-                query.dishes[size_t(m) * 2].append(
-                    {QString(), pool[size_t(k * 7 + m) % pool.size()] * float(1 + k % 3),
-                     pool[size_t(k * 3 + m * 5) % pool.size()]});
-        }
-        return query;
-    };
-    QTest::newRow("amounts near the single-precision limit")
-        << extremes({2e38f, 3e38f, 1.5f, 0.0f, 1e38f}, 1e38) << DayPlanSearchLimits{};
-    QTest::newRow("amounts near the limit, small grid")
-        << extremes({2e38f, 3.4e38f, 1.5f, 1e38f}, 0.0) << DayPlanSearchLimits{64, 3, 16};
-    QTest::newRow("amounts near the smallest single")
-        << extremes({1e-45f, 3e-45f, 1e-40f, 0.0f, 7e-44f}, 1e-44) << DayPlanSearchLimits{};
-    QTest::newRow("amounts near the smallest, small grid")
-        << extremes({1e-45f, 3e-45f, 1e-40f, 7e-44f}, 1e-44) << DayPlanSearchLimits{64, 3, 16};
-
-    // Lists that kept the search going: targets no plan meets, one far-out
-    // dinner stretching the grid, a far-out target, carbohydrate equal to
-    // protein (every plan between the targets ties).
-    QRandomGenerator hard(1216);
-    const std::array<DayPlanSearchLimits, 3> paths{
-        DayPlanSearchLimits{},
-        DayPlanSearchLimits{64, std::numeric_limits<uint64_t>::max(), 1 << 20},
-        DayPlanSearchLimits{64, 3, 16},
-    };
-    for (size_t path = 0; path < paths.size(); ++path) {
-        DayPlanQuery query = randomQuery(hard, true, false);
-        query.carbOver = 0.0;
-        query.protOver = -80.0;
-        QTest::addRow("targets 0 and 80, path %d", int(path)) << query << paths[path];
-        for (const float carb : {9999.0f, 99999.0f}) {
-            query = randomQuery(hard, true, false);
-            query.dishes[4][1].Carb = carb;
-            QTest::addRow("one dinner of %g g, path %d", double(carb), int(path))
-                << query << paths[path];
-        }
-        query = randomQuery(hard, true, false);
-        query.carbOver = -1000000.0;
-        QTest::addRow("target of 1,000,000, path %d", int(path)) << query << paths[path];
-        query = randomQuery(hard, true, false);
-        for (QList<FoodItem> &dishes : query.dishes) {
-            for (FoodItem &dish : dishes)
-                dish.Prot = dish.Carb;
-        }
-        QTest::addRow("carbohydrate equal to protein, path %d", int(path)) << query << paths[path];
-    }
-    // A grid large enough to see that far-out dishes stretch it: the sums
-    // near the target get a grid of their own, the far-out ones its edges.
-    for (const bool few : {false, true}) {
-        DayPlanQuery query;
-        query.carbOver = -20.0;
-        query.protOver = -80.0;
-        query.open[0] = query.open[4] = true;
-        query.dishes[0] = randomDishes(hard, 40, few);
-        query.dishes[4] = randomDishes(hard, 6000, few);
-        query.dishes[4][2500].Carb = 9999.0f;
-        query.dishes[4][4000].Prot = -99999.0f;
-        query.dishes[0][7].Carb = 99999.0f;
-        QTest::addRow("far-out dishes in a large grid%s", few ? ", many equal amounts" : "")
-            << query << DayPlanSearchLimits{};
     }
 }
 
-void TestDayPlan::matchesTrialOfEveryPlan()
+void TestDayPlan::longNamesAreCut_data()
 {
-    QFETCH(DayPlanQuery, query);
-    QFETCH(DayPlanSearchLimits, limits);
-    QCOMPARE(describe(rankDayPlans(query, limits)), describe(rankDayPlansByTrial(query)));
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown"); // the dish as the text shows it
+
+    const QString fits = QStringLiteral("Thirty columns exactly, right.");
+    QTest::newRow("fits") << fits << fits;
+    QTest::newRow("letters") << "Slow-cooked pulled pork shoulder with coleslaw and pickles"
+                             << QString::fromUtf8("Slow-cooked pulled pork shoul…");
+    QTest::newRow("wide characters, one column left over")
+        << QString::fromUtf8("焼き魚定食と味噌汁と漬物とご飯と緑茶のセット")
+        << QString::fromUtf8("焼き魚定食と味噌汁と漬物とご…");
+    QTest::newRow("letters with combining accents")
+        << QString::fromUtf16(u"e\u0301").repeated(40)
+        << QString::fromUtf16(u"e\u0301").repeated(29) + QString::fromUtf8("…");
+    QTest::newRow("characters beyond the first plane")
+        << QString::fromUtf8("🥑").repeated(20)
+        << QString::fromUtf8("🥑").repeated(14) + QString::fromUtf8("…");
 }
 
-void TestDayPlan::leavingMealsEmpty_data()
+void TestDayPlan::longNamesAreCut()
 {
-    QTest::addColumn<int>("meal");
-    QTest::addColumn<bool>("mayLeaveEmpty");
-    QTest::addColumn<int>("bestPosition");
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QVERIFY(textColumns(shown) <= DayTextNameColumns);
+    DayPlan day = fullDay();
+    day.meals[1].dish = name;
 
-    // Every dish of the meal overshoots, so no dish is best where allowed.
-    QTest::newRow("breakfast, allowed") << 0 << true << 1;
-    QTest::newRow("snack 1, allowed") << 1 << true << 0;
-    QTest::newRow("snack 1, not allowed") << 1 << false << 1;
-    QTest::newRow("lunch, allowed") << 2 << true << 1;
-    QTest::newRow("snack 2, allowed") << 3 << true << 0;
-    QTest::newRow("dinner, allowed") << 4 << true << 1;
-    QTest::newRow("side dish, allowed") << 5 << true << 0;
-    QTest::newRow("side dish, not allowed") << 5 << false << 1;
+    const QStringList lines = dayPlanText(day).split(u'\n');
+    // The dish column is as wide as the longest name as it is shown.
+    const QString &heading = lines[4];
+    QCOMPARE(heading, QStringLiteral("Meal        Dish") + QString(textColumns(shown) - 4, u' ') +
+                          QStringLiteral("  Carbs  Protein"));
+    const QString &snack = lines[6];
+    QVERIFY2(snack.startsWith(QStringLiteral("Snack 1     ") + shown), qPrintable(snack));
+    // The figures keep their place below their headings.
+    QCOMPARE(textColumns(snack), textColumns(heading) - 2); // "7" and no ".5"
+    QVERIFY2(snack.endsWith(QStringLiteral("0.5      7")), qPrintable(snack));
+    // The HTML's cells wrap a long name; it stays whole there.
+    QString error;
+    QCOMPARE(htmlCells(dayPlanHtml(day), &error).value(2).value(1), name);
 }
 
-void TestDayPlan::leavingMealsEmpty()
+void TestDayPlan::columnsOfText_data()
 {
-    QFETCH(int, meal);
-    QFETCH(bool, mayLeaveEmpty);
-    QFETCH(int, bestPosition);
-
-    DayPlanQuery query;
-    query.mayLeaveEmpty = mayLeaveEmpty;
-    query.dishes[size_t(meal)] = {{"Big", 9.0f, 30.0f}, {"Bigger", 12.0f, 40.0f}};
-    query.open[size_t(meal)] = true;
-    const QList<RankedPlan> plans = rankDayPlans(query);
-    QCOMPARE(plans.size(), bestPosition == 0 ? 3 : 2);
-    QCOMPARE(plans.first().positions[size_t(meal)], bestPosition);
-    QCOMPARE(plans.first().score, bestPosition == 0 ? 0.0f : 39.0f);
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("letters") << "Tofu" << 4;
+    QTest::newRow("accent composed") << QString::fromUtf8("é") << 1;
+    QTest::newRow("accent combining") << QString::fromUtf16(u"e\u0301\u0327") << 1;
+    QTest::newRow("Chinese") << QString::fromUtf8("寿司") << 4;
+    QTest::newRow("Hangul syllables") << QString::fromUtf8("김치") << 4;
+    QTest::newRow("Hangul jamo") << QString::fromUtf16(u"\u1100\u1161\u11A8") << 2;
+    QTest::newRow("fullwidth Latin") << QString::fromUtf8("ＡＢ") << 4;
+    QTest::newRow("halfwidth katakana") << QString::fromUtf8("ｶﾀｶﾅ") << 4;
+    QTest::newRow("ideographic space and comma") << QString::fromUtf16(u"\u3000\u3001") << 4;
+    QTest::newRow("emoji") << QString::fromUtf8("🥑") << 2;
+    QTest::newRow("invisible") << QString::fromUtf16(u"\u200B\uFEFF\u00AD") << 0;
+    QTest::newRow("ellipsis, dashes, Greek") << QString::fromUtf8("…–—Ω") << 4;
+    QTest::newRow("CJK extension B") << QString::fromUtf16(u"\U00020000") << 2;
 }
 
-void TestDayPlan::equalScoresComeInPlanOrder_data()
+void TestDayPlan::columnsOfText()
 {
-    QTest::addColumn<bool>("mayLeaveEmpty");
-    QTest::addColumn<QStringList>("firstPlans");
-    QTest::addColumn<QString>("fiftiethPlan");
-
-    QTest::newRow("every meal filled")
-        << false << QStringList{"1 1 1 1 1 1", "1 1 1 1 1 2", "1 1 1 1 1 3", "1 1 1 1 1 4"}
-        << "1 1 1 1 1 50";
-    QTest::newRow("snacks and side dish may stay empty")
-        << true << QStringList{"1 0 1 0 1 0", "1 0 1 0 1 1", "1 0 1 0 1 2", "1 0 1 0 1 3"}
-        << "1 0 1 0 1 49";
+    QFETCH(QString, text);
+    QTEST(textColumns(text), "columns");
 }
 
-void TestDayPlan::equalScoresComeInPlanOrder()
+void TestDayPlan::fileName_data()
 {
-    QFETCH(bool, mayLeaveEmpty);
-    QFETCH(QStringList, firstPlans);
-    QFETCH(QString, fiftiethPlan);
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "Penwarden Vegetarian"
+                           << "Penwarden Vegetarian 2026-03-07.pdf";
+    QTest::newRow("accents kept") << "Crème brûlée"
+                                  << "Crème brûlée 2026-03-07.pdf";
+    QTest::newRow("separators replaced") << "a/b\\c:d"
+                                         << "a-b-c-d 2026-03-07.pdf";
+    // A file dialog takes a quoted part for a name of its own.
+    QTest::newRow("double quotes become single") << "Fish & Chips <Low> \"Carb\""
+                                                 << "Fish & Chips -Low- 'Carb' 2026-03-07.pdf";
+    QTest::newRow("what a memory stick refuses") << "a|b?c*"
+                                                 << "a-b-c- 2026-03-07.pdf";
+    QTest::newRow("invisible characters")
+        << QString::fromUtf16(u"Diet\u200B\uFEFF\u00AD\t1") << "Diet----1 2026-03-07.pdf";
+    QTest::newRow("dots kept") << "Plan 13.12."
+                               << "Plan 13.12. 2026-03-07.pdf";
+}
 
-    // Sixty dishes of nothing in every meal: 4.7e10 plans, all scoring alike.
-    DayPlanQuery query;
-    query.mayLeaveEmpty = mayLeaveEmpty;
-    query.carbOver = -20.0;
-    query.protOver = -80.0;
+void TestDayPlan::fileName()
+{
+    QFETCH(QString, list);
+    QFETCH(QString, expected);
+    DayPlan day = fullDay();
+    day.listName = list;
+    QCOMPARE(dayPlanFileName(day), expected);
+}
+
+void TestDayPlan::pdfSuffix_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("no suffix") << "/home/me/Plan"
+                               << "/home/me/Plan.pdf";
+    QTest::newRow("a date with dots") << "Plan 13.12.2026"
+                                      << "Plan 13.12.2026.pdf";
+    QTest::newRow("another suffix") << "notes.txt"
+                                    << "notes.txt.pdf";
+    QTest::newRow("pdf inside the name") << "a.pdf.txt"
+                                         << "a.pdf.txt.pdf";
+    QTest::newRow("pdf in the folder only") << "/home/me/old.pdf/day"
+                                            << "/home/me/old.pdf/day.pdf";
+    QTest::newRow("already pdf") << "/home/me/day.pdf"
+                                 << "/home/me/day.pdf";
+    QTest::newRow("capitals") << "DAY.PDF"
+                              << "DAY.PDF";
+    QTest::newRow("mixed case") << "day.Pdf"
+                                << "day.Pdf";
+    QTest::newRow("cancelled stays empty") << ""
+                                           << "";
+}
+
+void TestDayPlan::pdfSuffix()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, expected);
+    QCOMPARE(withPdfSuffix(path), expected);
+}
+
+void TestDayPlan::lastDayRoundTrip_data()
+{
+    QTest::addColumn<QString>("listFile");
+    QTest::addColumn<QStringList>("dishes");
+    QTest::addColumn<bool>("amounts"); // kept with each dish, or a file from before
+    QTest::newRow("full day") << "Diet.dat" << QStringList{"Omelette", "Nuts",  "Salad",
+                                                           "Cheese",   "Steak", "Beans"}
+                              << false;
+    QTest::newRow("meals without a dish")
+        << "Diet.dat" << QStringList{"", "", "Salad", "", "", ""} << false;
+    QTest::newRow("TAB, line breaks and backslashes in names")
+        << "Odd\\list.dat" << QStringList{"a\tb",        "line\nbreak",   "cr\rhere",
+                                          "back\\slash", "\\t literally", "trailing\\"}
+        << false;
+    QTest::newRow("accents, markup and a header's name")
+        << "Crème.dat" << QStringList{"Pâté & <toast>", "Snack1", "end", "Supper", "", "Ω"}
+        << false;
+    QTest::newRow("amounts") << "Diet.dat" << QStringList{"Omelette", "", "Salad", "", "", "Beans"}
+                             << true;
+    QTest::newRow("amounts after a TAB in a name")
+        << "Diet.dat" << QStringList{"a\tb", "", "1\t2", "", "x\\", ""} << true;
+}
+
+void TestDayPlan::lastDayRoundTrip()
+{
+    QFETCH(QString, listFile);
+    QFETCH(QStringList, dishes);
+    QFETCH(bool, amounts);
+    LastDay day;
+    day.listFile = listFile;
     for (int m = 0; m < MealCount; ++m) {
-        query.dishes[size_t(m)] = QList<FoodItem>(60, FoodItem{});
-        query.open[size_t(m)] = true;
+        day.dishes[size_t(m)] = dishes[m];
+        // Amounts as the lists write them, a different pair for each meal.
+        if (amounts && !dishes[m].isEmpty())
+            day.amounts[size_t(m)] = DishAmounts{QString::number(m) + QStringLiteral(".5"),
+                                                 m % 2 ? QStringLiteral("1e+08") : "-3"};
     }
-    const QList<RankedPlan> plans = rankDayPlans(query);
-    QCOMPARE(plans.size(), 50);
-    const auto positionsOf = [](const RankedPlan &plan) {
-        QStringList positions;
-        for (int k : plan.positions)
-            positions.append(QString::number(k));
-        return positions.join(u' ');
-    };
-    QStringList first;
-    for (int i = 0; i < firstPlans.size(); ++i)
-        first.append(positionsOf(plans[i]));
-    QCOMPARE(first, firstPlans);
-    QCOMPARE(positionsOf(plans.last()), fiftiethPlan);
-    for (const RankedPlan &plan : plans)
-        QCOMPARE(plan.score, 100.0f);
-}
 
-void TestDayPlan::nothingToPlan_data()
-{
-    QTest::addColumn<bool>("anyOpen");
-    QTest::addColumn<int>("count");
-
-    QTest::newRow("no meal open") << false << 50;
-    QTest::newRow("no plan asked for") << true << 0;
-}
-
-void TestDayPlan::nothingToPlan()
-{
-    QFETCH(bool, anyOpen);
-    QFETCH(int, count);
-
-    DayPlanQuery query;
-    query.count = count;
+    QByteArray bytes = lastDayBytes(day);
+    // Every meal keeps its own line whatever its dish is called.
+    QCOMPARE(bytes.count('\n'), 2 + MealCount);
+    QVERIFY(!bytes.contains('\r'));
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    const std::optional<LastDay> read = readLastDay(buffer);
+    QVERIFY(read);
+    QCOMPARE(read->listFile, listFile);
     for (int m = 0; m < MealCount; ++m) {
-        query.dishes[size_t(m)] = {{"Dish", 1.0f, 2.0f}};
-        query.open[size_t(m)] = anyOpen;
+        QCOMPARE(read->dishes[size_t(m)], dishes[m]);
+        QCOMPARE(read->amounts[size_t(m)], day.amounts[size_t(m)]);
     }
-    QVERIFY(rankDayPlans(query).isEmpty());
 }
 
-void TestDayPlan::openMealWithoutDishesStaysEmpty()
+void TestDayPlan::refusesDamagedLastDay_data()
 {
-    DayPlanQuery query;
-    query.carbOver = -3.0;
-    query.protOver = -10.0;
-    query.open.fill(true);
-    query.dishes[2] = {{"Salad", 3.0f, 4.0f}, {"Steak", 0.0f, 10.0f}};
-    const QList<RankedPlan> plans = rankDayPlans(query);
-    QCOMPARE(plans.size(), 2);
-    QCOMPARE(plans[0].positions, (std::array{0, 0, 2, 0, 0, 0}));
-    QCOMPARE(plans[0].score, 3.0f);
-    QCOMPARE(plans[1].positions, (std::array{0, 0, 1, 0, 0, 0}));
-    QCOMPARE(plans[1].score, 6.0f);
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray meals =
+        "Breakfast\tEggs\nSnack1\t\nLunch\t\nSnack2\t\nSupper\t\nSide dish\t\n";
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("a dish list") << QByteArray("Breakfast\nEggs\t1\t2\nSnack1\nend\nDiet.dat\n");
+    QTest::newRow("preferences") << QByteArray("20,80\n20,50\nDiet.dat\n");
+    QTest::newRow("cut short") << "Plendrix last day\nDiet.dat\n" + meals.left(30);
+    QTest::newRow("meals out of order")
+        << QByteArray("Plendrix last day\nDiet.dat\nSnack1\t\nBreakfast\tEggs\nLunch\t\n"
+                      "Snack2\t\nSupper\t\nSide dish\t\n");
+    QTest::newRow("unknown escape")
+        << "Plendrix last day\nDiet.dat\n" + QByteArray(meals).replace("Eggs", "E\\qgs");
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01Plendrix last day\n", 22);
+    QTest::newRow("an amount that is no number")
+        << "Plendrix last day\nDiet.dat\n" + QByteArray(meals).replace("Eggs", "Eggs\t1\tlots");
+    QTest::newRow("one amount only")
+        << "Plendrix last day\nDiet.dat\n" + QByteArray(meals).replace("Eggs", "Eggs\t1");
+    QTest::newRow("three amounts")
+        << "Plendrix last day\nDiet.dat\n" + QByteArray(meals).replace("Eggs", "Eggs\t1\t2\t3");
+    QTest::newRow("amounts without a dish")
+        << "Plendrix last day\nDiet.dat\n" + QByteArray(meals).replace("Eggs", "\t1\t2");
 }
 
-namespace {
-
-// Six meals of `dishes` dishes with amounts to three decimals: with targets
-// off the thousandths no plan meets them, and the search runs long.
-DayPlanQuery longHardQuery(int dishes)
+void TestDayPlan::refusesDamagedLastDay()
 {
-    QRandomGenerator random(1217);
-    DayPlanQuery query;
-    query.carbOver = -20.0005;
-    query.protOver = -80.0;
-    query.open.fill(true);
-    for (QList<FoodItem> &meal : query.dishes) {
-        for (int k = 0; k < dishes; ++k)
-            meal.append({QString(), float(random.bounded(12000)) / 1000.0f,
-                         float(random.bounded(40000)) / 1000.0f});
-    }
-    return query;
-}
-
-} // namespace
-
-void TestDayPlan::budgetGivesBestFoundSoFar_data()
-{
-    QTest::addColumn<DayPlanQuery>("query");
-    QTest::addColumn<DayPlanSearchLimits>("limits");
-    QTest::addColumn<bool>("exact");
-
-    DayPlanSearchLimits tiny;
-    tiny.workBudget = 2000;
-    QTest::newRow("six meals of 300, tiny budget") << longHardQuery(300) << tiny << false;
-    // More first halves than 64 bits count: 30,000 dishes in each of six meals.
-    QTest::newRow("six meals of 30,000, tiny budget") << longHardQuery(30000) << tiny << false;
-    DayPlanSearchLimits tinyStripes{64, 3, 16, tiny.workBudget};
-    QRandomGenerator random(1218);
-    QTest::newRow("six meals of 30, striped, tiny budget")
-        << longHardQuery(30) << tinyStripes << false;
-    QTest::newRow("six meals of 8, default budget")
-        << randomQuery(random, true, false) << DayPlanSearchLimits{} << true;
-}
-
-void TestDayPlan::budgetGivesBestFoundSoFar()
-{
-    QFETCH(DayPlanQuery, query);
-    QFETCH(DayPlanSearchLimits, limits);
-    QFETCH(bool, exact);
-
-    RankingControl control;
-    const QList<RankedPlan> plans = rankDayPlans(query, limits, &control);
-    QCOMPARE(control.exact.load(), exact);
-    QCOMPARE(control.percent.load(), 100);
-    // Sound plans all the same: as many as asked for, best first, each
-    // scored as its dishes score, none twice.
-    QCOMPARE(plans.size(), qsizetype(query.count));
-    for (qsizetype i = 0; i < plans.size(); ++i) {
-        QCOMPARE(describe({scoreDayPlan(query, plans[i].positions)}), describe({plans[i]}));
-        for (int m = 0; m < MealCount; ++m) {
-            const int k = plans[i].positions[size_t(m)];
-            QVERIFY(k >= (query.mayLeaveEmpty && mayStayEmpty(m) ? 0 : 1));
-            QVERIFY(k <= query.dishes[size_t(m)].size());
-        }
-        if (i > 0) {
-            QVERIFY(plans[i - 1].score <= plans[i].score);
-            QVERIFY(plans[i - 1].score < plans[i].score ||
-                    plans[i - 1].positions < plans[i].positions);
-        }
-    }
-    if (exact)
-        QCOMPARE(describe(plans), describe(rankDayPlansByTrial(query)));
-}
-
-void TestDayPlan::cancelledRankingGivesNoPlans_data()
-{
-    QTest::addColumn<bool>("beforeStart");
-
-    QTest::newRow("cancelled before it starts") << true;
-    QTest::newRow("cancelled while it runs") << false;
-}
-
-void TestDayPlan::cancelledRankingGivesNoPlans()
-{
-    QFETCH(bool, beforeStart);
-
-    // Without a budget this ranking runs for minutes; cancelled, it must
-    // come back long before the generous wait below ends.
-    const DayPlanQuery query = longHardQuery(1000);
-    DayPlanSearchLimits unbounded;
-    unbounded.workBudget = std::numeric_limits<uint64_t>::max();
-    RankingControl control;
-    control.cancelled = beforeStart;
-    std::atomic<bool> returned{false};
-    QList<RankedPlan> plans{RankedPlan{}};
-    std::thread ranking([&] {
-        plans = rankDayPlans(query, unbounded, &control);
-        returned = true;
-    });
-    // Progress only goes forward while the ranking runs.
-    int seen = 0;
-    if (!beforeStart) {
-        QTRY_VERIFY_WITH_TIMEOUT(control.percent.load() >= 0 && !returned, 60000);
-        QTest::qWait(100);
-        seen = control.percent.load();
-        QVERIFY(seen >= 0 && seen < 100);
-        control.cancelled = true;
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(returned.load(), 60000);
-    ranking.join();
-    QVERIFY(plans.isEmpty());
-    QVERIFY(control.percent.load() >= seen);
-}
-
-void TestDayPlan::amountsThatAreNotNumbers()
-{
-    // The readers never give such amounts; the ranking still ends, and the
-    // plans it can score come first.
-    const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
-    DayPlanQuery query;
-    query.carbOver = -20.0;
-    query.protOver = -80.0;
-    query.count = 400;
-    for (int m = 0; m < MealCount; ++m) {
-        query.open[size_t(m)] = true;
-        for (int k = 0; k < 6; ++k)
-            query.dishes[size_t(m)].append(
-                {QString(), k == 1 ? nan : float(k), k == 2 && m == 3 ? inf : 3.0f * float(k)});
-    }
-    RankingControl control;
-    const QList<RankedPlan> plans = rankDayPlans(query, DayPlanSearchLimits{}, &control);
-    QCOMPARE(plans.size(), 400);
-    QVERIFY(control.exact);
-    QVERIFY(std::isfinite(plans.first().score));
-    for (qsizetype i = 1; i < plans.size(); ++i)
-        QVERIFY(std::isnan(plans[i].score) || plans[i - 1].score <= plans[i].score);
+    QFETCH(QByteArray, file);
+    QBuffer buffer(&file);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    QVERIFY(!readLastDay(buffer));
 }
 
 QTEST_GUILESS_MAIN(TestDayPlan)

@@ -1,6 +1,6 @@
 #include "planner/frmMain.h"
 
-#include "planner/frmPlanDay.h"
+#include "planner/frmRestOfDay.h"
 
 #include <QAction>
 #include <QApplication>
@@ -183,7 +183,7 @@ void frmMain::createMenus()
 
     QAction *planDay = addItem(dishesMenu, "DishesPlantherestoftheday",
                                QStringLiteral("&Plan the rest of the day..."), "Ctrl+Shift+D");
-    connect(planDay, &QAction::triggered, this, [this] { frmPlanDay::instance(this); });
+    connect(planDay, &QAction::triggered, this, [this] { frmRestOfDay::instance(this); });
 
     for (QMenu *menu : {fileMenu, editMenu, dishesMenu})
         connect(menu, &QMenu::aboutToShow, this, &frmMain::Event_EnableMenuItems);

@@ -2,10 +2,10 @@
 // shrunken limits, give exactly the plans of trying every combination. Large
 // lists, with a small work budget so that each input runs quickly, never
 // crash and give plans that are sound: best first, each scored as
-// scoreDayPlan scores it, none twice. A cancelled ranking gives no plans.
-#include "../DayPlanBruteForce.h"
+// scorePlan scores it, none twice. A cancelled ranking gives no plans.
+#include "../PlanBruteForce.h"
 #include "FuzzSupport.h"
-#include "model/DayPlanRanking.h"
+#include "model/PlanRanking.h"
 
 #include <algorithm>
 #include <bit>
@@ -75,7 +75,7 @@ struct Generator
     }
 };
 
-void requireSound(const DayPlanQuery &query, const QList<RankedPlan> &plans)
+void requireSound(const PlanQuery &query, const QList<RankedPlan> &plans)
 {
     require(plans.size() <= qsizetype(query.count), "no more plans than asked for");
     std::set<std::array<int, MealCount>> seen;
@@ -92,7 +92,7 @@ void requireSound(const DayPlanQuery &query, const QList<RankedPlan> &plans)
                         (query.mayLeaveEmpty && mayStayEmpty(m)),
                     "a meal stays empty only where it may");
         }
-        const RankedPlan again = scoreDayPlan(query, plan.positions);
+        const RankedPlan again = scorePlan(query, plan.positions);
         require(std::bit_cast<uint32_t>(again.score) == std::bit_cast<uint32_t>(plan.score),
                 "a plan's score is its own");
         require(seen.insert(plan.positions).second, "no plan twice");
@@ -107,7 +107,7 @@ void requireSound(const DayPlanQuery &query, const QList<RankedPlan> &plans)
 
 void smallLists(Bytes &in, uint8_t mode)
 {
-    DayPlanQuery query;
+    PlanQuery query;
     const int style = in.byte() % 3;
     query.mayLeaveEmpty = (mode & 2) != 0;
     query.count = std::array{1, 3, 7, 50, 400}[in.byte() % 5];
@@ -136,14 +136,14 @@ void smallLists(Bytes &in, uint8_t mode)
     // The limits the unit tests use to take short lists down the paths of
     // long ones.
     const uint64_t none = std::numeric_limits<uint64_t>::max();
-    const std::array<DayPlanSearchLimits, 4> limits{
-        DayPlanSearchLimits{},
-        DayPlanSearchLimits{64, none, 1 << 20},
-        DayPlanSearchLimits{64, 3, 1 << 20},
-        DayPlanSearchLimits{64, 3, 16},
+    const std::array<PlanSearchLimits, 4> limits{
+        PlanSearchLimits{},
+        PlanSearchLimits{64, none, 1 << 20},
+        PlanSearchLimits{64, 3, 1 << 20},
+        PlanSearchLimits{64, 3, 16},
     };
-    const QList<RankedPlan> ranked = rankDayPlans(query, limits[in.byte() % 4]);
-    const QList<RankedPlan> tried = rankDayPlansByTrial(query);
+    const QList<RankedPlan> ranked = rankPlans(query, limits[in.byte() % 4]);
+    const QList<RankedPlan> tried = rankPlansByTrial(query);
     require(ranked.size() == tried.size(), "as many plans as trying every combination");
     for (qsizetype i = 0; i < ranked.size(); ++i) {
         require(ranked[i].positions == tried[i].positions,
@@ -155,7 +155,7 @@ void smallLists(Bytes &in, uint8_t mode)
 
 void largeLists(Bytes &in, uint8_t mode)
 {
-    DayPlanQuery query;
+    PlanQuery query;
     const int style = in.byte() % 3;
     query.mayLeaveEmpty = (mode & 2) != 0;
     query.count = std::array{1, 50, 400, 5000}[in.byte() % 4];
@@ -180,11 +180,11 @@ void largeLists(Bytes &in, uint8_t mode)
                 {QString(), std::isfinite(carb) ? carb : 0.0f, std::isfinite(prot) ? prot : 0.0f});
         }
     }
-    DayPlanSearchLimits limits;
+    PlanSearchLimits limits;
     limits.workBudget = uint64_t(1) << (14 + in.byte() % 6);
     RankingControl control;
     control.cancelled = (mode & 4) != 0;
-    const QList<RankedPlan> plans = rankDayPlans(query, limits, &control);
+    const QList<RankedPlan> plans = rankPlans(query, limits, &control);
     require(control.percent == 100, "a ranking that returned is done");
     if (control.cancelled) {
         require(plans.isEmpty(), "a cancelled ranking gives no plans");

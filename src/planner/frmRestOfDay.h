@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/DayPlanRanking.h"
+#include "model/PlanRanking.h"
 
 #include <QFutureWatcher>
 #include <QSize>
@@ -24,19 +24,19 @@ class frmMain;
 // The rows always answer the planner as it is: a change of the day, a target,
 // the list or its dishes starts a new ranking, and the one still running for
 // the old state is stopped.
-class frmPlanDay : public QWidget
+class frmRestOfDay : public QWidget
 {
     Q_OBJECT
 public:
     // The shared instance, created (for `planner`) when there is none, shown
     // and brought to the front.
-    static frmPlanDay *instance(frmMain *planner);
-    static frmPlanDay *existing();
-    ~frmPlanDay() override;
+    static frmRestOfDay *instance(frmMain *planner);
+    static frmRestOfDay *existing();
+    ~frmRestOfDay() override;
 
-    // What ranks the plans, on a worker thread: rankDayPlans unless a test
+    // What ranks the plans, on a worker thread: rankPlans unless a test
     // puts a stand-in here (an empty function restores it).
-    using Ranker = std::function<QList<RankedPlan>(const DayPlanQuery &, RankingControl *)>;
+    using Ranker = std::function<QList<RankedPlan>(const PlanQuery &, RankingControl *)>;
     static void setRanker(Ranker ranker);
 
     // The window's size as last left, kept in the data folder; DefaultSize
@@ -70,7 +70,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    explicit frmPlanDay(frmMain *planner);
+    explicit frmRestOfDay(frmMain *planner);
     void createControls();
     void followPlanner();
     // The planner changed: the rows are out of date; a new ranking starts as
@@ -89,8 +89,8 @@ private:
     QTimer m_replan;
     QTimer m_progress;
     // The request the running ranking answers, and the one the rows answer.
-    DayPlanQuery m_query;
-    DayPlanQuery m_shownQuery;
+    PlanQuery m_query;
+    PlanQuery m_shownQuery;
     // The meal of each dish column of the rows shown.
     QList<int> m_shownMeals;
     // The plan selected before the rows were replaced, to select it again.

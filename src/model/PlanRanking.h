@@ -13,7 +13,7 @@
 // What the rest of the day is planned from. The day as it stands is read the
 // way the supper suggestions read it, so that with only the dinner open both
 // rank the same dishes the same way.
-struct DayPlanQuery
+struct PlanQuery
 {
     double carbOver = 0.0; // the day's over/under as shown
     double protOver = 0.0;
@@ -41,21 +41,21 @@ struct RankedPlan
 // The day's over/under with the open meals holding `positions`:
 // over + the chosen amounts in meal order - what the open meals hold now.
 // Every ranking of plans scores with exactly this arithmetic.
-RankedPlan scoreDayPlan(const DayPlanQuery &query, const std::array<int, MealCount> &positions);
+RankedPlan scorePlan(const PlanQuery &query, const std::array<int, MealCount> &positions);
 
 // The query.count best plans (at most MaxRankedPlans), best first. Equal
 // scores come in plan order: by the position of the first open meal, then of
 // the next, and so on, with "no dish" before dish 1. An open meal without
 // dishes can only stay empty. No open meal gives no plans. A score that is
 // not a number (no list the readers accept gives one) ranks last.
-QList<RankedPlan> rankDayPlans(const DayPlanQuery &query);
+QList<RankedPlan> rankPlans(const PlanQuery &query);
 
 // More plans than anyone reads; the ranking keeps no more than this.
 inline constexpr int MaxRankedPlans = 1 << 20;
 
 // How the ranking trades memory for time. The defaults suit every list; tests
 // shrink them to take small lists down each path of the search.
-struct DayPlanSearchLimits
+struct PlanSearchLimits
 {
     // Sums of the last meals the search keeps at most in its grid when a
     // balanced split of the meals would make it larger: the grid then starts
@@ -78,7 +78,7 @@ struct DayPlanSearchLimits
     uint64_t workBudget = uint64_t(400) << 20;
 };
 
-QList<RankedPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLimits &limits);
+QList<RankedPlan> rankPlans(const PlanQuery &query, const PlanSearchLimits &limits);
 
 // Lets the thread that asked for a ranking stop it, and follow it, while it
 // runs on another thread.
@@ -95,5 +95,5 @@ struct RankingControl
     std::atomic<bool> exact{true};
 };
 
-QList<RankedPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLimits &limits,
+QList<RankedPlan> rankPlans(const PlanQuery &query, const PlanSearchLimits &limits,
                                RankingControl *control);

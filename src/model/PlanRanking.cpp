@@ -1,4 +1,4 @@
-#include "model/DayPlanRanking.h"
+#include "model/PlanRanking.h"
 
 #include <algorithm>
 #include <bit>
@@ -18,7 +18,7 @@
 // rotated axes (carbohydrate + protein, carbohydrate - protein), where
 // |c| + |p| = max(|c + p|, |c - p|) makes the search area a square. Whatever
 // the search finds is scored again with the exact arithmetic of
-// scoreDayPlan, so the search's own rounding can only cost time, never a
+// scorePlan, so the search's own rounding can only cost time, never a
 // plan: it looks a little further than it needs to.
 //
 // The first halves are searched in plan order, after a few from all over the
@@ -164,7 +164,7 @@ class Search
 {
 public:
     // `scale`: the power of two the meals' u and v were multiplied by.
-    Search(const DayPlanQuery &query, const DayPlanSearchLimits &limits,
+    Search(const PlanQuery &query, const PlanSearchLimits &limits,
            const std::vector<OpenMeal> &meals, int count, double scale, RankingControl *control)
         : m_query(query), m_limits(limits), m_meals(meals), m_count(count), m_kept(count),
           m_work(workspace()), m_scale(scale), m_control(control)
@@ -1075,8 +1075,8 @@ private:
     // Units of work between looks at the asker and the budget.
     static constexpr uint64_t PollEvery = 1 << 14;
 
-    const DayPlanQuery &m_query;
-    const DayPlanSearchLimits m_limits;
+    const PlanQuery &m_query;
+    const PlanSearchLimits m_limits;
     const std::vector<OpenMeal> &m_meals;
     const int m_count;
     Kept m_kept;
@@ -1110,7 +1110,7 @@ private:
     int m_fineU = 1, m_fineV = 1;
 };
 
-std::vector<OpenMeal> openMeals(const DayPlanQuery &query)
+std::vector<OpenMeal> openMeals(const PlanQuery &query)
 {
     std::vector<OpenMeal> meals;
     for (int m = 0; m < MealCount; ++m) {
@@ -1167,7 +1167,7 @@ void appendPlansOf(const std::vector<OpenMeal> &meals, const Tuple &choice, size
 
 // The largest sum the search can meet, in either axis; infinite or not a
 // number when an amount or a number of the day is.
-double magnitudeOf(const DayPlanQuery &query, const std::vector<OpenMeal> &meals)
+double magnitudeOf(const PlanQuery &query, const std::vector<OpenMeal> &meals)
 {
     double magnitude = std::abs(query.carbOver) + std::abs(query.protOver) +
                        std::abs(query.openCarb) + std::abs(query.openProt);
@@ -1204,7 +1204,7 @@ bool mayStayEmpty(int meal)
     return meal == 1 || meal == 3 || meal == 5;
 }
 
-RankedPlan scoreDayPlan(const DayPlanQuery &query, const std::array<int, MealCount> &positions)
+RankedPlan scorePlan(const PlanQuery &query, const std::array<int, MealCount> &positions)
 {
     RankedPlan plan;
     plan.positions = positions;
@@ -1224,17 +1224,17 @@ RankedPlan scoreDayPlan(const DayPlanQuery &query, const std::array<int, MealCou
     return plan;
 }
 
-QList<RankedPlan> rankDayPlans(const DayPlanQuery &query)
+QList<RankedPlan> rankPlans(const PlanQuery &query)
 {
-    return rankDayPlans(query, DayPlanSearchLimits{});
+    return rankPlans(query, PlanSearchLimits{});
 }
 
-QList<RankedPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLimits &limits)
+QList<RankedPlan> rankPlans(const PlanQuery &query, const PlanSearchLimits &limits)
 {
-    return rankDayPlans(query, limits, nullptr);
+    return rankPlans(query, limits, nullptr);
 }
 
-QList<RankedPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLimits &limits,
+QList<RankedPlan> rankPlans(const PlanQuery &query, const PlanSearchLimits &limits,
                                RankingControl *control)
 {
     QList<RankedPlan> ranked;
@@ -1289,7 +1289,7 @@ QList<RankedPlan> rankDayPlans(const DayPlanQuery &query, const DayPlanSearchLim
         std::sort(plans.begin(), plans.end());
         plans.resize(std::min(plans.size(), room));
         for (const auto &positions : plans)
-            ranked.append(scoreDayPlan(query, positions));
+            ranked.append(scorePlan(query, positions));
         first = last;
     }
     return finish(ranked);

@@ -1,5 +1,5 @@
 #include "planner/frmMain.h"
-#include "planner/frmPlanDay.h"
+#include "planner/frmRestOfDay.h"
 
 #include "TestSupport.h"
 #include "widgets/myLib.h"
@@ -24,7 +24,7 @@
 
 // The day plan window over a real planner: which meals start open, the
 // recomputation as the ticks change, and a plan put into the day.
-class TestDayPlanWindow : public QObject
+class TestRestOfDay : public QObject
 {
     Q_OBJECT
 private slots:
@@ -58,10 +58,10 @@ private slots:
     void sizeFileReadDefensively();
 
 private:
-    frmPlanDay *openWindow();
-    QStringList allRows(frmPlanDay *window) const;
-    void waitForPlans(frmPlanDay *window);
-    QStringList headings(frmPlanDay *window) const;
+    frmRestOfDay *openWindow();
+    QStringList allRows(frmRestOfDay *window) const;
+    void waitForPlans(frmRestOfDay *window);
+    QStringList headings(frmRestOfDay *window) const;
 
     std::optional<TestHome> m_home;
     frmMain *m_planner = nullptr;
@@ -151,13 +151,13 @@ QString rowText(const QTreeWidgetItem *row)
 }
 } // namespace
 
-void TestDayPlanWindow::initTestCase()
+void TestRestOfDay::initTestCase()
 {
     m_home.emplace();
     myLib::InitMyLib(QStringLiteral("Plendrix"));
 }
 
-void TestDayPlanWindow::init()
+void TestRestOfDay::init()
 {
     m_planner = new frmMain;
     m_planner->show();
@@ -166,20 +166,20 @@ void TestDayPlanWindow::init()
     m_planner->selectRow(m_planner->pm(0), 1); // breakfast: eggs
 }
 
-void TestDayPlanWindow::cleanup()
+void TestRestOfDay::cleanup()
 {
-    if (frmPlanDay *window = frmPlanDay::existing())
+    if (frmRestOfDay *window = frmRestOfDay::existing())
         delete window;
     delete m_planner;
     m_planner = nullptr;
     // A stand-in ranking still running ends once it sees it is unwanted.
     QThreadPool::globalInstance()->waitForDone();
-    frmPlanDay::setRanker({});
+    frmRestOfDay::setRanker({});
     QFile::remove(QDir(myLib::ApplicationDataFolder()).filePath(PlanWindowFileName));
     m_home->messages.clear();
 }
 
-QStringList TestDayPlanWindow::allRows(frmPlanDay *window) const
+QStringList TestRestOfDay::allRows(frmRestOfDay *window) const
 {
     QStringList rows{headings(window).join(u'|')};
     for (int i = 0; i < window->lbPlans->topLevelItemCount(); ++i)
@@ -187,24 +187,24 @@ QStringList TestDayPlanWindow::allRows(frmPlanDay *window) const
     return rows;
 }
 
-frmPlanDay *TestDayPlanWindow::openWindow()
+frmRestOfDay *TestRestOfDay::openWindow()
 {
     auto *command = m_planner->menuBar()->findChild<QAction *>("DishesPlantherestoftheday");
     if (!command)
         return nullptr;
     command->trigger();
-    frmPlanDay *window = frmPlanDay::existing();
+    frmRestOfDay *window = frmRestOfDay::existing();
     if (window)
         waitForPlans(window);
     return window;
 }
 
-void TestDayPlanWindow::waitForPlans(frmPlanDay *window)
+void TestRestOfDay::waitForPlans(frmRestOfDay *window)
 {
     QTRY_VERIFY(!window->planning());
 }
 
-QStringList TestDayPlanWindow::headings(frmPlanDay *window) const
+QStringList TestRestOfDay::headings(frmRestOfDay *window) const
 {
     QStringList texts;
     QTreeWidgetItem *header = window->lbPlans->headerItem();
@@ -213,9 +213,9 @@ QStringList TestDayPlanWindow::headings(frmPlanDay *window) const
     return texts;
 }
 
-void TestDayPlanWindow::controlsAreNamed()
+void TestRestOfDay::controlsAreNamed()
 {
-    frmPlanDay *window = openWindow();
+    frmRestOfDay *window = openWindow();
     QVERIFY(window);
     const QList<QWidget *> controls = window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     QVERIFY(controls.size() >= 11);
@@ -227,9 +227,9 @@ void TestDayPlanWindow::controlsAreNamed()
         QCOMPARE(window->cbOpen[size_t(m)]->objectName(), QStringLiteral("cbOpen_%1").arg(m));
 }
 
-void TestDayPlanWindow::unchosenMealsStartOpen()
+void TestRestOfDay::unchosenMealsStartOpen()
 {
-    frmPlanDay *window = openWindow();
+    frmRestOfDay *window = openWindow();
     QVERIFY(window);
     QList<bool> open;
     for (QCheckBox *box : window->cbOpen)
@@ -241,9 +241,9 @@ void TestDayPlanWindow::unchosenMealsStartOpen()
     QCOMPARE(window->lbPlans->topLevelItemCount(), 50);
 }
 
-void TestDayPlanWindow::onlyDinnerOpenListsSupperSuggestions()
+void TestRestOfDay::onlyDinnerOpenListsSupperSuggestions()
 {
-    frmPlanDay *window = openWindow();
+    frmRestOfDay *window = openWindow();
     QVERIFY(window);
     m_planner->selectRow(m_planner->pm(2), 2); // lunch: steak
     for (int m : {1, 2, 3, 5}) {
@@ -264,13 +264,13 @@ void TestDayPlanWindow::onlyDinnerOpenListsSupperSuggestions()
     QCOMPARE(planned, suggested);
 }
 
-void TestDayPlanWindow::leavingSnacksEmpty()
+void TestRestOfDay::leavingSnacksEmpty()
 {
     // Eggs, salad and curry leave the day at -1.0 and -10.0; the ham alone
     // comes closest, which only leaving the other two meals empty allows.
     m_planner->selectRow(m_planner->pm(2), 1);
     m_planner->selectRow(m_planner->pm(4), 2);
-    frmPlanDay *window = openWindow();
+    frmRestOfDay *window = openWindow();
     QVERIFY(window);
     window->cbOpen[4]->setChecked(false);
     waitForPlans(window);
@@ -285,7 +285,7 @@ void TestDayPlanWindow::leavingSnacksEmpty()
              QStringLiteral("No dish|Ham|No dish|-1.0|-1.0"));
 }
 
-void TestDayPlanWindow::planBecomesTheDay_data()
+void TestRestOfDay::planBecomesTheDay_data()
 {
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("row");
@@ -296,12 +296,12 @@ void TestDayPlanWindow::planBecomesTheDay_data()
     QTest::newRow("Use plan on the second") << "button" << 1;
 }
 
-void TestDayPlanWindow::planBecomesTheDay()
+void TestRestOfDay::planBecomesTheDay()
 {
     QFETCH(QString, how);
     QFETCH(int, row);
 
-    frmPlanDay *window = openWindow();
+    frmRestOfDay *window = openWindow();
     QVERIFY(window);
     window->cbLeaveEmpty->setChecked(true);
     waitForPlans(window);
@@ -336,7 +336,7 @@ void TestDayPlanWindow::planBecomesTheDay()
 
 // --- the day it plans from -------------------------------------------------
 
-void TestDayPlanWindow::plansFromChosenDishesAndTargets_data()
+void TestRestOfDay::plansFromChosenDishesAndTargets_data()
 {
     QTest::addColumn<QString>("before");
     QTest::newRow("first run, nothing chosen") << "nothing";
@@ -346,7 +346,7 @@ void TestDayPlanWindow::plansFromChosenDishesAndTargets_data()
 
 // A row's figures are what the day shows once the row is used, also when
 // nothing filled the fields before.
-void TestDayPlanWindow::plansFromChosenDishesAndTargets()
+void TestRestOfDay::plansFromChosenDishesAndTargets()
 {
     QFETCH(QString, before);
     delete m_planner;
@@ -362,7 +362,7 @@ void TestDayPlanWindow::plansFromChosenDishesAndTargets()
     } else {
         m_planner->selectRow(m_planner->pm(0), 1);
     }
-    frmPlanDay *window = openWindow();
+    frmRestOfDay *window = openWindow();
     QVERIFY(window);
     QTreeWidget *list = window->lbPlans;
     QVERIFY(list->topLevelItemCount() > 0);
@@ -377,7 +377,7 @@ void TestDayPlanWindow::plansFromChosenDishesAndTargets()
 
 // --- following the planner --------------------------------------------------
 
-void TestDayPlanWindow::followsThePlanner_data()
+void TestRestOfDay::followsThePlanner_data()
 {
     QTest::addColumn<QString>("change");
     for (const char *change : {"list switched", "first dinner deleted", "dinner amounts edited",
@@ -387,10 +387,10 @@ void TestDayPlanWindow::followsThePlanner_data()
 
 // After any change the rows are those a window opened on the new state
 // shows, and until then the window says it is planning.
-void TestDayPlanWindow::followsThePlanner()
+void TestRestOfDay::followsThePlanner()
 {
     QFETCH(QString, change);
-    frmPlanDay *window = openWindow();
+    frmRestOfDay *window = openWindow();
     QVERIFY(window);
     const QStringList before = allRows(window);
     // The user is on the fourth plan.
@@ -430,7 +430,7 @@ void TestDayPlanWindow::followsThePlanner()
     QCOMPARE(followed, allRows(window));
 }
 
-void TestDayPlanWindow::rowOfOtherDishesIsNotUsed_data()
+void TestRestOfDay::rowOfOtherDishesIsNotUsed_data()
 {
     QTest::addColumn<QString>("change");
     QTest::addColumn<bool>("used");
@@ -444,11 +444,11 @@ void TestDayPlanWindow::rowOfOtherDishesIsNotUsed_data()
 
 // A row used before the window has caught up with a change: only the dishes
 // it was ranked for may come into the day, or none at all.
-void TestDayPlanWindow::rowOfOtherDishesIsNotUsed()
+void TestRestOfDay::rowOfOtherDishesIsNotUsed()
 {
     QFETCH(QString, change);
     QFETCH(bool, used);
-    frmPlanDay *window = openWindow();
+    frmRestOfDay *window = openWindow();
     QVERIFY(window);
     QTreeWidgetItem *best = window->lbPlans->topLevelItem(0);
     QVERIFY(best);
@@ -482,19 +482,19 @@ void TestDayPlanWindow::rowOfOtherDishesIsNotUsed()
 
 // A ranking that answers a list no longer current comes back after the
 // switch: its plans never show.
-void TestDayPlanWindow::resultOfAnOldRequestIsDropped()
+void TestRestOfDay::resultOfAnOldRequestIsDropped()
 {
     auto release = std::make_shared<std::atomic<bool>>(false);
     auto calls = std::make_shared<std::atomic<int>>(0);
-    frmPlanDay::setRanker([release, calls](const DayPlanQuery &query, RankingControl *) {
+    frmRestOfDay::setRanker([release, calls](const PlanQuery &query, RankingControl *) {
         // The first ranking takes no notice of being stopped.
         if ((*calls)++ == 0) {
             while (!*release)
                 QThread::msleep(2);
         }
-        return rankDayPlans(query);
+        return rankPlans(query);
     });
-    frmPlanDay *window = frmPlanDay::instance(m_planner);
+    frmRestOfDay *window = frmRestOfDay::instance(m_planner);
     QTRY_COMPARE(calls->load(), 1);
     switchTo(m_planner, otherLists());
     QTRY_COMPARE(calls->load(), 2);
@@ -514,7 +514,7 @@ void TestDayPlanWindow::resultOfAnOldRequestIsDropped()
     }
 }
 
-void TestDayPlanWindow::rankingStopsWhenUnwanted_data()
+void TestRestOfDay::rankingStopsWhenUnwanted_data()
 {
     QTest::addColumn<QString>("how");
     QTest::newRow("a newer request") << "newer";
@@ -523,14 +523,14 @@ void TestDayPlanWindow::rankingStopsWhenUnwanted_data()
     QTest::newRow("the program quits") << "quit";
 }
 
-void TestDayPlanWindow::rankingStopsWhenUnwanted()
+void TestRestOfDay::rankingStopsWhenUnwanted()
 {
     QFETCH(QString, how);
     auto calls = std::make_shared<std::atomic<int>>(0);
     auto stopped = std::make_shared<std::atomic<bool>>(false);
-    frmPlanDay::setRanker([calls, stopped](const DayPlanQuery &query, RankingControl *control) {
+    frmRestOfDay::setRanker([calls, stopped](const PlanQuery &query, RankingControl *control) {
         if ((*calls)++ > 0)
-            return rankDayPlans(query);
+            return rankPlans(query);
         // Runs until told to stop, or gives up long after the test has.
         QDeadlineTimer deadline(20000);
         while (!control->cancelled && !deadline.hasExpired())
@@ -538,7 +538,7 @@ void TestDayPlanWindow::rankingStopsWhenUnwanted()
         *stopped = control->cancelled.load();
         return QList<RankedPlan>();
     });
-    frmPlanDay *window = frmPlanDay::instance(m_planner);
+    frmRestOfDay *window = frmRestOfDay::instance(m_planner);
     QTRY_COMPARE(calls->load(), 1);
     QVERIFY(window->planning());
     if (how == u"newer") {
@@ -555,21 +555,21 @@ void TestDayPlanWindow::rankingStopsWhenUnwanted()
         waitForPlans(window);
         QCOMPARE(window->lbPlans->topLevelItemCount(), 50);
     } else {
-        QTRY_VERIFY(!frmPlanDay::existing());
+        QTRY_VERIFY(!frmRestOfDay::existing());
     }
 }
 
-void TestDayPlanWindow::progressAndInexactResult()
+void TestRestOfDay::progressAndInexactResult()
 {
     auto finish = std::make_shared<std::atomic<bool>>(false);
-    frmPlanDay::setRanker([finish](const DayPlanQuery &query, RankingControl *control) {
+    frmRestOfDay::setRanker([finish](const PlanQuery &query, RankingControl *control) {
         control->percent = 42;
         while (!*finish && !control->cancelled)
             QThread::msleep(2);
         control->exact = false;
-        return rankDayPlans(query);
+        return rankPlans(query);
     });
-    frmPlanDay *window = frmPlanDay::instance(m_planner);
+    frmRestOfDay *window = frmRestOfDay::instance(m_planner);
     QTRY_COMPARE(window->StaticText1->text(), QStringLiteral("Planning... 42%"));
     QCOMPARE(window->lbPlans->topLevelItemCount(), 0);
     *finish = true;
@@ -581,7 +581,7 @@ void TestDayPlanWindow::progressAndInexactResult()
              qPrintable(window->StaticText1->text()));
 }
 
-void TestDayPlanWindow::nothingToPlanWith_data()
+void TestRestOfDay::nothingToPlanWith_data()
 {
     QTest::addColumn<QString>("list");
     QTest::addColumn<int>("rows");
@@ -594,7 +594,7 @@ void TestDayPlanWindow::nothingToPlanWith_data()
     QTest::newRow("a single plan") << "one dinner" << 1 << "The only plan there is.";
 }
 
-void TestDayPlanWindow::nothingToPlanWith()
+void TestRestOfDay::nothingToPlanWith()
 {
     QFETCH(QString, list);
     QFETCH(int, rows);
@@ -606,7 +606,7 @@ void TestDayPlanWindow::nothingToPlanWith()
     switchTo(m_planner, lists);
     if (list == u"breakfast only")
         m_planner->selectRow(m_planner->pm(0), 1);
-    frmPlanDay *window = openWindow();
+    frmRestOfDay *window = openWindow();
     QVERIFY(window);
     QCOMPARE(window->lbPlans->topLevelItemCount(), rows);
     QTEST(window->StaticText1->text(), "state");
@@ -614,7 +614,7 @@ void TestDayPlanWindow::nothingToPlanWith()
 
 // --- reading the rows --------------------------------------------------------
 
-void TestDayPlanWindow::figuresAlwaysShow_data()
+void TestRestOfDay::figuresAlwaysShow_data()
 {
     QTest::addColumn<int>("openMeals");
     QTest::addColumn<bool>("smallest");
@@ -624,7 +624,7 @@ void TestDayPlanWindow::figuresAlwaysShow_data()
     QTest::newRow("six meals, smallest size") << 6 << true;
 }
 
-void TestDayPlanWindow::figuresAlwaysShow()
+void TestRestOfDay::figuresAlwaysShow()
 {
     QFETCH(int, openMeals);
     QFETCH(bool, smallest);
@@ -634,11 +634,11 @@ void TestDayPlanWindow::figuresAlwaysShow()
     switchTo(m_planner, lists);
     if (openMeals == 5)
         m_planner->selectRow(m_planner->pm(0), 1);
-    frmPlanDay *window = openWindow();
+    frmRestOfDay *window = openWindow();
     QVERIFY(window);
     if (smallest)
         window->resize(window->minimumSize());
-    QTRY_COMPARE(window->size(), smallest ? window->minimumSize() : frmPlanDay::DefaultSize);
+    QTRY_COMPARE(window->size(), smallest ? window->minimumSize() : frmRestOfDay::DefaultSize);
     QTreeWidget *list = window->lbPlans;
     QCOMPARE(list->columnCount(), openMeals + 2);
     QTRY_VERIFY(list->viewport()->width() > 0);
@@ -658,20 +658,20 @@ void TestDayPlanWindow::figuresAlwaysShow()
         QVERIFY(list->columnWidth(column) >= 60);
 }
 
-void TestDayPlanWindow::sizeIsRemembered()
+void TestRestOfDay::sizeIsRemembered()
 {
-    frmPlanDay *window = openWindow();
+    frmRestOfDay *window = openWindow();
     QVERIFY(window);
-    QCOMPARE(window->size(), frmPlanDay::DefaultSize);
-    QVERIFY(window->minimumWidth() <= frmPlanDay::DefaultSize.width());
-    QVERIFY(window->minimumHeight() <= frmPlanDay::DefaultSize.height());
+    QCOMPARE(window->size(), frmRestOfDay::DefaultSize);
+    QVERIFY(window->minimumWidth() <= frmRestOfDay::DefaultSize.width());
+    QVERIFY(window->minimumHeight() <= frmRestOfDay::DefaultSize.height());
     QVERIFY(window->maximumWidth() > 2000 && window->maximumHeight() > 2000);
     QVERIFY(window->windowFlags() & Qt::WindowMaximizeButtonHint ||
             !(window->windowFlags() & Qt::CustomizeWindowHint));
     window->resize(700, 480);
     QTRY_COMPARE(window->size(), QSize(700, 480));
     window->close();
-    QTRY_VERIFY(!frmPlanDay::existing());
+    QTRY_VERIFY(!frmRestOfDay::existing());
 
     QFile file(QDir(myLib::ApplicationDataFolder()).filePath(PlanWindowFileName));
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -683,7 +683,7 @@ void TestDayPlanWindow::sizeIsRemembered()
     QVERIFY(m_home->messages.isEmpty());
 }
 
-void TestDayPlanWindow::sizeFileReadDefensively_data()
+void TestRestOfDay::sizeFileReadDefensively_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("expected");
@@ -704,7 +704,7 @@ void TestDayPlanWindow::sizeFileReadDefensively_data()
     QTest::newRow("a folder in its place") << QByteArray("<folder>") << "default";
 }
 
-void TestDayPlanWindow::sizeFileReadDefensively()
+void TestRestOfDay::sizeFileReadDefensively()
 {
     QFETCH(QByteArray, content);
     QFETCH(QString, expected);
@@ -717,9 +717,9 @@ void TestDayPlanWindow::sizeFileReadDefensively()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
     }
-    frmPlanDay *window = openWindow();
+    frmRestOfDay *window = openWindow();
     QVERIFY(window);
-    QSize size = frmPlanDay::DefaultSize;
+    QSize size = frmRestOfDay::DefaultSize;
     if (expected == u"minimum") {
         size = window->minimumSize();
     } else if (expected == u"screen") {
@@ -730,7 +730,7 @@ void TestDayPlanWindow::sizeFileReadDefensively()
     }
     QCOMPARE(window->size(), size);
     window->close();
-    QTRY_VERIFY(!frmPlanDay::existing());
+    QTRY_VERIFY(!frmRestOfDay::existing());
     if (folder) {
         // The size could not be kept, and the user is told so.
         QCOMPARE(m_home->messages.size(), 1);
@@ -741,5 +741,5 @@ void TestDayPlanWindow::sizeFileReadDefensively()
     }
 }
 
-QTEST_MAIN(TestDayPlanWindow)
-#include "tst_dayplanwindow.moc"
+QTEST_MAIN(TestRestOfDay)
+#include "tst_restofday.moc"

@@ -1,5 +1,5 @@
-#include "DayPlanBruteForce.h"
-#include "model/DayPlanRanking.h"
+#include "PlanBruteForce.h"
+#include "model/PlanRanking.h"
 
 #include <QRandomGenerator>
 
@@ -35,11 +35,11 @@ double peakMb()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
-DayPlanQuery sixOpenMeals(int dishes, quint32 seed, int decimals = 1, double carbTarget = 20.0)
+PlanQuery sixOpenMeals(int dishes, quint32 seed, int decimals = 1, double carbTarget = 20.0)
 {
     const int scale = decimals == 1 ? 10 : 1000;
     QRandomGenerator random(seed);
-    DayPlanQuery query;
+    PlanQuery query;
     query.carbOver = -carbTarget;
     query.protOver = -80.0;
     query.open.fill(true);
@@ -52,12 +52,12 @@ DayPlanQuery sixOpenMeals(int dishes, quint32 seed, int decimals = 1, double car
 }
 
 // Median of `runs` timings, in milliseconds.
-double timeRanking(const DayPlanQuery &query, int runs)
+double timeRanking(const PlanQuery &query, int runs)
 {
     std::vector<double> times;
     for (int i = 0; i < runs; ++i) {
         const double start = cpuMs();
-        const QList<RankedPlan> plans = rankDayPlans(query);
+        const QList<RankedPlan> plans = rankPlans(query);
         times.push_back(cpuMs() - start);
         if (plans.size() != query.count)
             std::fprintf(stderr, "unexpected plan count %lld\n", qlonglong(plans.size()));
@@ -68,11 +68,11 @@ double timeRanking(const DayPlanQuery &query, int runs)
 
 // One ranking of `query` with the default limits: processor time, and
 // whether the work budget cut it short.
-double timeOnce(const DayPlanQuery &query, bool &exact)
+double timeOnce(const PlanQuery &query, bool &exact)
 {
     RankingControl control;
     const double start = cpuMs();
-    const QList<RankedPlan> plans = rankDayPlans(query, DayPlanSearchLimits{}, &control);
+    const QList<RankedPlan> plans = rankPlans(query, PlanSearchLimits{}, &control);
     const double ms = cpuMs() - start;
     exact = control.exact;
     if (plans.size() != query.count)
@@ -80,7 +80,7 @@ double timeOnce(const DayPlanQuery &query, bool &exact)
     return ms;
 }
 
-void report(const QByteArray &name, const DayPlanQuery &query, double &worst)
+void report(const QByteArray &name, const PlanQuery &query, double &worst)
 {
     bool exact = true;
     const double ms = timeOnce(query, exact);
@@ -97,20 +97,20 @@ void hardLists(int dishes, int randomLists)
     const QByteArray size = QByteArray::number(dishes);
     double worst = 0.0;
     {
-        DayPlanQuery query = sixOpenMeals(dishes, 7, 1, 0.0);
+        PlanQuery query = sixOpenMeals(dishes, 7, 1, 0.0);
         report("6 x " + size + ", targets 0 and 80", query, worst);
     }
     for (const float carb : {9999.0f, 99999.0f}) {
-        DayPlanQuery query = sixOpenMeals(dishes, 8);
+        PlanQuery query = sixOpenMeals(dishes, 8);
         query.dishes[4][dishes / 2].Carb = carb;
         report("6 x " + size + ", one dinner " + QByteArray::number(carb) + " g", query, worst);
     }
     {
-        DayPlanQuery query = sixOpenMeals(dishes, 9, 1, 1000000.0);
+        PlanQuery query = sixOpenMeals(dishes, 9, 1, 1000000.0);
         report("6 x " + size + ", target 1,000,000", query, worst);
     }
     {
-        DayPlanQuery query = sixOpenMeals(dishes, 10);
+        PlanQuery query = sixOpenMeals(dishes, 10);
         for (auto &meal : query.dishes) {
             for (FoodItem &dish : meal)
                 dish.Prot = dish.Carb;
@@ -144,13 +144,13 @@ int main()
 {
     // Figures show as they come, also when the output goes to a file.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const DayPlanQuery twenty = sixOpenMeals(20, 1);
+    const PlanQuery twenty = sixOpenMeals(20, 1);
     const double start = cpuMs();
-    const QList<RankedPlan> tried = rankDayPlansByTrial(twenty);
+    const QList<RankedPlan> tried = rankPlansByTrial(twenty);
     const double trialMs = cpuMs() - start;
     const double rankMs = timeRanking(twenty, 21);
     const bool same = [&] {
-        const QList<RankedPlan> ranked = rankDayPlans(twenty);
+        const QList<RankedPlan> ranked = rankPlans(twenty);
         for (qsizetype i = 0; i < ranked.size(); ++i) {
             if (i >= tried.size() || ranked[i].positions != tried[i].positions ||
                 ranked[i].score != tried[i].score)

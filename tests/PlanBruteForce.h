@@ -1,14 +1,14 @@
 #pragma once
 
-#include "model/DayPlanRanking.h"
+#include "model/PlanRanking.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 // The ranking by trying every combination of the open meals' dishes, in plan
-// order, keeping the best `count`: what rankDayPlans must reproduce exactly.
-inline QList<RankedPlan> rankDayPlansByTrial(const DayPlanQuery &query)
+// order, keeping the best `count`: what rankPlans must reproduce exactly.
+inline QList<RankedPlan> rankPlansByTrial(const PlanQuery &query)
 {
     std::vector<int> open;
     std::vector<int> first; // the first position each open meal may take

@@ -1,4 +1,4 @@
-#include "planner/frmPlanDay.h"
+#include "planner/frmRestOfDay.h"
 
 #include "model/NumberText.h"
 #include "model/ProgramFiles.h"
@@ -31,8 +31,8 @@
 #include <optional>
 
 namespace {
-frmPlanDay *s_instance = nullptr;
-frmPlanDay::Ranker s_ranker;
+frmRestOfDay *s_instance = nullptr;
+frmRestOfDay::Ranker s_ranker;
 
 // Each dish cell keeps the dish's position in its meal for the pick.
 constexpr int PositionRole = Qt::UserRole;
@@ -74,27 +74,27 @@ QString plansHeadline(qsizetype count)
 }
 } // namespace
 
-frmPlanDay *frmPlanDay::instance(frmMain *planner)
+frmRestOfDay *frmRestOfDay::instance(frmMain *planner)
 {
     if (!s_instance)
-        s_instance = new frmPlanDay(planner);
+        s_instance = new frmRestOfDay(planner);
     s_instance->show();
     s_instance->raise();
     s_instance->activateWindow();
     return s_instance;
 }
 
-frmPlanDay *frmPlanDay::existing()
+frmRestOfDay *frmRestOfDay::existing()
 {
     return s_instance;
 }
 
-void frmPlanDay::setRanker(Ranker ranker)
+void frmRestOfDay::setRanker(Ranker ranker)
 {
     s_ranker = std::move(ranker);
 }
 
-QSize frmPlanDay::rememberedSize()
+QSize frmRestOfDay::rememberedSize()
 {
     const QString path = myLib::programFile(PlanWindowFileName);
     const std::optional<QSize> size = path.isEmpty() ? std::nullopt : readSize(path);
@@ -107,9 +107,9 @@ QSize frmPlanDay::rememberedSize()
     return bound;
 }
 
-frmPlanDay::frmPlanDay(frmMain *planner) : QWidget(planner, Qt::Window), m_planner(planner)
+frmRestOfDay::frmRestOfDay(frmMain *planner) : QWidget(planner, Qt::Window), m_planner(planner)
 {
-    setObjectName(QStringLiteral("frmPlanDay"));
+    setObjectName(QStringLiteral("frmRestOfDay"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Plan the rest of the day"));
     createControls();
@@ -118,17 +118,17 @@ frmPlanDay::frmPlanDay(frmMain *planner) : QWidget(planner, Qt::Window), m_plann
 
     m_replan.setSingleShot(true);
     m_replan.setInterval(0);
-    connect(&m_replan, &QTimer::timeout, this, &frmPlanDay::Recompute);
+    connect(&m_replan, &QTimer::timeout, this, &frmRestOfDay::Recompute);
     m_progress.setInterval(ProgressInterval);
-    connect(&m_progress, &QTimer::timeout, this, &frmPlanDay::showProgress);
-    connect(&m_watcher, &QFutureWatcher<QList<RankedPlan>>::finished, this, &frmPlanDay::showPlans);
+    connect(&m_progress, &QTimer::timeout, this, &frmRestOfDay::showProgress);
+    connect(&m_watcher, &QFutureWatcher<QList<RankedPlan>>::finished, this, &frmRestOfDay::showPlans);
     // Quitting waits for the worker threads: nothing may still be ranking then.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &frmPlanDay::cancelRanking);
+    connect(qApp, &QCoreApplication::aboutToQuit, this, &frmRestOfDay::cancelRanking);
     followPlanner();
     Recompute();
 }
 
-frmPlanDay::~frmPlanDay()
+frmRestOfDay::~frmRestOfDay()
 {
     cancelRanking();
     // Ended with the planner rather than closed: the size is kept all the
@@ -139,7 +139,7 @@ frmPlanDay::~frmPlanDay()
         s_instance = nullptr;
 }
 
-void frmPlanDay::createControls()
+void frmRestOfDay::createControls()
 {
     auto *openRow = new QHBoxLayout;
     for (int m = 0; m < MealCount; ++m) {
@@ -172,7 +172,7 @@ void frmPlanDay::createControls()
     lbPlans->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lbPlans->header()->setStretchLastSection(false);
     lbPlans->header()->setMinimumSectionSize(40);
-    connect(lbPlans, &QTreeWidget::activated, this, &frmPlanDay::lbPlans_Activated);
+    connect(lbPlans, &QTreeWidget::activated, this, &frmRestOfDay::lbPlans_Activated);
 
     StaticText1 = placeControl(new QLabel(this), "StaticText1", {20, 364, 380, 20},
                                QStringLiteral("Planning state"));
@@ -184,7 +184,7 @@ void frmPlanDay::createControls()
     pbClose = placeControl(new QPushButton(QStringLiteral("Close"), this), "pbClose",
                            {512, 362, 90, 24}, QStringLiteral("Close"));
     pbClose->setAccessibleDescription(QStringLiteral("Close this window"));
-    connect(pbUse, &QPushButton::clicked, this, &frmPlanDay::lbPlans_Activated);
+    connect(pbUse, &QPushButton::clicked, this, &frmRestOfDay::lbPlans_Activated);
     connect(pbClose, &QPushButton::clicked, this, &QWidget::close);
 
     auto *buttons = new QHBoxLayout;
@@ -210,7 +210,7 @@ void frmPlanDay::createControls()
     lbPlans->setFocus();
 }
 
-void frmPlanDay::followPlanner()
+void frmRestOfDay::followPlanner()
 {
     // Whatever the plans are made from: the meal chosen in each popup, the
     // dishes each popup lists (a list switch, an editor's write-back or
@@ -231,7 +231,7 @@ void frmPlanDay::followPlanner()
         connect(target, &QLineEdit::textChanged, this, changed);
 }
 
-void frmPlanDay::plannerChanged(const QString &reason)
+void frmRestOfDay::plannerChanged(const QString &reason)
 {
     // The ranking under way answers a state that is gone.
     cancelRanking();
@@ -242,19 +242,19 @@ void frmPlanDay::plannerChanged(const QString &reason)
     m_replan.start();
 }
 
-void frmPlanDay::cancelRanking()
+void frmRestOfDay::cancelRanking()
 {
     if (m_control)
         m_control->cancelled = true;
     m_progress.stop();
 }
 
-void frmPlanDay::Recompute()
+void frmRestOfDay::Recompute()
 {
     m_replan.stop();
     cancelRanking();
     const frmMain::DayFigures day = m_planner->dayFigures();
-    DayPlanQuery query;
+    PlanQuery query;
     query.carbOver = day.carb[OverUnderRow];
     query.protOver = day.prot[OverUnderRow];
     bool anyOpen = false;
@@ -317,14 +317,14 @@ void frmPlanDay::Recompute()
     const Ranker ranker = s_ranker;
     QThreadPool::globalInstance()->start([promise, control, query, ranker] {
         promise->addResult(ranker ? ranker(query, control.get())
-                                  : rankDayPlans(query, DayPlanSearchLimits{}, control.get()));
+                                  : rankPlans(query, PlanSearchLimits{}, control.get()));
         promise->finish();
     });
     showProgress();
     m_progress.start();
 }
 
-void frmPlanDay::showProgress()
+void frmRestOfDay::showProgress()
 {
     if (!m_control)
         return;
@@ -333,7 +333,7 @@ void frmPlanDay::showProgress()
         QStringLiteral("Planning... %1%").arg(std::clamp(m_control->percent.load(), 0, 100)));
 }
 
-void frmPlanDay::showPlans()
+void frmRestOfDay::showPlans()
 {
     m_progress.stop();
     if (!m_control || m_control->cancelled)
@@ -406,7 +406,7 @@ void frmPlanDay::showPlans()
     emit plansShown();
 }
 
-void frmPlanDay::fitColumns()
+void frmRestOfDay::fitColumns()
 {
     const int figures = int(m_shownMeals.size());
     if (lbPlans->columnCount() < figures + 2)
@@ -441,13 +441,13 @@ void frmPlanDay::fitColumns()
     lbPlans->doItemsLayout();
 }
 
-void frmPlanDay::resizeEvent(QResizeEvent *event)
+void frmRestOfDay::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     fitColumns();
 }
 
-void frmPlanDay::lbPlans_Activated()
+void frmRestOfDay::lbPlans_Activated()
 {
     QTreeWidgetItem *row = lbPlans->currentItem();
     if (!row)
@@ -478,7 +478,7 @@ void frmPlanDay::lbPlans_Activated()
         m_planner->selectRow(m_planner->pm(meals[column]), positions[column]);
 }
 
-void frmPlanDay::keyPressEvent(QKeyEvent *event)
+void frmRestOfDay::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         close();
@@ -487,7 +487,7 @@ void frmPlanDay::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void frmPlanDay::closeEvent(QCloseEvent *event)
+void frmRestOfDay::closeEvent(QCloseEvent *event)
 {
     // Nobody waits for the plans of a closed window.
     cancelRanking();
@@ -495,7 +495,7 @@ void frmPlanDay::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-void frmPlanDay::rememberSize(bool tellFailure)
+void frmRestOfDay::rememberSize(bool tellFailure)
 {
     m_sizeKept = true;
     const QString path = myLib::programFile(PlanWindowFileName);
