@@ -4,8 +4,8 @@
 // bench/run_startup.sh for a real X server, or offscreen.
 
 #include "TestSupport.h"
-#include "app/frmSplash.h"
 #include "planner/frmMain.h"
+#include "splash/frmSplash.h"
 #include "widgets/IconPicture.h"
 #include "widgets/myLib.h"
 

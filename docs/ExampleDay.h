@@ -3,8 +3,8 @@
 // The README's example day, shared by the programs that draw the pictures in
 // docs/.
 
-#include "app/frmSplash.h"
 #include "planner/frmMain.h"
+#include "splash/frmSplash.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>

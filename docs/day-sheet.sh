@@ -5,9 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja >/dev/null
-cmake --build "$build_dir" --target plendrix_daysheet
+cmake --build "$build_dir" --target plendrix_day_sheet
 pdf=$(mktemp --suffix=.pdf)
 trap 'rm -f "$pdf"' EXIT
-QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "$build_dir/bin/plendrix_daysheet" "$pdf"
+QT_QPA_PLATFORM=offscreen LC_ALL=C.UTF-8 "$build_dir/bin/plendrix_day_sheet" "$pdf"
 pdftoppm -png -r 100 -singlefile "$pdf" docs/day-sheet
 echo "wrote docs/day-sheet.png"

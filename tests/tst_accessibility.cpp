@@ -2,10 +2,10 @@
 #include "planner/frmMain.h"
 
 #include "TestSupport.h"
-#include "app/frmSplash.h"
 #include "lists/frmSaveName.h"
 #include "model/MeterGeometry.h"
-#include "planner/frmRestOfDay.h"
+#include "restofday/frmRestOfDay.h"
+#include "splash/frmSplash.h"
 #include "widgets/Accessibility.h"
 #include "widgets/Canvas.h"
 #include "widgets/myLib.h"
@@ -254,7 +254,7 @@ QList<QWidget *> TestAccessibility::openEveryWindow()
     m_planner->DishesEditdishlist_Action();
     m_nameDialog.reset(frmSaveName::instance(m_planner.get()));
     return {m_planner.get(), frmEditDish::existing(), m_nameDialog.get(),
-            frmRestOfDay::instance(m_planner.get())};
+            frmRestOfDay::instance(m_planner->list(), m_planner->day(), m_planner.get())};
 }
 
 void TestAccessibility::everyKeyboardStopNamed()

@@ -321,10 +321,10 @@ void TestEditor::returnPressesOK()
 
 void TestEditor::sharedInstanceEndsOnClose()
 {
-    QCOMPARE(frmEditDish::instance(m_planner.get()), m_editor);
+    QCOMPARE(frmEditDish::instance(m_planner->list(), m_planner.get()), m_editor);
     m_editor->close();
     QTRY_COMPARE(frmEditDish::existing(), nullptr);
-    frmEditDish *fresh = frmEditDish::instance(m_planner.get());
+    frmEditDish *fresh = frmEditDish::instance(m_planner->list(), m_planner.get());
     QVERIFY(fresh);
     QVERIFY(!fresh->MakingNewList);
     QVERIFY(!fresh->Duplicating);

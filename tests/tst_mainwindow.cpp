@@ -379,7 +379,8 @@ void TestMainWindow::programSelectionRunsHandler()
 void TestMainWindow::popupWithoutSelectionChangesNothing()
 {
     choose(0, 1);
-    m_window->pm(0)->clear();
+    // A new list being made empties the popups.
+    m_window->list().startNew();
     QCOMPARE(m_window->pm(0)->currentIndex(), -1);
     QCOMPARE(text("efC_1"), QStringLiteral("6.5"));
     QCOMPARE(text("efC_7"), QStringLiteral("6.5"));

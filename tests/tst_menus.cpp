@@ -1,9 +1,9 @@
 #include "planner/frmMain.h"
 
 #include "TestSupport.h"
-#include "app/frmSplash.h"
 #include "editor/frmEditDish.h"
 #include "model/NumberText.h"
+#include "splash/frmSplash.h"
 #include "widgets/myLib.h"
 
 #include <QAction>

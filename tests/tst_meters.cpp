@@ -1,8 +1,8 @@
 #include "planner/frmMain.h"
 
 #include "TestSupport.h"
-#include "app/frmSplash.h"
 #include "model/MeterGeometry.h"
+#include "splash/frmSplash.h"
 #include "widgets/Canvas.h"
 #include "widgets/IconPicture.h"
 #include "widgets/myLib.h"

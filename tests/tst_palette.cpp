@@ -2,7 +2,7 @@
 #include "planner/frmMain.h"
 
 #include "TestSupport.h"
-#include "app/frmSplash.h"
+#include "splash/frmSplash.h"
 #include "widgets/myLib.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "PlanBruteForce.h"
-#include "model/PlanRanking.h"
 #include "model/DishListFile.h"
+#include "model/PlanRanking.h"
 #include "model/SupperRanking.h"
 
 #include <QFile>
@@ -247,8 +247,7 @@ void TestPlanRanking::matchesTrialOfEveryPlan_data()
         PlanQuery query = manyDishes(70000, 4, 0.1f);
         query.open[0] = true;
         query.dishes[0] = {{"A", 1.0f, 2.0f}, {"B", 0.5f, 30.0f}};
-        QTest::newRow("70,000 different dinners and two breakfasts")
-            << query << PlanSearchLimits{};
+        QTest::newRow("70,000 different dinners and two breakfasts") << query << PlanSearchLimits{};
     }
 
     // Amounts at the ends of single precision: sums that overflow it, and

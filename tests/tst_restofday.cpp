@@ -1,5 +1,5 @@
 #include "planner/frmMain.h"
-#include "planner/frmRestOfDay.h"
+#include "restofday/frmRestOfDay.h"
 
 #include "TestSupport.h"
 #include "widgets/myLib.h"
@@ -96,19 +96,13 @@ DishLists otherLists()
 // What a list switch does to the planner.
 void switchTo(frmMain *planner, const DishLists &lists)
 {
-    for (int m = 0; m < MealCount; ++m)
-        planner->resetMealPopup(m, Meals[size_t(m)].rebuiltRow0);
-    planner->appendDishes(lists);
+    planner->list().replace(lists);
 }
 
 // What the editor's write-back of a meal page does to the planner.
 void writeBack(frmMain *planner, int m, const QList<FoodItem> &dishes)
 {
-    planner->resetMealPopup(m, Meals[size_t(m)].rebuiltRow0);
-    for (int k = 0; k < dishes.size(); ++k) {
-        planner->meal(m).put(k + 1, dishes[k]);
-        planner->pm(m)->addItem(dishes[k].Name);
-    }
+    planner->list().replaceMeal(m, dishes);
 }
 
 // The changes of the planner a plan window must follow.
@@ -494,7 +488,7 @@ void TestRestOfDay::resultOfAnOldRequestIsDropped()
         }
         return rankPlans(query);
     });
-    frmRestOfDay *window = frmRestOfDay::instance(m_planner);
+    frmRestOfDay *window = frmRestOfDay::instance(m_planner->list(), m_planner->day(), m_planner);
     QTRY_COMPARE(calls->load(), 1);
     switchTo(m_planner, otherLists());
     QTRY_COMPARE(calls->load(), 2);
@@ -538,7 +532,7 @@ void TestRestOfDay::rankingStopsWhenUnwanted()
         *stopped = control->cancelled.load();
         return QList<RankedPlan>();
     });
-    frmRestOfDay *window = frmRestOfDay::instance(m_planner);
+    frmRestOfDay *window = frmRestOfDay::instance(m_planner->list(), m_planner->day(), m_planner);
     QTRY_COMPARE(calls->load(), 1);
     QVERIFY(window->planning());
     if (how == u"newer") {
@@ -569,7 +563,7 @@ void TestRestOfDay::progressAndInexactResult()
         control->exact = false;
         return rankPlans(query);
     });
-    frmRestOfDay *window = frmRestOfDay::instance(m_planner);
+    frmRestOfDay *window = frmRestOfDay::instance(m_planner->list(), m_planner->day(), m_planner);
     QTRY_COMPARE(window->StaticText1->text(), QStringLiteral("Planning... 42%"));
     QCOMPARE(window->lbPlans->topLevelItemCount(), 0);
     *finish = true;

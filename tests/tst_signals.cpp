@@ -3,10 +3,10 @@
 // edits go, a dialog that is open is answered as its Cancel first.
 
 #include "app/SignalEnding.h"
-#include "app/frmSplash.h"
 #include "editor/frmEditDish.h"
 #include "model/ProgramFiles.h"
 #include "planner/frmMain.h"
+#include "splash/frmSplash.h"
 #include "widgets/myLib.h"
 
 #include "TestSupport.h"

@@ -1,5 +1,5 @@
 #include "TestSupport.h"
-#include "app/frmSplash.h"
+#include "splash/frmSplash.h"
 #include "widgets/Canvas.h"
 #include "widgets/IconPicture.h"
 

@@ -1,9 +1,9 @@
 #include "TestSupport.h"
-#include "app/frmSplash.h"
 #include "model/DishListFile.h"
 #include "model/LastDayFile.h"
 #include "model/ListFolder.h"
 #include "planner/frmMain.h"
+#include "splash/frmSplash.h"
 #include "widgets/myLib.h"
 
 #include <QComboBox>

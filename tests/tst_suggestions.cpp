@@ -221,7 +221,7 @@ void TestSuggestions::emptyDinnerList()
     planDay(ExampleDinners);
     pressSuggest();
     QCOMPARE(m_window->lbSuggest->topLevelItemCount(), 3);
-    m_window->resetMealPopup(4, QStringLiteral("Dinner"));
+    m_window->list().replaceMeal(4, {});
     pressSuggest();
     QCOMPARE(m_window->lbSuggest->topLevelItemCount(), 0);
 }
@@ -345,10 +345,7 @@ void TestSuggestions::staleRowIsIgnored()
 {
     planDay(ExampleDinners);
     pressSuggest();
-    m_window->resetMealPopup(4, QStringLiteral("Dinner"));
-    DishLists shorter;
-    shorter[4] = {{"Only", 1.0f, 1.0f}};
-    m_window->appendDishes(shorter);
+    m_window->list().replaceMeal(4, {{"Only", 1.0f, 1.0f}});
     QCOMPARE(m_window->pm(4)->count(), 2);
 
     doubleClick(rowNamed("C")); // position 3
@@ -383,10 +380,7 @@ void TestSuggestions::rowAfterListChanged()
     planDay(ExampleDinners);
     pressSuggest();
     // What a list switch or an editor commit does to the dinner popup.
-    m_window->resetMealPopup(4, QStringLiteral("Dinner"));
-    DishLists lists;
-    lists[4] = dinners;
-    m_window->appendDishes(lists);
+    m_window->list().replaceMeal(4, dinners);
 
     doubleClick(rowNamed("B"));
     QTEST(m_window->pm(4)->currentIndex(), "picked");

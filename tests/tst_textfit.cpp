@@ -1,8 +1,8 @@
 #include "TestSupport.h"
-#include "app/frmSplash.h"
 #include "editor/frmEditDish.h"
 #include "lists/frmSaveName.h"
 #include "planner/frmMain.h"
+#include "splash/frmSplash.h"
 #include "widgets/myLib.h"
 
 #include <QAbstractButton>
@@ -34,7 +34,7 @@ void TestTextFit::initTestCase()
     myLib::InitMyLib(QStringLiteral("Plendrix"));
     m_planner = std::make_unique<frmMain>();
     m_planner->show();
-    QVERIFY(frmEditDish::instance(m_planner.get()));
+    QVERIFY(frmEditDish::instance(m_planner->list(), m_planner.get()));
     frmSplash::instance()->showAbout();
     frmSaveName::instance(m_planner.get())->show();
 }

@@ -1,8 +1,8 @@
 #include "planner/WindowPlace.h"
 
 #include "TestSupport.h"
-#include "app/frmSplash.h"
 #include "planner/frmMain.h"
+#include "splash/frmSplash.h"
 #include "widgets/myLib.h"
 
 #include <QGuiApplication>

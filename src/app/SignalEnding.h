@@ -1,12 +1,13 @@
 #pragma once
 
+#include "planner/frmMain.h"
+
 #include <QObject>
 #include <QPointer>
 
 #include <array>
 #include <csignal>
 
-class frmMain;
 class QSocketNotifier;
 
 // SIGTERM (a logout, `kill`), SIGHUP (the terminal went) and SIGINT (Ctrl+C)

@@ -2,13 +2,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <memory>
 
 class QLocalServer;
 class QLocalSocket;
 class QLockFile;
-class QWidget;
 
 // One running Plendrix per data folder: two would each save the dish lists,
 // the preferences and the last day over the other's. The first start holds a

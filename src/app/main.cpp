@@ -1,7 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/SignalEnding.h"
 #include "app/SingleInstance.h"
-#include "app/Startup.h"
+#include "planner/StartupGuard.h"
 #include "planner/frmMain.h"
 #include "widgets/Accessibility.h"
 #include "widgets/IconPicture.h"

@@ -3,15 +3,12 @@
 
 #include "editor/frmEditDish.h"
 
-#include "model/DishListFile.h"
+#include "model/CurrentList.h"
+#include "model/DataFolder.h"
 #include "model/ListFolder.h"
-#include "planner/frmMain.h"
 #include "widgets/Messages.h"
-#include "widgets/myLib.h"
 
-#include <QComboBox>
 #include <QFileInfo>
-#include <QLineEdit>
 
 namespace {
 constexpr QLatin1StringView NewListName("Diet dish list.dat");
@@ -48,10 +45,10 @@ void frmEditDish::pbOK_Action()
     // list is written only when it differs from its file.
     if (MakingNewList || Duplicating) {
         const QString offered =
-            MakingNewList ? QString(NewListName) : duplicateDefaultName(m_planner->dietfile);
+            MakingNewList ? QString(NewListName) : duplicateDefaultName(m_list.dietfile);
         const QString entered = askListName(offered);
         // An empty answer is a cancel: nothing is written, and nothing of the
-        // visit stays in the planner.
+        // visit stays in the current list.
         if (entered.isEmpty()) {
             m_ending = Ending::Abandoned;
             close();
@@ -61,10 +58,10 @@ void frmEditDish::pbOK_Action()
         if (!acceptListName(entered) || !writeList(fileName))
             return;
         switchToNewList(fileName);
-    } else if (m_planner->DietFileChanged && !writeList(m_planner->dietfile)) {
+    } else if (m_list.DietFileChanged && !writeList(m_list.dietfile)) {
         return;
     }
-    // Written, or nothing to write: the planner holds what the file holds.
+    // Written, or nothing to write: the current list is what the file holds.
     m_ending = Ending::Saved;
     close();
 }
@@ -98,11 +95,8 @@ bool frmEditDish::acceptListName(const QString &entered)
 
 bool frmEditDish::writeList(const QString &fileName)
 {
-    const QString path = myLib::dataFile(fileName);
     QString error;
-    if (path.isEmpty())
-        error = QStringLiteral("it is not a file name in the data folder");
-    else if (saveDishList(path, m_planner->currentDishes(), fileName, &error))
+    if (m_list.save(fileName, &error))
         return true;
     sorry(QStringLiteral("Sorry, the dish list \"%1\" could not be saved: %2").arg(fileName, error),
           this);
@@ -111,27 +105,7 @@ bool frmEditDish::writeList(const QString &fileName)
 
 void frmEditDish::switchToNewList(const QString &fileName)
 {
-    m_planner->dietfile = fileName;
-    // The rebuilt chooser's passing selections must load nothing.
-    m_planner->AfterStart = false;
-    const QStringList rows = m_planner->refillChooserRows();
-    const QString rowText = chooserRowText(fileName);
-    const int row = int(rows.indexOf(rowText));
-    // Not listed (removed in the meantime): the chooser shows its usual choice
-    // for dietfile and the planner stays as it is.
-    m_planner->pmBook->setCurrentIndex(row >= 0 ? row : chooserRowFor(rows, fileName));
-    m_planner->AfterStart = true;
-    if (row < 0)
-        return;
-    if (rowText + DishListExtension == fileName) {
-        // Already selected, yet the switch must run to load the new list.
-        m_planner->selectRow(m_planner->pmBook, row);
-        return;
-    }
-    // The row gives the name back only up to the letter case of ".dat" or the
-    // place of a ".dat" inside the name, and the file system tells such names
-    // apart: the switch would look for another file. Load the list by its own
-    // name, with the same effects.
-    if (m_planner->loadListFile(fileName))
-        m_planner->FileChanged = true;
+    m_list.dietfile = fileName;
+    if (m_listWritten)
+        m_listWritten(fileName);
 }

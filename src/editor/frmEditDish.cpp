@@ -1,9 +1,9 @@
 #include "editor/frmEditDish.h"
 
 #include "editor/DishCellDelegate.h"
+#include "model/CurrentList.h"
 #include "model/MealTable.h"
 #include "model/NumberText.h"
-#include "planner/frmMain.h"
 #include "widgets/DesignPalette.h"
 #include "widgets/Messages.h"
 #include "widgets/PlaceControl.h"
@@ -29,10 +29,10 @@ constexpr int EditableColumns = 3;
 
 } // namespace
 
-frmEditDish *frmEditDish::instance(frmMain *planner)
+frmEditDish *frmEditDish::instance(CurrentList &list, QWidget *owner)
 {
     if (!s_instance)
-        s_instance = new frmEditDish(planner);
+        s_instance = new frmEditDish(list, owner);
     s_instance->show();
     s_instance->raise();
     s_instance->activateWindow();
@@ -44,8 +44,9 @@ frmEditDish *frmEditDish::existing()
     return s_instance;
 }
 
-// A window of the planner's, so that it never outlives the lists it edits.
-frmEditDish::frmEditDish(frmMain *planner) : QWidget(planner, Qt::Window), m_planner(planner)
+// A window of the list's window, so that it never outlives the list it edits.
+frmEditDish::frmEditDish(CurrentList &list, QWidget *owner)
+    : QWidget(owner, Qt::Window), m_list(list)
 {
     setObjectName(QStringLiteral("frmEditDish"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -57,10 +58,10 @@ frmEditDish::frmEditDish(frmMain *planner) : QWidget(planner, Qt::Window), m_pla
     keepDesignColours(this);
     createControls();
     connectHandlers();
-    // The planner holds the current list as its file has it (every visit
-    // that ends without a write puts it back so).
-    m_dietFileChangedAtStart = planner->DietFileChanged;
-    m_listAtStart = planner->currentDishes();
+    // The current list is as its file has it (every visit that ends without
+    // a write puts it back so).
+    m_dietFileChangedAtStart = list.DietFileChanged;
+    m_listAtStart = list.dishes();
 }
 
 frmEditDish::~frmEditDish()
@@ -241,25 +242,20 @@ void frmEditDish::setMode(bool makingNewList, bool duplicating)
     Duplicating = duplicating;
     if (!abandonsNewList)
         return;
-    // Nothing of the new list may stay: neither in the planner, where a plain
-    // save would write it over the current list, nor on the shown page, whose
-    // write-back would put it into the current list's meal.
+    // Nothing of the new list may stay: neither in the current list, where a
+    // plain save would write it over the list's file, nor on the shown page,
+    // whose write-back would put it into the current list's meal.
     m_cells->discardOpenEditor();
-    restorePlanner();
+    restoreList();
     m_changed = false;
     reloadPage();
 }
 
-void frmEditDish::restorePlanner()
+void frmEditDish::restoreList()
 {
-    if (m_changed || MakingNewList) {
-        if (!m_planner->loadListFile(m_planner->dietfile)) {
-            for (int m = 0; m < MealCount; ++m)
-                m_planner->resetMealPopup(m, Meals[size_t(m)].rebuiltRow0);
-            m_planner->appendDishes(m_listAtStart);
-        }
-    }
-    m_planner->DietFileChanged = m_dietFileChangedAtStart;
+    if ((m_changed || MakingNewList) && !m_list.load(m_list.dietfile))
+        m_list.replace(m_listAtStart);
+    m_list.DietFileChanged = m_dietFileChangedAtStart;
 }
 
 void frmEditDish::pmMeal_Change()
@@ -280,8 +276,8 @@ void frmEditDish::pmMeal_Change()
         setPageButtonsEnabled(false);
         return;
     }
-    for (int j = 1; j <= m_planner->dishCount(m); ++j)
-        appendRow(m_planner->meal(m).at(j));
+    for (const FoodItem &dish : m_list.dishesOf(m))
+        appendRow(dish);
     setPageButtonsEnabled(true);
 }
 
@@ -289,19 +285,14 @@ void frmEditDish::WriteBackPage()
 {
     const int m = mealForPageName(DishChangedMeal);
     if (m >= 0) {
-        m_planner->resetMealPopup(m, Meals[size_t(m)].rebuiltRow0);
-        QComboBox *popup = m_planner->pm(m);
-        for (int row = 0; row < lbDishes->rowCount(); ++row) {
-            FoodItem dish;
-            dish.Name = cellText(row, NameColumn);
-            dish.Carb = cellAmount(row, CarbColumn);
-            dish.Prot = cellAmount(row, ProtColumn);
-            m_planner->meal(m).put(row + 1, dish);
-            popup->addItem(dish.Name);
-        }
+        QList<FoodItem> dishes;
+        for (int row = 0; row < lbDishes->rowCount(); ++row)
+            dishes.append({cellText(row, NameColumn), cellAmount(row, CarbColumn),
+                           cellAmount(row, ProtColumn)});
+        m_list.replaceMeal(m, dishes);
     }
     DishesChanged = false;
-    m_planner->DietFileChanged = true;
+    m_list.DietFileChanged = true;
 }
 
 bool frmEditDish::lbDishes_CellClick(int row, int column)
@@ -363,7 +354,7 @@ void frmEditDish::pbDelete_Action()
         return;
     lbDishes->removeRow(selected.first().row());
     markPageChanged();
-    m_planner->DietFileChanged = true;
+    m_list.DietFileChanged = true;
 }
 
 bool frmEditDish::eventFilter(QObject *watched, QEvent *event)
@@ -419,10 +410,12 @@ void frmEditDish::abandon()
 void frmEditDish::closeEvent(QCloseEvent *event)
 {
     if (m_ending == Ending::Open) {
-        // The close button. While the program quits (the planner has been
-        // closed already) there is nobody to ask and nothing left to keep.
+        // The close button. While the program quits (the window of the list
+        // has been closed already) there is nobody to ask and nothing left to
+        // keep.
+        const QWidget *owner = parentWidget();
         const bool quitting =
-            m_planner->isHidden() && m_planner->testAttribute(Qt::WA_WState_ExplicitShowHide);
+            owner && owner->isHidden() && owner->testAttribute(Qt::WA_WState_ExplicitShowHide);
         if ((m_changed || DishesChanged) && !quitting &&
             !askDiscard(QStringLiteral("Discard your changes to this dish list?"), this)) {
             event->ignore();
@@ -430,11 +423,11 @@ void frmEditDish::closeEvent(QCloseEvent *event)
         }
         m_ending = Ending::Abandoned;
     }
-    // Whatever the visit put into the planner and did not write goes, so that
-    // no later save can write it anywhere.
+    // Whatever the visit put into the current list and did not write goes, so
+    // that no later save can write it anywhere.
     if (m_ending == Ending::Abandoned) {
         m_cells->discardOpenEditor();
-        restorePlanner();
+        restoreList();
     }
     QWidget::closeEvent(event);
 }

@@ -6,23 +6,23 @@
 
 #include <functional>
 
+class CurrentList;
 class DishCellDelegate;
-class frmMain;
 class QComboBox;
 class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QTableWidget;
 
-// The dish-list editor: edits the planner's meal lists one meal page at a
-// time. One shared instance, created on first use; closing it ends it.
+// The dish-list editor: edits the current list one meal page at a time. One
+// shared instance, created on first use; closing it ends it.
 class frmEditDish : public QWidget
 {
     Q_OBJECT
 public:
-    // The shared instance, created (for `planner`) when there is none, shown
-    // and brought to the front.
-    static frmEditDish *instance(frmMain *planner);
+    // The shared instance, created when there is none as a window of
+    // `owner`'s (the window that shows `list`), shown and brought to the front.
+    static frmEditDish *instance(CurrentList &list, QWidget *owner);
     // The shared instance if one exists, else null.
     static frmEditDish *existing();
 
@@ -49,8 +49,8 @@ public:
     void lbDishes_CellTextChange(int row, int column);
 
     // Sets the mode for a Dishes command. Leaving the making of a new list
-    // abandons it: the planner gets the current list back from its file and
-    // the shown page is built anew from it.
+    // abandons it: the current list comes back from its file and the shown
+    // page is built anew from it.
     void setMode(bool makingNewList, bool duplicating);
 
     // Closes the editor without a question, dropping the visit's unsaved
@@ -62,6 +62,11 @@ public:
     using NameAsker = std::function<QString(QWidget *parent, const QString &offered)>;
     void setNameAsker(NameAsker asker) { m_askName = std::move(asker); }
 
+    // Makes the list just written to `fileName` (now dietfile) the current
+    // one wherever lists are chosen. Given with the name asker.
+    using ListWritten = std::function<void(const QString &fileName)>;
+    void setListWritten(ListWritten written) { m_listWritten = std::move(written); }
+
     ~frmEditDish() override;
 
 protected:
@@ -70,7 +75,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    explicit frmEditDish(frmMain *planner);
+    frmEditDish(CurrentList &list, QWidget *owner);
     void createControls();
     void createTable();
     void connectHandlers();
@@ -86,9 +91,9 @@ private:
     void reloadPage();
     void focusAfterTable();
     bool tableKeyPress(const QKeyEvent &event);
-    // Puts the planner back as it was when this visit began: the current list
-    // from its file, and DietFileChanged as it was.
-    void restorePlanner();
+    // Puts the current list back as it was when this visit began: from its
+    // file, and DietFileChanged as it was.
+    void restoreList();
 
     // Commit (Commit.cpp).
     QString askListName(const QString &offered);
@@ -96,11 +101,12 @@ private:
     bool writeList(const QString &fileName);
     void switchToNewList(const QString &fileName);
 
-    frmMain *m_planner;
+    CurrentList &m_list;
     NameAsker m_askName;
+    ListWritten m_listWritten;
     DishCellDelegate *m_cells = nullptr;
     // How the visit ends. Only a written file keeps what the visit put into
-    // the planner; every other end puts the planner back.
+    // the current list; every other end puts the list back.
     enum class Ending
     {
         Open,
@@ -111,7 +117,7 @@ private:
     // The user changed something during this visit (typed, added, deleted).
     bool m_changed = false;
     bool m_dietFileChangedAtStart = false;
-    // The planner's list when the visit began, in case its file cannot be
-    // read back when the visit is abandoned.
+    // The list when the visit began, in case its file cannot be read back
+    // when the visit is abandoned.
     DishLists m_listAtStart;
 };

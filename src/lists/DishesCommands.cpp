@@ -1,48 +1,45 @@
-#include "planner/frmMain.h"
+#include "lists/DishesCommands.h"
 
 #include "editor/frmEditDish.h"
+#include "lists/ListChooser.h"
 #include "lists/frmSaveName.h"
-
-#include <QComboBox>
+#include "model/CurrentList.h"
 
 namespace {
 
 // A command chosen while the editor is open re-uses that window: its title
 // and mode change, and its shown page stays as it is unless a new list is
 // given up for another command.
-frmEditDish *openEditor(frmMain *planner, const QString &title, bool makingNewList,
-                        bool duplicating)
+void openEditor(CurrentList &list, ListChooser &chooser, QWidget *window, const QString &title,
+                bool makingNewList, bool duplicating)
 {
-    frmEditDish *editor = frmEditDish::instance(planner); // shown and in front
+    frmEditDish *editor = frmEditDish::instance(list, window); // shown and in front
     editor->setWindowTitle(title);
     editor->setMode(makingNewList, duplicating);
     editor->setNameAsker(&frmSaveName::ask);
-    return editor;
+    editor->setListWritten(
+        [&chooser](const QString &fileName) { chooser.chooseWritten(fileName); });
 }
 
 } // namespace
 
-bool frmMain::DishesEditdishlist_Action()
+void editDishList(CurrentList &list, ListChooser &chooser, QWidget *window)
 {
-    openEditor(this, QStringLiteral("Edit dish list"), false, false);
-    return true;
+    openEditor(list, chooser, window, QStringLiteral("Edit dish list"), false, false);
 }
 
-bool frmMain::DishesNewdishlist_Action()
+void newDishList(CurrentList &list, ListChooser &chooser, QWidget *window)
 {
-    // The editor first: a visit remembers the planner as it found it.
-    openEditor(this, QStringLiteral("Create new dish list"), true, false);
-    // No row 0 either: the meals are refilled only by the editor's pages, and
-    // an emptied popup has no selection, so the day's figures stay as shown.
-    for (int m = 0; m < MealCount; ++m)
-        pm(m)->clear();
+    // The editor first: a visit remembers the list as it found it.
+    openEditor(list, chooser, window, QStringLiteral("Create new dish list"), true, false);
+    // Not even a heading row is left: the meals are refilled only by the
+    // editor's pages, and the day's figures stay as shown.
+    list.startNew();
     // A new list is saved at OK even if no page was touched.
-    DietFileChanged = true;
-    return true;
+    list.DietFileChanged = true;
 }
 
-bool frmMain::DishesDuplicatelist_Action()
+void duplicateDishList(CurrentList &list, ListChooser &chooser, QWidget *window)
 {
-    openEditor(this, QStringLiteral("Edit dish list"), false, true);
-    return true;
+    openEditor(list, chooser, window, QStringLiteral("Edit dish list"), false, true);
 }

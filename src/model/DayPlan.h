@@ -27,6 +27,7 @@ struct DayFigures
 struct DayPlan
 {
     QString listName;
+    QString listFile; // the list's file in the data folder
     QDate date;
     std::array<DayMeal, MealCount> meals;
     DayFigures total;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/DayPlan.h"
 #include "model/MealTable.h"
 #include "model/ProgramFiles.h"
 
@@ -46,6 +47,10 @@ struct LastDay
 // Its name is LastDayFileName, in model/ProgramFiles.h.
 
 QByteArray lastDayBytes(const LastDay &day);
+
+// The day as the planner shows it, as the last-day file keeps it: each chosen
+// dish with the amounts its meal shows.
+LastDay lastDayOf(const DayPlan &day);
 
 // Nothing when the text is not a last-day file or is damaged: any line out of
 // place refuses the whole file rather than reopening a wrong day. Reads at most

@@ -1235,7 +1235,7 @@ QList<RankedPlan> rankPlans(const PlanQuery &query, const PlanSearchLimits &limi
 }
 
 QList<RankedPlan> rankPlans(const PlanQuery &query, const PlanSearchLimits &limits,
-                               RankingControl *control)
+                            RankingControl *control)
 {
     QList<RankedPlan> ranked;
     if (control != nullptr) {

@@ -96,4 +96,4 @@ struct RankingControl
 };
 
 QList<RankedPlan> rankPlans(const PlanQuery &query, const PlanSearchLimits &limits,
-                               RankingControl *control);
+                            RankingControl *control);

@@ -1,7 +1,7 @@
 #include "planner/DishAmountDelegate.h"
 
+#include "model/CurrentList.h"
 #include "model/NumberText.h"
-#include "planner/frmMain.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -12,16 +12,16 @@ constexpr int Gap = 12;
 constexpr int Margin = 6;
 } // namespace
 
-DishAmountDelegate::DishAmountDelegate(const frmMain *planner, int meal, QObject *parent)
-    : QStyledItemDelegate(parent), m_planner(planner), m_meal(meal)
+DishAmountDelegate::DishAmountDelegate(const CurrentList *list, int meal, QObject *parent)
+    : QStyledItemDelegate(parent), m_list(list), m_meal(meal)
 {
 }
 
 QString DishAmountDelegate::amountsText(int row) const
 {
-    if (row < 1 || row > m_planner->dishCount(m_meal))
+    if (row < 1 || row > m_list->dishCount(m_meal))
         return {};
-    const FoodItem &dish = m_planner->meal(m_meal).at(row);
+    const FoodItem &dish = m_list->meal(m_meal).at(row);
     return numberText(dish.Carb) + QStringLiteral(" \u00b7 ") + numberText(dish.Prot);
 }
 

@@ -2,7 +2,7 @@
 
 #include <QStyledItemDelegate>
 
-class frmMain;
+class CurrentList;
 
 // Draws a meal popup's open list with each dish's carbohydrate and protein
 // right-aligned beside its name, so the user does not pick blind. The rows
@@ -11,7 +11,7 @@ class DishAmountDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 public:
-    DishAmountDelegate(const frmMain *planner, int meal, QObject *parent);
+    DishAmountDelegate(const CurrentList *list, int meal, QObject *parent);
 
     // "6 · 35" for a dish row; empty for the heading row and rows beyond
     // the meal's dishes.
@@ -22,6 +22,6 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
 private:
-    const frmMain *m_planner;
+    const CurrentList *m_list;
     int m_meal;
 };

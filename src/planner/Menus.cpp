@@ -1,6 +1,7 @@
 #include "planner/frmMain.h"
 
-#include "planner/frmRestOfDay.h"
+#include "restofday/frmRestOfDay.h"
+#include "splash/frmSplash.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,13 +82,34 @@ QMenu *addMenu(QMenuBar *bar, const char *name, const QString &title)
     return menu;
 }
 
+void setShortcut(QAction *action, const char *shortcut)
+{
+    if (shortcut)
+        action->setShortcut(QKeySequence(QLatin1StringView(shortcut), QKeySequence::PortableText));
+}
+
 QAction *addItem(QMenu *menu, const char *name, const QString &text, const char *shortcut = nullptr)
 {
     QAction *action = menu->addAction(text);
     action->setObjectName(QLatin1StringView(name));
-    if (shortcut)
-        action->setShortcut(QKeySequence(QLatin1StringView(shortcut), QKeySequence::PortableText));
+    setShortcut(action, shortcut);
     return action;
+}
+
+// The day commands go between items the menus already have.
+QAction *insertItem(QMenu *menu, QAction *before, const char *name, const QString &text,
+                    const char *shortcut)
+{
+    auto *action = new QAction(text, menu);
+    action->setObjectName(QLatin1StringView(name));
+    setShortcut(action, shortcut);
+    menu->insertAction(before, action);
+    return action;
+}
+
+void insertSeparator(QMenu *menu, QAction *before, const char *name)
+{
+    menu->insertSeparator(before)->setObjectName(QLatin1StringView(name));
 }
 
 // The Edit menu acts on whichever text field has the keyboard focus, in any of
@@ -183,11 +205,32 @@ void frmMain::createMenus()
 
     QAction *planDay = addItem(dishesMenu, "DishesPlantherestoftheday",
                                QStringLiteral("&Plan the rest of the day..."), "Ctrl+Shift+D");
-    connect(planDay, &QAction::triggered, this, [this] { frmRestOfDay::instance(this); });
+    connect(planDay, &QAction::triggered, this,
+            [this] { frmRestOfDay::instance(m_list, m_day, this); });
 
     for (QMenu *menu : {fileMenu, editMenu, dishesMenu})
         connect(menu, &QMenu::aboutToShow, this, &frmMain::Event_EnableMenuItems);
     Event_EnableMenuItems();
+}
+
+void frmMain::createDayCommands(QMenu *fileMenu, QAction *fileQuit, QMenu *editMenu)
+{
+    insertSeparator(fileMenu, fileQuit, "UntitledMenu2");
+    connect(insertItem(fileMenu, fileQuit, "FileReopenLastDay", QStringLiteral("&Reopen Last Day"),
+                       "Ctrl+Shift+R"),
+            &QAction::triggered, this, &frmMain::FileReopenLastDay_Action);
+    connect(
+        insertItem(fileMenu, fileQuit, "FilePrintDay", QStringLiteral("&Print Day..."), "Ctrl+P"),
+        &QAction::triggered, this, &frmMain::FilePrintDay_Action);
+    connect(insertItem(fileMenu, fileQuit, "FileSaveDayasPDF",
+                       QStringLiteral("&Save Day as PDF..."), "Ctrl+Shift+S"),
+            &QAction::triggered, this, &frmMain::FileSaveDayasPDF_Action);
+    insertSeparator(fileMenu, fileQuit, "UntitledMenu3");
+
+    insertSeparator(editMenu, nullptr, "UntitledMenu4");
+    connect(
+        insertItem(editMenu, nullptr, "EditCopyDay", QStringLiteral("Copy &Day"), "Ctrl+Shift+C"),
+        &QAction::triggered, this, &frmMain::EditCopyDay_Action);
 }
 
 void frmMain::Event_EnableMenuItems()

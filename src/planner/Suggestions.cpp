@@ -22,13 +22,6 @@ constexpr int AmountRole = Qt::UserRole;
 
 } // namespace
 
-bool frmMain::holdsDish(int m, int position, const FoodItem &dish) const
-{
-    if (position < 1 || position > dishCount(m))
-        return false;
-    return sameDish(meal(m).at(position), dish);
-}
-
 void frmMain::BevelButton1_Action()
 {
     const QList<FoodItem> dinners = dishesOf(MealDinner);

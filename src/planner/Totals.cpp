@@ -2,6 +2,7 @@
 
 #include "model/MeterGeometry.h"
 #include "model/NumberText.h"
+#include "widgets/AsUser.h"
 #include "widgets/Canvas.h"
 
 #include <QComboBox>
@@ -9,18 +10,12 @@
 
 void frmMain::setFieldText(QLineEdit *field, const QString &text)
 {
-    if (field->text() == text)
-        emit field->textChanged(text);
-    else
-        field->setText(text);
+    ::setFieldText(field, text);
 }
 
 void frmMain::selectRow(QComboBox *popup, int row)
 {
-    if (popup->currentIndex() == row)
-        emit popup->currentIndexChanged(row);
-    else
-        popup->setCurrentIndex(row);
+    ::selectRow(popup, row);
 }
 
 void frmMain::pm_Change(int m)
@@ -87,32 +82,6 @@ void frmMain::updateMeters()
         QStringLiteral("The day: ") + carbStanding + QStringLiteral(", ") + protStanding + u'.';
     for (QComboBox *popup : m_pm)
         popup->setAccessibleDescription(popup->toolTip() + QStringLiteral(". ") + day);
-}
-
-frmMain::DayFigures frmMain::dayFigures() const
-{
-    // Summed in single precision, as the amounts are kept, from exactly the
-    // texts the user sees. A meal field is empty until its popup first
-    // changes, and counts as 0 then, so a day with nothing chosen stands at
-    // minus the targets.
-    DayFigures day;
-    float carbs = 0.0f;
-    float protein = 0.0f;
-    for (int m = 0; m < MealCount; ++m) {
-        const size_t row = size_t(mealRow(m));
-        day.carb[row] = readNumber(efC(int(row))->text());
-        day.prot[row] = readNumber(efP(int(row))->text());
-        carbs = float(double(carbs) + day.carb[row]);
-        protein = float(double(protein) + day.prot[row]);
-    }
-    day.carb[TotalRow] = double(carbs);
-    day.prot[TotalRow] = double(protein);
-    day.carb[TargetRow] = readNumber(efC(TargetRow)->text());
-    day.prot[TargetRow] = readNumber(efP(TargetRow)->text());
-    // The over/under as shown, to one decimal.
-    day.carb[OverUnderRow] = readNumber(signedOneDecimal(double(carbs) - day.carb[TargetRow]));
-    day.prot[OverUnderRow] = readNumber(signedOneDecimal(double(protein) - day.prot[TargetRow]));
-    return day;
 }
 
 void frmMain::DoTotal()

@@ -1,6 +1,6 @@
 #include "planner/frmMain.h"
 
-#include "model/ListFolder.h"
+#include "lists/ListChooser.h"
 #include "planner/DishAmountDelegate.h"
 #include "widgets/Canvas.h"
 #include "widgets/DesignPalette.h"
@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QValidator>
 
@@ -181,6 +182,7 @@ void frmMain::createControls()
     makeLabel(content, "StaticText7", {21, 482, 115, 20}, QStringLiteral("Current dish list:"),
               Qt::AlignLeft)
         ->setBuddy(pmBook);
+    m_chooser = new ListChooser(m_list, pmBook, this);
     makeRule(content, "Line1", {443, 308}, 54);
     makeRule(content, "Line2", {533, 309}, 54);
 
@@ -233,7 +235,7 @@ void frmMain::createTargetsAndMeals(QWidget *content)
                          {20, MealRowTops[size_t(m)], 393, 20}, Meals[size_t(m)].initialRow0,
                          QStringLiteral("Select from the current set of dishes"));
         m_pm[size_t(m)]->addItem(Meals[size_t(m)].initialRow0);
-        m_pm[size_t(m)]->setItemDelegate(new DishAmountDelegate(this, m, m_pm[size_t(m)]));
+        m_pm[size_t(m)]->setItemDelegate(new DishAmountDelegate(&m_list, m, m_pm[size_t(m)]));
     }
 }
 
@@ -329,6 +331,25 @@ void frmMain::setKeyboardOrder()
 
 void frmMain::connectHandlers()
 {
+    // The day follows the fields and popups before any handler runs, so that
+    // every handler finds it as the window shows it.
+    for (int i = TargetRow; i < TotalRow; ++i) {
+        m_day.setCarbText(i, m_efC[size_t(i)]->text());
+        m_day.setProtText(i, m_efP[size_t(i)]->text());
+        connect(m_efC[size_t(i)], &QLineEdit::textChanged, &m_day,
+                [this, i](const QString &text) { m_day.setCarbText(i, text); });
+        connect(m_efP[size_t(i)], &QLineEdit::textChanged, &m_day,
+                [this, i](const QString &text) { m_day.setProtText(i, text); });
+    }
+    for (int m = 0; m < MealCount; ++m) {
+        m_day.setChoice(m, m_pm[size_t(m)]->currentIndex());
+        connect(m_pm[size_t(m)], &QComboBox::currentIndexChanged, &m_day,
+                [this, m](int row) { m_day.setChoice(m, row); });
+    }
+    connect(&m_day, &CurrentDay::choiceAsked, this,
+            [this](int m, int position) { selectRow(pm(m), position); });
+    followList();
+
     for (int i = 0; i < RowCount; ++i) {
         connect(m_efC[size_t(i)], &QLineEdit::textChanged, this, [this, i] { efC_TextChange(i); });
         connect(m_efP[size_t(i)], &QLineEdit::textChanged, this, [this, i] { efP_TextChange(i); });
@@ -337,6 +358,8 @@ void frmMain::connectHandlers()
         connect(m_pm[size_t(m)], &QComboBox::currentIndexChanged, this,
                 [this, m] { pm_Change(m); });
     connect(pmBook, &QComboBox::currentIndexChanged, this, &frmMain::pmBook_Change);
+    // Another list is a change of the preferences.
+    connect(m_chooser, &ListChooser::switched, this, [this] { FileChanged = true; });
     connect(BevelButton1, &QPushButton::clicked, this, &frmMain::BevelButton1_Action);
     Canvas1->setPaintHandler([this](QPainter &g) { Canvas1_Paint(g); });
     Canvas2->setPaintHandler([this](QPainter &g) { Canvas2_Paint(g); });
@@ -344,51 +367,49 @@ void frmMain::connectHandlers()
     Canvas4->setMouseDownHandler([this](int x, int y) { return Canvas4_MouseDown(x, y); });
 }
 
-int frmMain::dishCount(int m) const
+void frmMain::followList()
 {
-    return std::max(0, pm(m)->count() - 1);
+    // The list first, then its rows: a meal's rows are rebuilt after it, as
+    // row 0 reset and selected (which runs pm_Change), then one row per dish.
+    connect(&m_list, &CurrentList::appended, this, [this] {
+        for (int m = 0; m < MealCount; ++m)
+            addDishRows(m);
+    });
+    connect(&m_list, &CurrentList::replaced, this, [this] {
+        for (int m = 0; m < MealCount; ++m)
+            resetMealPopup(m);
+        for (int m = 0; m < MealCount; ++m)
+            addDishRows(m);
+    });
+    connect(&m_list, &CurrentList::mealReplaced, this, [this](int m) {
+        resetMealPopup(m);
+        addDishRows(m);
+    });
+    // No row 0 either: a new list's meals get theirs from the editor's pages,
+    // and an emptied popup has no selection, so the day's figures stay as
+    // shown.
+    connect(&m_list, &CurrentList::emptied, this, [this] {
+        for (QComboBox *popup : m_pm)
+            popup->clear();
+    });
 }
 
-QList<FoodItem> frmMain::dishesOf(int m) const
+void frmMain::addDishRows(int m)
 {
-    QList<FoodItem> dishes;
-    const int n = dishCount(m);
-    dishes.reserve(n);
-    for (int k = 1; k <= n; ++k)
-        dishes.append(meal(m).at(k));
-    return dishes;
+    QComboBox *popup = pm(m);
+    // Positions follow rows; row 0 belongs to the meal itself.
+    for (int position = std::max(1, popup->count()); position <= m_list.dishCount(m); ++position)
+        popup->addItem(m_list.meal(m).at(position).Name);
 }
 
-DishLists frmMain::currentDishes() const
-{
-    DishLists lists;
-    for (int m = 0; m < MealCount; ++m)
-        lists[size_t(m)] = dishesOf(m);
-    return lists;
-}
-
-void frmMain::appendDishes(const DishLists &dishes)
-{
-    for (int m = 0; m < MealCount; ++m) {
-        QComboBox *popup = pm(m);
-        // A popup left without rows (a new list being made) gets none here:
-        // positions follow rows, and row 0 belongs to the meal itself.
-        int position = std::max(1, popup->count());
-        for (const FoodItem &dish : dishes[size_t(m)]) {
-            meal(m).put(position++, dish);
-            popup->addItem(dish.Name);
-        }
-    }
-}
-
-void frmMain::resetMealPopup(int m, const QString &row0)
+void frmMain::resetMealPopup(int m)
 {
     QComboBox *popup = pm(m);
     {
         // The intermediate states of the rebuild are nobody's business.
         const QSignalBlocker blocker(popup);
         popup->clear();
-        popup->addItem(row0);
+        popup->addItem(Meals[size_t(m)].rebuiltRow0);
     }
     selectRow(popup, 0);
 }

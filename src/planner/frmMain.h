@@ -1,14 +1,14 @@
 #pragma once
 
-#include "model/DishListFile.h"
-#include "model/MealList.h"
-#include "model/MealTable.h"
+#include "model/CurrentDay.h"
+#include "model/CurrentList.h"
 
 #include <QMainWindow>
 
 #include <array>
 
 class Canvas;
+class ListChooser;
 class QAction;
 struct DayPlan;
 class QComboBox;
@@ -19,11 +19,16 @@ class QPushButton;
 class QTreeWidget;
 
 // The day planner: the program's main window. It owns the current dish list
-// (six meal lists mirrored row for row by the six meal popups) and the flags
-// the other windows share.
+// (six meal lists mirrored row for row by the six meal popups), the day it
+// shows, and the flags the other windows share. Its commands hand their work
+// to the folders that do it: the list's windows and the day's.
 class frmMain : public QMainWindow
 {
     Q_OBJECT
+    // First, as the flags below refer to them.
+    CurrentList m_list;
+    CurrentDay m_day;
+
 public:
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
@@ -42,9 +47,14 @@ public:
     Canvas *Canvas2 = nullptr;
     Canvas *Canvas4 = nullptr;
 
+    // The current list, which other windows work on, and the day shown.
+    CurrentList &list() { return m_list; }
+    const CurrentList &list() const { return m_list; }
+    CurrentDay &day() { return m_day; }
+
     // The six meal lists, in popup order (see Meals).
-    MealList &meal(int m) { return m_meals[size_t(m)]; }
-    const MealList &meal(int m) const { return m_meals[size_t(m)]; }
+    MealList &meal(int m) { return m_list.meal(m); }
+    const MealList &meal(int m) const { return m_list.meal(m); }
     MealList &Breakfast() { return meal(0); }
     MealList &Snack1() { return meal(1); }
     MealList &Lunch() { return meal(2); }
@@ -52,32 +62,31 @@ public:
     MealList &Supper() { return meal(MealDinner); }
     MealList &SideDish() { return meal(5); }
 
-    // Dishes of meal m: positions 1..dishCount(m), the bound taken from the popup.
-    int dishCount(int m) const;
-    QList<FoodItem> dishesOf(int m) const;
-    DishLists currentDishes() const;
-    // Stores each meal's dishes after its popup's current rows.
-    void appendDishes(const DishLists &dishes);
-
-    // Empties meal m's popup, gives it `row0` alone and selects that row, which
-    // runs pm_Change as any selection does.
-    void resetMealPopup(int m, const QString &row0);
+    // Dishes of meal m: positions 1..dishCount(m).
+    int dishCount(int m) const { return m_list.dishCount(m); }
+    QList<FoodItem> dishesOf(int m) const { return m_list.dishesOf(m); }
+    DishLists currentDishes() const { return m_list.dishes(); }
+    // Stores each meal's dishes after the ones it has; the popups follow.
+    void appendDishes(const DishLists &dishes) { m_list.append(dishes); }
 
     // Loads list file `fileName` of the data folder into the planner: every
     // meal popup gets its rebuilt row 0, selected, then the file's dishes. When
     // the file cannot be opened nothing changes and false is returned, with
     // the reason in `error`.
-    bool loadListFile(const QString &fileName, QString *error = nullptr);
+    bool loadListFile(const QString &fileName, QString *error = nullptr)
+    {
+        return m_list.load(fileName, error);
+    }
 
     // Refills pmBook's rows from the data folder without selecting anything.
     QStringList refillChooserRows();
     // The file a row of pmBook was listed from.
     QString chooserRowFile(int row) const;
 
-    // Shared state.
-    QString dietfile;
+    // Shared state. The list's own two are kept by the list.
+    QString &dietfile = m_list.dietfile;
     bool FileChanged = false;
-    bool DietFileChanged = false;
+    bool &DietFileChanged = m_list.DietFileChanged;
     bool AfterStart = false;
 
     // The window's place on the screen, by its content area's top-left corner
@@ -91,20 +100,19 @@ public:
 
     // Setting a value from code runs its handler even when the value does not
     // change, as a user's action would. Qt stays silent in that case.
-    void setFieldText(QLineEdit *field, const QString &text);
-    void selectRow(QComboBox *popup, int row);
+    static void setFieldText(QLineEdit *field, const QString &text);
+    static void selectRow(QComboBox *popup, int row);
 
     // Where the day stands, by the rows of efC and efP: what DoTotal shows,
     // worked out also before the first choice has filled the fields.
-    struct DayFigures
-    {
-        std::array<double, RowCount> carb{};
-        std::array<double, RowCount> prot{};
-    };
-    DayFigures dayFigures() const;
+    using DayFigures = DayNumbers;
+    DayFigures dayFigures() const { return m_day.numbers(); }
     // Whether meal m still holds `dish` (name and amounts) at `position`:
     // only then may a row ranked earlier put it into the day.
-    bool holdsDish(int m, int position, const FoodItem &dish) const;
+    bool holdsDish(int m, int position, const FoodItem &dish) const
+    {
+        return m_list.holdsDish(m, position, dish);
+    }
 
     // Handlers.
     void pm_Change(int m);
@@ -145,6 +153,10 @@ private:
     void createMenus();
     void createDayCommands(QMenu *fileMenu, QAction *fileQuit, QMenu *editMenu);
     void createControls();
+    // The popups follow the list (ListRows.cpp).
+    void followList();
+    void addDishRows(int m);
+    void resetMealPopup(int m);
     void createTargetsAndMeals(QWidget *content);
     void createTotals(QWidget *content);
     void createMetersAndSuggestions(QWidget *content);
@@ -152,7 +164,6 @@ private:
     void connectHandlers();
     void paintMeter(QPainter &g, const QWidget *canvas, QLineEdit *total, QLineEdit *target,
                     double span);
-    void putChooserBack();
     void targetChanged();
     // Repaints the meters and tells assistive technology what they now show.
     void updateMeters();
@@ -160,11 +171,9 @@ private:
     std::array<QLineEdit *, RowCount> m_efC{};
     std::array<QLineEdit *, RowCount> m_efP{};
     std::array<QComboBox *, MealCount> m_pm{};
-    std::array<MealList, MealCount> m_meals;
+    ListChooser *m_chooser = nullptr;
     bool m_quitRequested = false;
     bool m_closed = false;
-    // The chooser row of the current list, where a refused switch goes back to.
-    int m_bookRow = -1;
     // The day a reopen restored only in part, as the last-day file would keep
     // it: closing on that day leaves the fuller day of the file alone.
     QByteArray m_partlyReopenedDay;

@@ -1,9 +1,9 @@
 #include "planner/frmMain.h"
 
-#include "app/Startup.h"
-#include "app/frmSplash.h"
 #include "model/ListFolder.h"
 #include "model/Prefs.h"
+#include "planner/StartupGuard.h"
+#include "splash/frmSplash.h"
 #include "widgets/Messages.h"
 #include "widgets/myLib.h"
 

@@ -1,4 +1,4 @@
-#include "app/frmSplash.h"
+#include "splash/frmSplash.h"
 
 #include "widgets/Canvas.h"
 #include "widgets/DesignPalette.h"

@@ -11,11 +11,12 @@
 #include <functional>
 #include <memory>
 
+class CurrentDay;
+class CurrentList;
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QTreeWidget;
-class frmMain;
 
 // Plans the rest of the day: the best dishes for every meal the user leaves
 // open, given the meals already chosen and the two targets. One shared
@@ -28,9 +29,10 @@ class frmRestOfDay : public QWidget
 {
     Q_OBJECT
 public:
-    // The shared instance, created (for `planner`) when there is none, shown
-    // and brought to the front.
-    static frmRestOfDay *instance(frmMain *planner);
+    // The shared instance, created when there is none as a window of
+    // `owner`'s (the planner, which shows `list` and `day`), shown and
+    // brought to the front.
+    static frmRestOfDay *instance(CurrentList &list, CurrentDay &day, QWidget *owner);
     static frmRestOfDay *existing();
     ~frmRestOfDay() override;
 
@@ -70,7 +72,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    explicit frmRestOfDay(frmMain *planner);
+    frmRestOfDay(CurrentList &list, CurrentDay &day, QWidget *owner);
     void createControls();
     void followPlanner();
     // The planner changed: the rows are out of date; a new ranking starts as
@@ -82,7 +84,8 @@ private:
     void cancelRanking();
     void rememberSize(bool tellFailure);
 
-    frmMain *m_planner;
+    CurrentList &m_list;
+    CurrentDay &m_day;
     QFutureWatcher<QList<RankedPlan>> m_watcher;
     // The ranking running now, shared with the thread that runs it.
     std::shared_ptr<RankingControl> m_control;

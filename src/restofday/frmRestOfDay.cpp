@@ -1,24 +1,22 @@
-#include "planner/frmRestOfDay.h"
+#include "restofday/frmRestOfDay.h"
 
+#include "model/CurrentDay.h"
+#include "model/CurrentList.h"
+#include "model/DataFolder.h"
 #include "model/NumberText.h"
 #include "model/ProgramFiles.h"
 #include "model/SafeWrite.h"
-#include "planner/frmMain.h"
 #include "widgets/Messages.h"
 #include "widgets/PlaceControl.h"
-#include "widgets/myLib.h"
 
-#include <QAbstractItemModel>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPromise>
 #include <QPushButton>
 #include <QScreen>
@@ -74,10 +72,10 @@ QString plansHeadline(qsizetype count)
 }
 } // namespace
 
-frmRestOfDay *frmRestOfDay::instance(frmMain *planner)
+frmRestOfDay *frmRestOfDay::instance(CurrentList &list, CurrentDay &day, QWidget *owner)
 {
     if (!s_instance)
-        s_instance = new frmRestOfDay(planner);
+        s_instance = new frmRestOfDay(list, day, owner);
     s_instance->show();
     s_instance->raise();
     s_instance->activateWindow();
@@ -107,7 +105,8 @@ QSize frmRestOfDay::rememberedSize()
     return bound;
 }
 
-frmRestOfDay::frmRestOfDay(frmMain *planner) : QWidget(planner, Qt::Window), m_planner(planner)
+frmRestOfDay::frmRestOfDay(CurrentList &list, CurrentDay &day, QWidget *owner)
+    : QWidget(owner, Qt::Window), m_list(list), m_day(day)
 {
     setObjectName(QStringLiteral("frmRestOfDay"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -121,7 +120,8 @@ frmRestOfDay::frmRestOfDay(frmMain *planner) : QWidget(planner, Qt::Window), m_p
     connect(&m_replan, &QTimer::timeout, this, &frmRestOfDay::Recompute);
     m_progress.setInterval(ProgressInterval);
     connect(&m_progress, &QTimer::timeout, this, &frmRestOfDay::showProgress);
-    connect(&m_watcher, &QFutureWatcher<QList<RankedPlan>>::finished, this, &frmRestOfDay::showPlans);
+    connect(&m_watcher, &QFutureWatcher<QList<RankedPlan>>::finished, this,
+            &frmRestOfDay::showPlans);
     // Quitting waits for the worker threads: nothing may still be ranking then.
     connect(qApp, &QCoreApplication::aboutToQuit, this, &frmRestOfDay::cancelRanking);
     followPlanner();
@@ -149,7 +149,7 @@ void frmRestOfDay::createControls()
                          {20 + 100 * m, 12, 96, 20}, QStringLiteral("Plan ") + meal,
                          QStringLiteral("Ticked: the plan chooses the dish"));
         // A meal still without a dish is the one to plan.
-        box->setChecked(m_planner->pm(m)->currentIndex() <= 0);
+        box->setChecked(m_day.choice(m) <= 0);
         connect(box, &QCheckBox::toggled, this, [this] { plannerChanged({}); });
         cbOpen[size_t(m)] = box;
         openRow->addWidget(box);
@@ -213,22 +213,16 @@ void frmRestOfDay::createControls()
 void frmRestOfDay::followPlanner()
 {
     // Whatever the plans are made from: the meal chosen in each popup, the
-    // dishes each popup lists (a list switch, an editor's write-back or
-    // commit all rebuild the popups), and the two targets.
+    // two targets, and the dishes of the list (a list switch, an editor's
+    // write-back or commit all replace them).
     const auto changed = [this] {
         plannerChanged(QStringLiteral("The day or the list changed. "));
     };
-    for (int m = 0; m < MealCount; ++m) {
-        QComboBox *popup = m_planner->pm(m);
-        connect(popup, &QComboBox::currentIndexChanged, this, changed);
-        QAbstractItemModel *rows = popup->model();
-        connect(rows, &QAbstractItemModel::rowsInserted, this, changed);
-        connect(rows, &QAbstractItemModel::rowsRemoved, this, changed);
-        connect(rows, &QAbstractItemModel::modelReset, this, changed);
-        connect(rows, &QAbstractItemModel::dataChanged, this, changed);
-    }
-    for (QLineEdit *target : {m_planner->efC(TargetRow), m_planner->efP(TargetRow)})
-        connect(target, &QLineEdit::textChanged, this, changed);
+    connect(&m_day, &CurrentDay::changed, this, changed);
+    connect(&m_list, &CurrentList::appended, this, changed);
+    connect(&m_list, &CurrentList::replaced, this, changed);
+    connect(&m_list, &CurrentList::mealReplaced, this, changed);
+    connect(&m_list, &CurrentList::emptied, this, changed);
 }
 
 void frmRestOfDay::plannerChanged(const QString &reason)
@@ -253,7 +247,7 @@ void frmRestOfDay::Recompute()
 {
     m_replan.stop();
     cancelRanking();
-    const frmMain::DayFigures day = m_planner->dayFigures();
+    const DayNumbers day = m_day.numbers();
     PlanQuery query;
     query.carbOver = day.carb[OverUnderRow];
     query.protOver = day.prot[OverUnderRow];
@@ -261,7 +255,7 @@ void frmRestOfDay::Recompute()
     bool anyDish = false;
     for (int m = 0; m < MealCount; ++m) {
         query.open[size_t(m)] = cbOpen[size_t(m)]->isChecked();
-        query.dishes[size_t(m)] = m_planner->dishesOf(m);
+        query.dishes[size_t(m)] = m_list.dishesOf(m);
         if (query.open[size_t(m)]) {
             anyOpen = true;
             anyDish = anyDish || !query.dishes[size_t(m)].isEmpty();
@@ -459,9 +453,9 @@ void frmRestOfDay::lbPlans_Activated()
         const int m = m_shownMeals[column];
         const int k = row->data(column, PositionRole).toInt();
         const bool holds =
-            k == 0 ? m_planner->pm(m)->count() > 0
+            k == 0 ? m_list.hasRows(m)
                    : k <= m_shownQuery.dishes[size_t(m)].size() &&
-                         m_planner->holdsDish(m, k, m_shownQuery.dishes[size_t(m)].at(k - 1));
+                         m_list.holdsDish(m, k, m_shownQuery.dishes[size_t(m)].at(k - 1));
         if (!holds) {
             m_reason = QStringLiteral("The dishes changed since these plans were made, so "
                                       "none was used. ");
@@ -475,7 +469,7 @@ void frmRestOfDay::lbPlans_Activated()
     for (int column = 0; column < meals.size(); ++column)
         positions.append(row->data(column, PositionRole).toInt());
     for (int column = 0; column < meals.size(); ++column)
-        m_planner->selectRow(m_planner->pm(meals[column]), positions[column]);
+        m_day.choose(meals[column], positions[column]);
 }
 
 void frmRestOfDay::keyPressEvent(QKeyEvent *event)

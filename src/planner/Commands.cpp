@@ -1,0 +1,119 @@
+// The planner's commands. Each hands its work to the folder that does it: the
+// dish lists', the day's, the start-up window's.
+
+#include "planner/frmMain.h"
+
+#include "daysheet/DayCommands.h"
+#include "lists/DishesCommands.h"
+#include "lists/ListChooser.h"
+#include "model/DayPlan.h"
+#include "model/LastDayFile.h"
+#include "model/ListFolder.h"
+#include "splash/frmSplash.h"
+#include "widgets/Messages.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+bool frmMain::About_Action()
+{
+    frmSplash::instance()->showAbout();
+    return true;
+}
+
+void frmMain::pmBook_Change()
+{
+    m_chooser->rowChanged(AfterStart);
+}
+
+QStringList frmMain::refillChooserRows()
+{
+    return m_chooser->refillRows();
+}
+
+QString frmMain::chooserRowFile(int row) const
+{
+    return m_chooser->rowFile(row);
+}
+
+bool frmMain::DishesEditdishlist_Action()
+{
+    editDishList(m_list, *m_chooser, this);
+    return true;
+}
+
+bool frmMain::DishesNewdishlist_Action()
+{
+    newDishList(m_list, *m_chooser, this);
+    return true;
+}
+
+bool frmMain::DishesDuplicatelist_Action()
+{
+    duplicateDishList(m_list, *m_chooser, this);
+    return true;
+}
+
+DayPlan frmMain::currentDay() const
+{
+    DayPlan day;
+    day.listFile = dietfile;
+    day.listName = chooserRowText(dietfile);
+    if (day.listName.isEmpty())
+        day.listName = dietfile;
+    day.date = QDate::currentDate();
+    for (int m = 0; m < MealCount; ++m) {
+        DayMeal &shown = day.meals[size_t(m)];
+        shown.meal = Meals[size_t(m)].initialRow0;
+        const int row = pm(m)->currentIndex();
+        if (row > 0)
+            shown.dish = meal(m).at(row).Name;
+        shown.carb = efC(mealRow(m))->text();
+        shown.prot = efP(mealRow(m))->text();
+    }
+    day.total = {efC(TotalRow)->text(), efP(TotalRow)->text()};
+    day.target = {efC(TargetRow)->text(), efP(TargetRow)->text()};
+    day.overUnder = {efC(OverUnderRow)->text(), efP(OverUnderRow)->text()};
+    return day;
+}
+
+bool frmMain::EditCopyDay_Action()
+{
+    copyDay(currentDay());
+    return true;
+}
+
+bool frmMain::FilePrintDay_Action()
+{
+    printDay(currentDay(), this);
+    return true;
+}
+
+bool frmMain::FileSaveDayasPDF_Action()
+{
+    saveDayAsPdf(currentDay(), this);
+    return true;
+}
+
+bool frmMain::FileReopenLastDay_Action()
+{
+    const std::optional<DayToReopen> day = dayToReopen(m_list, this);
+    if (!day)
+        return true;
+    // As a user's choice: fields, totals and meters follow.
+    for (int m = 0; m < MealCount; ++m)
+        selectRow(pm(m), day->rows[size_t(m)]);
+    m_partlyReopenedDay.clear();
+    if (day->shortfall.isEmpty())
+        return true;
+    // What Quit would keep now is less than the file holds: it stays as it
+    // is until the user makes the day their own by choosing a dish.
+    m_partlyReopenedDay = lastDayBytes(lastDayOf(currentDay()));
+    sorry(day->shortfall, this);
+    return true;
+}
+
+void frmMain::saveLastDay()
+{
+    keepLastDay(currentDay(), m_partlyReopenedDay, this);
+}
