@@ -3,7 +3,8 @@
 # ("editor/frmEditDish.h"), and a folder's headers are found only through its
 # own include root, which reaches its users through the link: a file that
 # includes a folder it does not link fails to compile, and one that calls into
-# it fails to link. Nothing hand-kept checks the layers.
+# it fails to link. A folder may use only folders made before it, and
+# src/CMakeLists.txt makes them bottom up, so the layers can have no cycle.
 #
 #   plendrix_folder_library(<folder> USES <folder>... [QT <component>...]
 #                           SOURCES <file>...)
@@ -16,12 +17,14 @@ function(plendrix_folder_library folder)
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${folder} SYMBOLIC)
     target_include_directories(${target} PUBLIC ${root})
     foreach(used IN LISTS arg_USES)
+        if(NOT TARGET plendrix_${used})
+            message(FATAL_ERROR "src/${folder} uses src/${used}, which is not below it")
+        endif()
         target_link_libraries(${target} PUBLIC plendrix_${used})
     endforeach()
     foreach(component IN LISTS arg_QT)
         target_link_libraries(${target} PUBLIC Qt6::${component})
     endforeach()
-    set_property(GLOBAL APPEND PROPERTY PLENDRIX_FOLDERS ${folder})
 endfunction()
 
 # Links `target` with the library of every folder that `source` includes, and
