@@ -1,0 +1,209 @@
+#include "TestFiles.h"
+#include "model/CurrentDay.h"
+#include "model/CurrentList.h"
+#include "model/DataFolder.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(FoodItem)
+
+namespace {
+
+// Each meal as "name carb prot, ...", one text per meal.
+QStringList text(const DishLists &lists)
+{
+    QStringList meals;
+    for (const QList<FoodItem> &meal : lists) {
+        QStringList dishes;
+        for (const FoodItem &dish : meal)
+            dishes << QStringLiteral("%1 %2 %3").arg(dish.Name).arg(dish.Carb).arg(dish.Prot);
+        meals << dishes.join(QStringLiteral(", "));
+    }
+    return meals;
+}
+
+DishLists sample()
+{
+    DishLists lists;
+    lists[0] = {{"Eggs", 1.0f, 12.5f}, {"Yoghurt", 6.0f, 10.0f}};
+    lists[2] = {{"Tuna salad", 3.0f, 30.0f}};
+    lists[4] = {{"Steak", 0.0f, 45.0f}, {"Steak", 0.0f, 40.0f}, {"Curry", 12.0f, 28.0f}};
+    return lists;
+}
+
+// Every signal the list gives, in order, as text: "replaced", "meal 4", ...
+class Signals
+{
+public:
+    explicit Signals(CurrentList &list)
+    {
+        QObject::connect(&list, &CurrentList::appended, [this] { seen << "appended"; });
+        QObject::connect(&list, &CurrentList::replaced, [this] { seen << "replaced"; });
+        QObject::connect(&list, &CurrentList::emptied, [this] { seen << "emptied"; });
+        QObject::connect(&list, &CurrentList::mealReplaced,
+                         [this](int m) { seen << QStringLiteral("meal %1").arg(m); });
+    }
+    QStringList seen;
+};
+
+} // namespace
+
+class TestCurrentList : public QObject
+{
+    Q_OBJECT
+private slots:
+    void changesAndTheirSignals();
+    void shorterMealHidesWhatItHeldBefore();
+    void holdsDish_data();
+    void holdsDish();
+    void loadAndSave_data();
+    void loadAndSave();
+    void dayNumbers_data();
+    void dayNumbers();
+};
+
+// Each change stores the dishes first and then says what it replaced, so a
+// listener always reads the list as it now is.
+void TestCurrentList::changesAndTheirSignals()
+{
+    CurrentList list;
+    Signals heard(list);
+    QStringList countsWhenHeard;
+    connect(&list, &CurrentList::replaced, [&] {
+        countsWhenHeard << QString::number(list.dishCount(0)) + u'/' +
+                               QString::number(list.dishCount(4));
+    });
+
+    list.append(sample());
+    QCOMPARE(text(list.dishes()), text(sample()));
+    list.append(sample());
+    QCOMPARE(list.dishCount(4), 6);
+    QCOMPARE(list.meal(4).at(4).Name, QStringLiteral("Steak"));
+
+    list.replace(sample());
+    QCOMPARE(text(list.dishes()), text(sample()));
+    QCOMPARE(countsWhenHeard, QStringList{"2/3"});
+
+    list.replaceMeal(2, {{"Soup", 4.0f, 2.0f}, {"Salad", 2.0f, 1.0f}});
+    QCOMPARE(list.dishesOf(2).size(), 2);
+    QCOMPARE(text(list.dishes())[0], text(sample())[0]);
+
+    list.startNew();
+    for (int m = 0; m < MealCount; ++m) {
+        QCOMPARE(list.dishCount(m), 0);
+        QVERIFY(!list.hasRows(m));
+    }
+    list.replaceMeal(1, {{"Nuts", 3.0f, 6.0f}});
+    QVERIFY(list.hasRows(1));
+    QVERIFY(!list.hasRows(0));
+
+    QCOMPARE(heard.seen,
+             (QStringList{"appended", "appended", "replaced", "meal 2", "emptied", "meal 1"}));
+}
+
+void TestCurrentList::shorterMealHidesWhatItHeldBefore()
+{
+    CurrentList list;
+    list.replace(sample());
+    list.replaceMeal(4, {{"Fish", 0.0f, 35.0f}});
+    QCOMPARE(list.dishCount(4), 1);
+    QCOMPARE(text(list.dishes())[4], QStringLiteral("Fish 0 35"));
+}
+
+void TestCurrentList::holdsDish_data()
+{
+    QTest::addColumn<int>("meal");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<FoodItem>("dish");
+    QTest::addColumn<bool>("holds");
+    QTest::newRow("same dish") << 4 << 3 << FoodItem{"Curry", 12.0f, 28.0f} << true;
+    QTest::newRow("same name, other amounts") << 4 << 1 << FoodItem{"Steak", 0.0f, 40.0f} << false;
+    QTest::newRow("second of two names") << 4 << 2 << FoodItem{"Steak", 0.0f, 40.0f} << true;
+    QTest::newRow("position 0") << 0 << 0 << FoodItem{} << false;
+    QTest::newRow("past the count") << 2 << 2 << FoodItem{} << false;
+    // Position 2 of the dinner still holds the longer meal's steak, but the
+    // meal now ends at 1.
+    QTest::newRow("left over from a longer meal")
+        << 4 << 2 << FoodItem{"Steak", 0.0f, 40.0f} << false;
+}
+
+void TestCurrentList::holdsDish()
+{
+    QFETCH(int, meal);
+    QFETCH(int, position);
+    QFETCH(FoodItem, dish);
+    CurrentList list;
+    list.replace(sample());
+    if (QByteArray(QTest::currentDataTag()) == "left over from a longer meal")
+        list.replaceMeal(4, {{"Fish", 0.0f, 35.0f}});
+    QTEST(list.holdsDish(meal, position, dish), "holds");
+}
+
+void TestCurrentList::loadAndSave_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("list of the data folder") << QStringLiteral("Mine.dat") << true;
+    QTest::newRow("path leading elsewhere") << QStringLiteral("../Mine.dat") << false;
+    QTest::newRow("the program's own file") << QStringLiteral("PlendrixPrefs") << false;
+}
+
+// A list goes to a file of the data folder and nowhere else, and comes back
+// as it was; a file that cannot be read leaves the list and its listeners
+// alone.
+void TestCurrentList::loadAndSave()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, saved);
+    TempHome home;
+    QVERIFY(myLib::setUpDataFolder(QStringLiteral("Plendrix")).isEmpty());
+
+    CurrentList list;
+    list.replace(sample());
+    QString error;
+    QCOMPARE(list.save(fileName, &error), saved);
+    QCOMPARE(error.isEmpty(), saved);
+
+    CurrentList other;
+    Signals heard(other);
+    QCOMPARE(other.load(fileName, &error), saved);
+    QCOMPARE(text(other.dishes()), text(saved ? sample() : DishLists{}));
+    QCOMPARE(heard.seen, saved ? QStringList{"replaced"} : QStringList{});
+    if (saved)
+        QVERIFY(readAll(home.dataFile(fileName)).endsWith("end\n" + fileName.toUtf8() + '\n'));
+}
+
+void TestCurrentList::dayNumbers_data()
+{
+    QTest::addColumn<QStringList>("carbTexts"); // target, then the six meals
+    QTest::addColumn<double>("total");
+    QTest::addColumn<double>("overUnder");
+    QTest::newRow("nothing chosen yet")
+        << QStringList{"20", "", "", "", "", "", ""} << 0.0 << -20.0;
+    QTest::newRow("meals chosen") << QStringList{"20", "1", "0", "6.5", "0", "12", "0"} << 19.5
+                                  << -0.5;
+    // Summed in single precision as the amounts are kept, the over/under
+    // then read as shown, to one decimal.
+    QTest::newRow("single precision")
+        << QStringList{"0", "0.1", "0.2", "", "", "", ""} << double(0.1f + 0.2f) << 0.3;
+    QTest::newRow("target not a number")
+        << QStringList{"abc", "5", "", "", "", "", ""} << 5.0 << 5.0;
+}
+
+void TestCurrentList::dayNumbers()
+{
+    QFETCH(QStringList, carbTexts);
+    CurrentDay day;
+    int changes = 0;
+    connect(&day, &CurrentDay::changed, [&] { ++changes; });
+    day.setCarbText(TargetRow, carbTexts[0]);
+    for (int m = 0; m < MealCount; ++m)
+        day.setCarbText(mealRow(m), carbTexts[m + 1]);
+    QCOMPARE(changes, 1 + MealCount);
+    const DayNumbers numbers = day.numbers();
+    QTEST(numbers.carb[TotalRow], "total");
+    QTEST(numbers.carb[OverUnderRow], "overUnder");
+}
+
+QTEST_GUILESS_MAIN(TestCurrentList)
+#include "tst_currentlist.moc"
