@@ -188,7 +188,7 @@ public:
     bool exact() const { return m_exact; }
 
 private:
-    void trace(PlanSearchTrace::Step step)
+    void trace(PlanSearchTrace::Step step) const
     {
         if (m_trace != nullptr)
             m_trace->steps |= step;
@@ -720,7 +720,7 @@ private:
             // the first half comes in plan order, so the search can end.
             if (cannotImprove(choice)) {
                 m_done = true;
-                trace(PlanSearchTrace::EndedOnTarget);
+                trace(PlanSearchTrace::CutOffOnTarget);
             } else if (++m_tried > m_budget || !spend())
                 return;
             else
@@ -750,6 +750,7 @@ private:
             // lie just above it in double.
             r = double(worst) * (1.0 + 0x1p-22);
         } else if (worst == 0.0f) {
+            trace(PlanSearchTrace::CutOffOnTarget);
             return -1.0;
         } else if (std::isinf(worst)) {
             // Sums from here on round to infinity in single precision.

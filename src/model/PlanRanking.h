@@ -115,8 +115,9 @@ struct PlanSearchTrace
         Stripes = 1u << 4,
         // A grid over the bulk of its sums, the far-out ones in its edge cells.
         BulkGrid = 1u << 5,
-        // The plans kept all met the targets, and the search ended early.
-        EndedOnTarget = 1u << 6,
+        // The plans kept all met the targets exactly and came before the
+        // rest in plan order, which cut the rest of the search off.
+        CutOffOnTarget = 1u << 6,
     };
     unsigned steps = 0; // Step flags
 };
