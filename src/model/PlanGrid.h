@@ -29,7 +29,9 @@ public:
         uint32_t index; // which choices make it, as the filler numbers them
     };
 
-    // What the cells cover. Sums outside the box land in the edge cells.
+    // What the cells cover. Sums outside the box land in the edge cells, but
+    // unless `bulk` a lookup counts on finding only sums within the box
+    // (the search's slack covers sums that rounding put just outside).
     struct Box
     {
         double uLow = 0.0, uHigh = 0.0, vLow = 0.0, vHigh = 0.0;
@@ -151,7 +153,9 @@ private:
             last = clampedInt(b, cells - 1);
             return true;
         }
-        if (b < 0.0 || a > top)
+        // A sum right on the upper edge may lie a rounding past the last
+        // cell's end.
+        if (b < 0.0 || (a >= double(cells) && a > top))
             return false;
         first = a < 0.0 ? 0 : a >= double(cells - 1) ? cells - 1 : int(a);
         last = b >= double(cells - 1) ? cells - 1 : int(b);
