@@ -23,7 +23,7 @@ private slots:
     void everySumInItsCell();
     void lookupFindsEverySumWithinReach_data() { addCases(); }
     void lookupFindsEverySumWithinReach();
-    void fineBitmapMissesNoSum_data() { addCases(); }
+    void fineBitmapMissesNoSum_data() { addCases(FineOnly); }
     void fineBitmapMissesNoSum();
     void ringHoldsWhatIsWanted_data() { addCases(); }
     void ringHoldsWhatIsWanted();
@@ -31,7 +31,12 @@ private slots:
     void stoppedFillSaysSo();
 
 private:
-    static void addCases();
+    enum Rows
+    {
+        AllRows,
+        FineOnly
+    }; // the bitmap is built by fine fills only
+    static void addCases(Rows rows = AllRows);
     // One grid for every row, as the ranking keeps one per thread: each row
     // fills the memory the row before left behind.
     PlanGrid m_grid;
@@ -111,13 +116,16 @@ double scaleOf(const GridCase &c)
 }
 
 // Points to look around: at the sums, at the box's corners and middle, in
-// and around the box, and far outside it.
+// and around the box, and far outside it. Fewer for large grids, which each
+// lookup compares with every sum.
 QList<QPointF> probesOf(const GridCase &c)
 {
     const PlanGrid::Box &b = c.box;
     const double scale = scaleOf(c);
+    const bool large = c.sums.size() > 10000;
     QList<QPointF> probes;
-    for (qsizetype i = 0; i < c.sums.size(); i += std::max<qsizetype>(1, c.sums.size() / 100))
+    const qsizetype step = std::max<qsizetype>(1, c.sums.size() / (large ? 10 : 100));
+    for (qsizetype i = 0; i < c.sums.size(); i += step)
         probes.append({double(float(c.sums[i].x())), double(float(c.sums[i].y()))});
     for (const double u : {b.uLow, b.uHigh, (b.uLow + b.uHigh) / 2.0})
         for (const double v : {b.vLow, b.vHigh, (b.vLow + b.vHigh) / 2.0})
@@ -125,7 +133,7 @@ QList<QPointF> probesOf(const GridCase &c)
     probes.append({b.uLow - 5.0 * scale, b.vHigh + 5.0 * scale});
     probes.append({b.uHigh + 5.0 * scale, b.vLow});
     QRandomGenerator random(7);
-    for (int i = 0; i < 40; ++i)
+    for (int i = 0; i < (large ? 10 : 40); ++i)
         probes.append({b.uLow - 0.2 * scale + random.generateDouble() * 1.4 * scale,
                        b.vLow - 0.2 * scale + random.generateDouble() * 1.4 * scale});
     return probes;
@@ -144,42 +152,44 @@ bool within(const PlanGrid::Sum &s, double u, double v, double reach)
 
 } // namespace
 
-void TestPlanGrid::addCases()
+void TestPlanGrid::addCases(Rows rows)
 {
     QTest::addColumn<GridCase>("grid");
+    const auto add = [rows](const char *name, const GridCase &c) {
+        if (rows == AllRows || c.fine)
+            QTest::newRow(name) << c;
+    };
 
-    QTest::newRow("empty") << GridCase{{}, {0.0, 1.0, 0.0, 1.0}, false};
-    QTest::newRow("empty, fine") << GridCase{{}, {0.0, 1.0, 0.0, 1.0}, true};
-    QTest::newRow("one sum") << caseOf({{0.5, -0.25}});
-    QTest::newRow("one sum, fine") << caseOf({{0.5, -0.25}}, true);
-    QTest::newRow("sums all equal") << caseOf(QList<QPointF>(100, {3.0, -1.0}));
-    QTest::newRow("sums all equal, fine") << caseOf(QList<QPointF>(100, {3.0, -1.0}), true);
+    add("empty", GridCase{{}, {0.0, 1.0, 0.0, 1.0}, false});
+    add("empty, fine", GridCase{{}, {0.0, 1.0, 0.0, 1.0}, true});
+    add("one sum", caseOf({{0.5, -0.25}}));
+    add("one sum, fine", caseOf({{0.5, -0.25}}, true));
+    add("sums all equal", caseOf(QList<QPointF>(100, {3.0, -1.0})));
+    add("sums all equal, fine", caseOf(QList<QPointF>(100, {3.0, -1.0}), true));
     {
         QList<QPointF> line;
         for (int i = 0; i < 200; ++i)
             line.append({double(i) / 7.0, 2.0});
-        QTest::newRow("v all equal") << caseOf(line);
+        add("v all equal", caseOf(line));
     }
-    QTest::newRow("random") << caseOf(randomSums(1, 1000, -50.0, 50.0, -30.0, 70.0));
-    QTest::newRow("random, fine") << caseOf(randomSums(2, 1000, -50.0, 50.0, -30.0, 70.0), true);
+    add("random", caseOf(randomSums(1, 1000, -50.0, 50.0, -30.0, 70.0)));
+    add("random, fine", caseOf(randomSums(2, 1000, -50.0, 50.0, -30.0, 70.0), true));
     // Long and thin: the cells stay about square.
-    QTest::newRow("narrow box") << caseOf(randomSums(3, 2000, 0.0, 1000.0, 0.0, 0.01));
+    add("narrow box", caseOf(randomSums(3, 2000, 0.0, 1000.0, 0.0, 0.01)));
     {
         // Amounts of one decimal put many sums right on the cell borders.
         QList<QPointF> onBorders;
         for (int u = 0; u <= 40; ++u)
             for (int v = -20; v <= 20; ++v)
                 onBorders.append({double(u) / 10.0, double(v) / 10.0});
-        QTest::newRow("sums on cell borders") << caseOf(onBorders);
-        QTest::newRow("sums on cell borders, fine") << caseOf(onBorders, true);
+        add("sums on cell borders", caseOf(onBorders));
+        add("sums on cell borders, fine", caseOf(onBorders, true));
     }
     // More sums than a grid sorts from a copy: they are passed twice.
-    QTest::newRow("large") << caseOf(
-        randomSums(4, int(PlanGrid::KeptSums) + 1000, 0.0, 1.0, -1.0, 1.0));
-    QTest::newRow("huge magnitudes") << caseOf(randomSums(5, 500, -3e38, 3e38, 1e37, 3.3e38), true);
-    QTest::newRow("tiny magnitudes") << caseOf(randomSums(6, 500, 0.0, 1e-40, -1e-42, 1e-42));
-    QTest::newRow("tiny magnitudes, fine")
-        << caseOf(randomSums(7, 500, 0.0, 1e-40, -1e-42, 1e-42), true);
+    add("large", caseOf(randomSums(4, int(PlanGrid::KeptSums) + 1000, 0.0, 1.0, -1.0, 1.0)));
+    add("huge magnitudes", caseOf(randomSums(5, 500, -3e38, 3e38, 1e37, 3.3e38), true));
+    add("tiny magnitudes", caseOf(randomSums(6, 500, 0.0, 1e-40, -1e-42, 1e-42)));
+    add("tiny magnitudes, fine", caseOf(randomSums(7, 500, 0.0, 1e-40, -1e-42, 1e-42), true));
     {
         // A box over the bulk of the sums; a few far-out ones lie past it
         // and sit in its edge cells.
@@ -189,7 +199,7 @@ void TestPlanGrid::addCases()
         c.sums.append({9999.0, 5.0});
         c.sums.append({-500.0, -99999.0});
         c.sums.append({5.0, 1e6});
-        QTest::newRow("far-out sums past a bulk box") << c;
+        add("far-out sums past a bulk box", c);
     }
 }
 
@@ -264,8 +274,6 @@ void TestPlanGrid::lookupFindsEverySumWithinReach()
 void TestPlanGrid::fineBitmapMissesNoSum()
 {
     QFETCH(GridCase, grid);
-    if (!grid.fine)
-        QSKIP("the bitmap is built by fine fills only");
     QVERIFY(fill(m_grid, grid));
 
     for (const QPointF &p : probesOf(grid)) {
@@ -294,8 +302,8 @@ void TestPlanGrid::ringHoldsWhatIsWanted()
     // that square covers the grid.
     const auto square = [&](int cu, int cv, int ring, bool &covers) {
         size_t n = 0;
-        for (int u = cu - ring; u <= cu + ring; ++u)
-            for (int v = cv - ring; v <= cv + ring; ++v)
+        for (int u = std::max(cu - ring, 0); u <= std::min(cu + ring, m_grid.uCells() - 1); ++u)
+            for (int v = std::max(cv - ring, 0); v <= std::min(cv + ring, m_grid.vCells() - 1); ++v)
                 n += m_grid.sumsIn(u, v);
         covers = cu - ring <= 0 && cv - ring <= 0 && cu + ring >= m_grid.uCells() - 1 &&
                  cv + ring >= m_grid.vCells() - 1;
