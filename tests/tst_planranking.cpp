@@ -39,6 +39,14 @@ Q_DECLARE_METATYPE(PlanSearchLimits)
 
 namespace {
 
+using Trace = PlanSearchTrace;
+
+// The paths of the search a row is meant to take, as PlanSearchTrace flags;
+// none for rows that may go any way.
+constexpr unsigned AnyPath = 0;
+constexpr unsigned SmallGridThenStripes =
+    Trace::LastMealsGrid | Trace::LastMealsOutOfBudget | Trace::Stripes;
+
 // Positions of the open meals, the score and the over/under to the last bit.
 QStringList describe(const QList<RankedPlan> &plans)
 {
@@ -65,11 +73,13 @@ DishLists shippedList(const QString &name)
 }
 
 // Amounts with one decimal, as users type them; `few` draws from a handful of
-// values so that many plans score alike.
+// values so that many plans score alike, yet enough of them that six meals
+// of six to eight dishes seldom fold into so few choices that they are only
+// enumerated.
 float randomAmount(QRandomGenerator &random, bool few)
 {
-    static const float Few[] = {0.0f, 1.0f, 2.5f, 5.0f};
-    return few ? Few[random.bounded(4)] : float(random.bounded(400)) / 10.0f;
+    static const float Few[] = {0.0f, 1.0f, 2.5f, 5.0f, 7.5f, 10.0f};
+    return few ? Few[random.bounded(6)] : float(random.bounded(400)) / 10.0f;
 }
 
 QList<FoodItem> randomDishes(QRandomGenerator &random, int count, bool few)
@@ -162,6 +172,7 @@ void TestPlanRanking::matchesTrialOfEveryPlan_data()
 {
     QTest::addColumn<PlanQuery>("query");
     QTest::addColumn<PlanSearchLimits>("limits");
+    QTest::addColumn<unsigned>("path");
 
     QRandomGenerator random(1213);
     for (int i = 0; i < 60; ++i) {
@@ -172,7 +183,7 @@ void TestPlanRanking::matchesTrialOfEveryPlan_data()
         QTest::addRow("list %d%s%s%s", i, large ? ", six open" : "",
                       few ? ", many equal amounts" : "",
                       query.mayLeaveEmpty ? ", may leave empty" : "")
-            << query << PlanSearchLimits{};
+            << query << PlanSearchLimits{} << (large ? unsigned(Trace::BalancedGrid) : AnyPath);
     }
 
     // Long lists first search a grid of the last two or three meals and,
@@ -184,24 +195,34 @@ void TestPlanRanking::matchesTrialOfEveryPlan_data()
     for (int i = 0; i < 40; ++i) {
         const bool few = i % 2 == 1;
         PlanQuery query = randomQuery(longer, true, few);
-        // Targets the dishes can meet exactly: the search can stop early.
+        // Targets that the first dish of every meal meets exactly, early in
+        // plan order: the search can stop early.
         const bool onTarget = few && i % 4 == 3;
         if (onTarget) {
-            query.carbOver = -2.5 * double(longer.bounded(8));
-            query.protOver = -2.5 * double(longer.bounded(8));
+            query.carbOver = query.protOver = 0.0;
+            for (const QList<FoodItem> &dishes : query.dishes) {
+                query.carbOver -= double(dishes.first().Carb);
+                query.protOver -= double(dishes.first().Prot);
+            }
             query.openCarb = query.openProt = 0.0;
+            query.count = 1;
         }
         const bool budget = i % 3 == 0;
+        // On target, the search may end before the budget does.
+        const unsigned path = onTarget ? Trace::LastMealsGrid | Trace::CutOffOnTarget
+                              : budget ? SmallGridThenStripes
+                                       : unsigned(Trace::LastMealsGrid);
         QTest::addRow("long-list search %d%s%s%s", i, budget ? ", out of budget" : "",
                       few ? ", many equal amounts" : "", onTarget ? ", on target" : "")
-            << query << (budget ? outOfBudget : smallGrid);
+            << query << (budget ? outOfBudget : smallGrid) << path;
     }
 
-    // Past the budget, a balanced split too large for one grid grids the
-    // second half a stripe at a time; with amounts to three decimals few
-    // plans meet the targets exactly and the bound stays loose longer.
-    const PlanSearchLimits striped{64, 3, 16};
-    const PlanSearchLimits oneStripe{64, 3, 1 << 20};
+    // Past the budget (none here, so that no list ends in the small grid),
+    // a balanced split too large for one grid grids the second half a stripe
+    // at a time; with amounts to three decimals few plans meet the targets
+    // exactly and the bound stays loose longer.
+    const PlanSearchLimits striped{64, 0, 16};
+    const PlanSearchLimits oneStripe{64, 0, 1 << 20};
     QRandomGenerator stripes(1215);
     for (int i = 0; i < 30; ++i) {
         const bool few = i % 3 == 1;
@@ -218,7 +239,7 @@ void TestPlanRanking::matchesTrialOfEveryPlan_data()
         const bool whole = i % 5 == 4;
         QTest::addRow("striped search %d%s%s%s", i, whole ? ", one stripe" : "",
                       few ? ", many equal amounts" : "", fine ? ", three decimals" : "")
-            << query << (whole ? oneStripe : striped);
+            << query << (whole ? oneStripe : striped) << SmallGridThenStripes;
     }
     // Lists the readers accept but no one types: one open meal with more
     // dishes than the search's first grid holds, more different amounts than
@@ -233,47 +254,61 @@ void TestPlanRanking::matchesTrialOfEveryPlan_data()
                 {QString(), float(k % 977) * step, float(k / 977) * step});
         return query;
     };
+    const unsigned enumerated = Trace::Enumerated;
     QTest::newRow("one meal, 20,001 different dishes")
-        << manyDishes(20001, 4, 0.1f) << PlanSearchLimits{};
+        << manyDishes(20001, 4, 0.1f) << PlanSearchLimits{} << enumerated;
     {
         PlanQuery query = manyDishes(20001, 3, 0.1f);
         query.mayLeaveEmpty = true;
-        QTest::newRow("snack of 20,001 dishes, may stay empty") << query << PlanSearchLimits{};
+        QTest::newRow("snack of 20,001 dishes, may stay empty")
+            << query << PlanSearchLimits{} << enumerated;
     }
     // The best dishes come last, past what a 16-bit index counts.
     QTest::newRow("one meal, 70,000 different dishes")
-        << manyDishes(70000, 4, 0.1f) << PlanSearchLimits{};
+        << manyDishes(70000, 4, 0.1f) << PlanSearchLimits{} << enumerated;
     {
         PlanQuery query = manyDishes(70000, 4, 0.1f);
         query.open[0] = true;
         query.dishes[0] = {{"A", 1.0f, 2.0f}, {"B", 0.5f, 30.0f}};
-        QTest::newRow("70,000 different dinners and two breakfasts") << query << PlanSearchLimits{};
+        QTest::newRow("70,000 different dinners and two breakfasts")
+            << query << PlanSearchLimits{} << unsigned(Trace::BalancedGrid);
     }
 
     // Amounts at the ends of single precision: sums that overflow it, and
     // amounts too small for its full precision.
-    const auto extremes = [](std::initializer_list<float> amounts, double over) {
+    const auto extremes = [](std::initializer_list<float> amounts, double over, bool smallest) {
         PlanQuery query;
         query.carbOver = -over;
         query.protOver = -4.0 * over;
         const std::vector<float> pool(amounts);
         for (int m = 0; m < 3; ++m) {
             query.open[size_t(m) * 2] = true;
-            for (int k = 0; k < 30; ++k)
+            for (int k = 0; k < 30; ++k) {
+                const float carb = pool[size_t(k * 7 + m) % pool.size()];
+                const float prot = pool[size_t(k * 3 + m * 5) % pool.size()];
+                // Thirty different dishes, or the few choices they fold into
+                // would only be enumerated: near the limit smaller, near the
+                // smallest a few of its steps larger.
+                const float step = 128.0f * std::numeric_limits<float>::denorm_min();
                 query.dishes[size_t(m) * 2].append(
-                    {QString(), pool[size_t(k * 7 + m) % pool.size()] * float(1 + k % 3),
-                     pool[size_t(k * 3 + m * 5) % pool.size()]});
+                    {QString(), carb * (1.0f - float(k) / 64.0f),
+                     smallest ? prot + float(k) * step : prot * (1.0f - float(k % 7) / 8.0f)});
+            }
         }
         return query;
     };
     QTest::newRow("amounts near the single-precision limit")
-        << extremes({2e38f, 3e38f, 1.5f, 0.0f, 1e38f}, 1e38) << PlanSearchLimits{};
+        << extremes({2e38f, 3e38f, 1.5f, 0.0f, 1e38f}, 1e38, false) << PlanSearchLimits{}
+        << unsigned(Trace::BalancedGrid);
     QTest::newRow("amounts near the limit, small grid")
-        << extremes({2e38f, 3.4e38f, 1.5f, 1e38f}, 0.0) << PlanSearchLimits{64, 3, 16};
+        << extremes({2e38f, 3.4e38f, 1.5f, 1e38f}, 0.0, false) << PlanSearchLimits{64, 3, 16}
+        << SmallGridThenStripes;
     QTest::newRow("amounts near the smallest single")
-        << extremes({1e-45f, 3e-45f, 1e-40f, 0.0f, 7e-44f}, 1e-44) << PlanSearchLimits{};
+        << extremes({1e-45f, 3e-45f, 1e-40f, 0.0f, 7e-44f}, 1e-44, true) << PlanSearchLimits{}
+        << unsigned(Trace::BalancedGrid);
     QTest::newRow("amounts near the smallest, small grid")
-        << extremes({1e-45f, 3e-45f, 1e-40f, 7e-44f}, 1e-44) << PlanSearchLimits{64, 3, 16};
+        << extremes({1e-45f, 3e-45f, 1e-40f, 7e-44f}, 1e-44, true) << PlanSearchLimits{64, 3, 16}
+        << SmallGridThenStripes;
 
     // Lists that kept the search going: targets no plan meets, one far-out
     // dinner stretching the grid, a far-out target, carbohydrate equal to
@@ -284,26 +319,31 @@ void TestPlanRanking::matchesTrialOfEveryPlan_data()
         PlanSearchLimits{64, std::numeric_limits<uint64_t>::max(), 1 << 20},
         PlanSearchLimits{64, 3, 16},
     };
+    const std::array<unsigned, 3> pathTaken{Trace::BalancedGrid, Trace::LastMealsGrid,
+                                            SmallGridThenStripes};
     for (size_t path = 0; path < paths.size(); ++path) {
         PlanQuery query = randomQuery(hard, true, false);
         query.carbOver = 0.0;
         query.protOver = -80.0;
-        QTest::addRow("targets 0 and 80, path %d", int(path)) << query << paths[path];
+        QTest::addRow("targets 0 and 80, path %d", int(path))
+            << query << paths[path] << pathTaken[path];
         for (const float carb : {9999.0f, 99999.0f}) {
             query = randomQuery(hard, true, false);
             query.dishes[4][1].Carb = carb;
             QTest::addRow("one dinner of %g g, path %d", double(carb), int(path))
-                << query << paths[path];
+                << query << paths[path] << pathTaken[path];
         }
         query = randomQuery(hard, true, false);
         query.carbOver = -1000000.0;
-        QTest::addRow("target of 1,000,000, path %d", int(path)) << query << paths[path];
+        QTest::addRow("target of 1,000,000, path %d", int(path))
+            << query << paths[path] << pathTaken[path];
         query = randomQuery(hard, true, false);
         for (QList<FoodItem> &dishes : query.dishes) {
             for (FoodItem &dish : dishes)
                 dish.Prot = dish.Carb;
         }
-        QTest::addRow("carbohydrate equal to protein, path %d", int(path)) << query << paths[path];
+        QTest::addRow("carbohydrate equal to protein, path %d", int(path))
+            << query << paths[path] << pathTaken[path];
     }
     // A grid large enough to see that far-out dishes stretch it: the sums
     // near the target get a grid of their own, the far-out ones its edges.
@@ -313,12 +353,20 @@ void TestPlanRanking::matchesTrialOfEveryPlan_data()
         query.protOver = -80.0;
         query.open[0] = query.open[4] = true;
         query.dishes[0] = randomDishes(hard, 40, few);
-        query.dishes[4] = randomDishes(hard, 6000, few);
+        // Equal amounts as whole grams: a handful of values would fold 6000
+        // dishes into a few choices, which are only enumerated.
+        query.dishes[4] = randomDishes(hard, 6000, false);
+        if (few) {
+            for (FoodItem &dish : query.dishes[4]) {
+                dish.Carb = float(hard.bounded(100));
+                dish.Prot = float(hard.bounded(100));
+            }
+        }
         query.dishes[4][2500].Carb = 9999.0f;
         query.dishes[4][4000].Prot = -99999.0f;
         query.dishes[0][7].Carb = 99999.0f;
         QTest::addRow("far-out dishes in a large grid%s", few ? ", many equal amounts" : "")
-            << query << PlanSearchLimits{};
+            << query << PlanSearchLimits{} << unsigned(Trace::BalancedGrid | Trace::BulkGrid);
     }
 }
 
@@ -326,7 +374,11 @@ void TestPlanRanking::matchesTrialOfEveryPlan()
 {
     QFETCH(PlanQuery, query);
     QFETCH(PlanSearchLimits, limits);
-    QCOMPARE(describe(rankPlans(query, limits)), describe(rankPlansByTrial(query)));
+    QFETCH(unsigned, path);
+    PlanSearchTrace trace;
+    QCOMPARE(describe(rankPlans(query, limits, nullptr, &trace)),
+             describe(rankPlansByTrial(query)));
+    QCOMPARE(trace.steps & path, path);
 }
 
 void TestPlanRanking::leavingMealsEmpty_data()
@@ -472,18 +524,25 @@ void TestPlanRanking::budgetGivesBestFoundSoFar_data()
     QTest::addColumn<PlanQuery>("query");
     QTest::addColumn<PlanSearchLimits>("limits");
     QTest::addColumn<bool>("exact");
+    QTest::addColumn<unsigned>("path");
 
     PlanSearchLimits tiny;
     tiny.workBudget = 2000;
-    QTest::newRow("six meals of 300, tiny budget") << longHardQuery(300) << tiny << false;
+    const unsigned smallGrid = Trace::LastMealsGrid;
+    QTest::newRow("six meals of 300, tiny budget")
+        << longHardQuery(300) << tiny << false << smallGrid;
     // More first halves than 64 bits count: 30,000 dishes in each of six meals.
-    QTest::newRow("six meals of 30,000, tiny budget") << longHardQuery(30000) << tiny << false;
-    PlanSearchLimits tinyStripes{64, 3, 16, tiny.workBudget};
+    QTest::newRow("six meals of 30,000, tiny budget")
+        << longHardQuery(30000) << tiny << false << smallGrid;
+    // The budget ends the search within the stripes; with a grid of 64 sums
+    // halves of 900 would not be striped (too large for a few grids).
+    PlanSearchLimits tinyStripes{256, 0, 16, tiny.workBudget};
     QRandomGenerator random(1218);
     QTest::newRow("six meals of 30, striped, tiny budget")
-        << longHardQuery(30) << tinyStripes << false;
+        << longHardQuery(30) << tinyStripes << false << SmallGridThenStripes;
     QTest::newRow("six meals of 8, default budget")
-        << randomQuery(random, true, false) << PlanSearchLimits{} << true;
+        << randomQuery(random, true, false) << PlanSearchLimits{} << true
+        << unsigned(Trace::BalancedGrid);
 }
 
 void TestPlanRanking::budgetGivesBestFoundSoFar()
@@ -491,10 +550,13 @@ void TestPlanRanking::budgetGivesBestFoundSoFar()
     QFETCH(PlanQuery, query);
     QFETCH(PlanSearchLimits, limits);
     QFETCH(bool, exact);
+    QFETCH(unsigned, path);
 
     RankingControl control;
-    const QList<RankedPlan> plans = rankPlans(query, limits, &control);
+    PlanSearchTrace trace;
+    const QList<RankedPlan> plans = rankPlans(query, limits, &control, &trace);
     QCOMPARE(control.exact.load(), exact);
+    QCOMPARE(trace.steps & path, path);
     QCOMPARE(control.percent.load(), 100);
     // Sound plans all the same: as many as asked for, best first, each
     // scored as its dishes score, none twice.
@@ -573,9 +635,12 @@ void TestPlanRanking::amountsThatAreNotNumbers()
                 {QString(), k == 1 ? nan : float(k), k == 2 && m == 3 ? inf : 3.0f * float(k)});
     }
     RankingControl control;
-    const QList<RankedPlan> plans = rankPlans(query, PlanSearchLimits{}, &control);
+    PlanSearchTrace trace;
+    const QList<RankedPlan> plans = rankPlans(query, PlanSearchLimits{}, &control, &trace);
     QCOMPARE(plans.size(), 400);
     QVERIFY(control.exact);
+    // Sums that are not numbers have no cell: such lists are enumerated.
+    QCOMPARE(trace.steps, unsigned(Trace::Enumerated));
     QVERIFY(std::isfinite(plans.first().score));
     for (qsizetype i = 1; i < plans.size(); ++i)
         QVERIFY(std::isnan(plans[i].score) || plans[i - 1].score <= plans[i].score);

@@ -1,5 +1,7 @@
 #include "model/PlanRanking.h"
 
+#include "model/PlanGrid.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -9,33 +11,47 @@
 #include <vector>
 
 // The ranking never tries every combination: six meals of 60 dishes make
-// 4.7e10 of them. Dishes of one meal with identical amounts are folded into
-// one choice (they score alike, and plan order sorts them out afterwards).
-// With few combinations the choices are simply enumerated. Otherwise the open
-// meals are split in two halves and every sum of the second half is put in a
-// grid; each sum of the first half then looks only at the grid cells close
-// enough to the target to beat the plans kept so far. The distance is taken in
-// rotated axes (carbohydrate + protein, carbohydrate - protein), where
-// |c| + |p| = max(|c + p|, |c - p|) makes the search area a square. Whatever
-// the search finds is scored again with the exact arithmetic of
-// scorePlan, so the search's own rounding can only cost time, never a
-// plan: it looks a little further than it needs to.
+// 4.7e10 of them. openMeals folds the dishes of one meal with identical
+// amounts into one choice (they score alike, and rankPlans sorts them into
+// plan order afterwards). Search::run then picks one of these paths:
 //
-// The first halves are searched in plan order, after a few from all over the
-// plan order have set a bound close to the final one. When the plans kept all
-// meet the targets exactly, no later first half can displace them and the
-// search ends; lists of one-decimal amounts get there early. Long lists use
-// this first with a grid of only the last meals (six meals of 300 dishes
-// would otherwise put 27 million sums in the grid), and fall back to the
-// balanced halves when the end does not come soon.
+// - Search::enumerateAll tries every combination of choices: few of them,
+//   one open meal, or amounts that are not finite.
+// - Search::meetInTheMiddle otherwise splits the open meals in two halves,
+//   first half and second half. Every sum of the second half goes into a
+//   PlanGrid (PlanGrid.h; Search::buildGrid picks its box); each sum of the
+//   first half then looks only at the grid cells close enough to the target
+//   to beat the plans kept so far (Search::searchGrid, Search::reach). The
+//   distance is taken in rotated axes, u = carbohydrate + protein and v =
+//   carbohydrate - protein, where |c| + |p| = max(|u|, |v|) makes the search
+//   area a square. Whatever the search finds is scored again with the exact
+//   arithmetic of scorePlan, so the search's own rounding can only cost
+//   time, never a plan: it looks a little further than it needs to.
+// - Search::searchWith runs one split: Search::seed and a few first halves
+//   from all over the plan order set a bound close to the final one, then
+//   Search::searchLeft walks the first halves in plan order, pruning those
+//   whose remaining meals cannot reach the target. When the plans kept all
+//   meet the targets exactly, no later first half can displace them
+//   (Search::cannotImprove) and the search ends; lists of one-decimal
+//   amounts get there early. When the second half of the balanced split
+//   fits PlanSearchLimits::gridSums, that split is the only one. Longer
+//   lists run searchWith first with a grid of only the last meals (six
+//   meals of 300 dishes would otherwise put 27 million sums in the grid) and
+//   a budget of first halves, and fall back to the balanced halves when the
+//   end does not come soon.
+// - Search::searchInStripes handles balanced halves too large for one grid.
+//   They never exist whole: each half is a HalfSums, the sums of its first
+//   meals times those of its last meals, the latter sorted by u, so that the
+//   sums within a band of u come out of a few binary searches. The second
+//   half is gridded one band at a time, and only the first halves whose u
+//   can reach that band look into it, through the grid's bitmap of finer
+//   cells first (PlanGrid::mayMeet), since nearly all of them meet nothing.
+//   The plans kept by the grid of the last meals bound the search from the
+//   start.
 //
-// Balanced halves too large for one grid never exist whole: each half is the
-// sums of its first meals times those of its last meals, the latter sorted by
-// u, so that the sums within a band of u come out of a few binary searches.
-// The second half is gridded one band at a time, and only the first halves
-// whose u can reach that band look into it, through a bitmap of finer cells
-// first, since nearly all of them meet nothing. The plans kept by the grid of
-// the last meals bound the search from the start.
+// Throughout, Search::spend counts the work against PlanSearchLimits and
+// looks at the asker's RankingControl; Kept holds the best plans so far, and
+// a PlanSearchTrace, when the caller passes one, records the paths taken.
 
 namespace {
 
@@ -120,38 +136,13 @@ private:
     std::vector<Ranked> m_heap;
 };
 
-// One sum of the grid's meals: where it lies, in single precision to stay
-// small, and which choices make it.
-struct GridPoint
-{
-    float u, v;
-    uint32_t index;
-};
-
 // The search's memory, kept from one ranking to the next on the same thread:
 // a window that recomputes as checkboxes change would otherwise pay for fresh
 // pages on every call, which costs more than a small search itself.
 struct Workspace
 {
-    std::vector<uint32_t> cellStart, next, cellOfSum;
-    std::vector<GridPoint> points, unsorted;
+    PlanGrid grid;
     std::vector<double> u, v, grownU, grownV;
-    std::vector<uint64_t> fineCells;
-
-    // A large grid is not worth keeping around between rankings (a few
-    // megabytes on each thread that ranks).
-    void trim()
-    {
-        if (points.size() > KeptPoints) {
-            points = {};
-            unsorted = {};
-            next = {};
-            cellStart = {};
-            cellOfSum = {};
-        }
-    }
-
-    static constexpr size_t KeptPoints = size_t(1) << 18;
 };
 
 Workspace &workspace()
@@ -165,9 +156,11 @@ class Search
 public:
     // `scale`: the power of two the meals' u and v were multiplied by.
     Search(const PlanQuery &query, const PlanSearchLimits &limits,
-           const std::vector<OpenMeal> &meals, int count, double scale, RankingControl *control)
+           const std::vector<OpenMeal> &meals, int count, double scale, RankingControl *control,
+           PlanSearchTrace *trace)
         : m_query(query), m_limits(limits), m_meals(meals), m_count(count), m_kept(count),
-          m_work(workspace()), m_scale(scale), m_control(control)
+          m_work(workspace()), m_grid(m_work.grid), m_scale(scale), m_control(control),
+          m_trace(trace)
     {
     }
 
@@ -180,11 +173,13 @@ public:
             combinations *= double(m.carb.size());
         // One open meal is a list to sort, however long: the halves of the
         // search would be the whole meal and nothing.
-        if (combinations <= 20000.0 || m_meals.size() == 1 || !finite)
+        if (combinations <= 20000.0 || m_meals.size() == 1 || !finite) {
+            trace(PlanSearchTrace::Enumerated);
             enumerateAll();
-        else
+        } else {
             meetInTheMiddle();
-        m_work.trim();
+        }
+        m_work.grid.trim();
         return m_kept.sorted();
     }
 
@@ -193,6 +188,12 @@ public:
     bool exact() const { return m_exact; }
 
 private:
+    void trace(PlanSearchTrace::Step step) const
+    {
+        if (m_trace != nullptr)
+            m_trace->steps |= step;
+    }
+
     float scoreOf(const Tuple &choice) const
     {
         double carb = m_query.carbOver;
@@ -365,17 +366,22 @@ private:
                                 std::max(largestPart(0, balanced), largestPart(balanced, n)) <=
                                     4.0 * std::max(gridSums, 1.0);
         if (small == balanced) {
+            trace(PlanSearchTrace::BalancedGrid);
             searchWith(balanced, std::numeric_limits<uint64_t>::max());
             return;
         }
+        trace(PlanSearchTrace::LastMealsGrid);
         if (searchWith(small, stripesFit ? m_limits.smallGridBudget
                                          : std::numeric_limits<uint64_t>::max()))
             return;
+        trace(PlanSearchTrace::LastMealsOutOfBudget);
         // Stripes take their reach from the plans kept so far.
-        if (product(balanced, n) > gridSums && m_kept.full() && stripesFit)
+        if (product(balanced, n) > gridSums && m_kept.full() && stripesFit) {
+            trace(PlanSearchTrace::Stripes);
             searchInStripes(balanced);
-        else
+        } else {
             searchWith(small, std::numeric_limits<uint64_t>::max());
+        }
     }
 
     // The sums of meals [first, last) in index order, in double, starting
@@ -493,7 +499,6 @@ private:
         m_v0 = (carb0 - prot0) * m_scale;
         // The plans of the search before come round again.
         m_metBefore = true;
-        m_shrunk = false;
         HalfSums first, second;
         // Sorting the halves' tails is the one step that does not look at
         // the asker: a few tens of milliseconds at most within the limits.
@@ -537,8 +542,10 @@ private:
             // The sums are computed twice: once to count, once to place.
             if (!spend(2 * count + second.headU.size()))
                 return;
-            fillGrid(
-                count, boxLow, boxHigh, m_lowV[split], m_highV[split],
+            // The fine cells tell the many first halves that meet nothing in
+            // the stripe without a look at its sums.
+            m_grid.fill(
+                count, {boxLow, boxHigh, m_lowV[split], m_highV[split]},
                 [&](auto use) {
                     for (size_t h = 0; h < second.headU.size(); ++h) {
                         for (size_t t = m_ranges[h].first; t < m_ranges[h].second; ++t)
@@ -546,6 +553,7 @@ private:
                                 float(second.headU[h] + second.tailU[t]),
                                 float(second.headV[h] + second.tailV[t]));
                     }
+                    return true;
                 },
                 true);
             if (m_stop)
@@ -710,9 +718,10 @@ private:
                 m_again || (m_nextSample < m_samples.size() && m_samples[m_nextSample] == index);
             // Lists of round amounts often have many plans right on target;
             // the first half comes in plan order, so the search can end.
-            if (cannotImprove(choice))
+            if (cannotImprove(choice)) {
                 m_done = true;
-            else if (++m_tried > m_budget || !spend())
+                trace(PlanSearchTrace::CutOffOnTarget);
+            } else if (++m_tried > m_budget || !spend())
                 return;
             else
                 searchGrid(-u, -v, choice, m_split);
@@ -741,6 +750,7 @@ private:
             // lie just above it in double.
             r = double(worst) * (1.0 + 0x1p-22);
         } else if (worst == 0.0f) {
+            trace(PlanSearchTrace::CutOffOnTarget);
             return -1.0;
         } else if (std::isinf(worst)) {
             // Sums from here on round to infinity in single precision.
@@ -753,42 +763,22 @@ private:
         return r * m_scale + m_slack;
     }
 
-    size_t cellAt(int cu, int cv) const { return size_t(cu) * size_t(m_vCells) + size_t(cv); }
-
     // Keeps the second-half sums nearest to (wantU, wantV) for the first
     // first-half choice, so that the search starts with a close bound instead
     // of scanning the whole grid once.
     void seed(double wantU, double wantV, Tuple &choice)
     {
-        const auto clampedCell = [](double want, double low, double perCell, int cells) {
-            return int(std::clamp(std::floor((want - low) * perCell), 0.0, double(cells - 1)));
-        };
-        const int cu = clampedCell(wantU, m_uLow, m_uPerCell, m_uCells);
-        const int cv = clampedCell(wantV, m_vLow, m_vPerCell, m_vCells);
-        const uint32_t *start = m_work.cellStart.data();
-        const auto pointsIn = [&](int cu, int cv) {
-            if (cu < 0 || cv < 0 || cu >= m_uCells || cv >= m_vCells)
-                return 0u;
-            const size_t cell = cellAt(cu, cv);
-            return start[cell + 1] - start[cell];
-        };
-        size_t found = pointsIn(cu, cv);
-        int ring = 0;
-        while (found < size_t(m_count) && (ring < m_uCells || ring < m_vCells)) {
-            ++ring;
-            for (int d = -ring; d <= ring; ++d) {
-                found += pointsIn(cu + d, cv - ring) + pointsIn(cu + d, cv + ring);
-                if (d != -ring && d != ring)
-                    found += pointsIn(cu - ring, cv + d) + pointsIn(cu + ring, cv + d);
-            }
-        }
-        for (int u = std::max(cu - ring, 0); u <= std::min(cu + ring, m_uCells - 1); ++u) {
-            for (int v = std::max(cv - ring, 0); v <= std::min(cv + ring, m_vCells - 1); ++v) {
-                const size_t cell = cellAt(u, v);
-                if (!spend(start[cell + 1] - start[cell]))
+        const int cu = m_grid.cellU(wantU);
+        const int cv = m_grid.cellV(wantV);
+        const int ring = m_grid.ringHolding(cu, cv, size_t(m_count));
+        for (int u = std::max(cu - ring, 0); u <= std::min(cu + ring, m_grid.uCells() - 1); ++u) {
+            for (int v = std::max(cv - ring, 0); v <= std::min(cv + ring, m_grid.vCells() - 1);
+                 ++v) {
+                const std::span<const PlanGrid::Sum> sums = m_grid.cell(u, v);
+                if (!spend(sums.size()))
                     return;
-                for (uint32_t at = start[cell]; at < start[cell + 1]; ++at) {
-                    secondHalf(m_work.points[at].index, choice);
+                for (const PlanGrid::Sum &sum : sums) {
+                    secondHalf(sum.index, choice);
                     offer(choice);
                 }
             }
@@ -829,43 +819,20 @@ private:
         // The grid keeps its sums in single precision; what passes that
         // coarse test is measured again in double.
         double coarse = r + m_floatSlack;
-        // Cells are found the way buildGrid placed the sums, by multiplying;
-        // the single-precision slack covers the rounding at cell borders.
-        const auto cellRange = [this](double want, double r, double low, double perCell, int cells,
-                                      int &first, int &last) {
-            // Truncating stands in for rounding down: below zero only the
-            // sign counts.
-            const double a = (want - r - low) * perCell;
-            const double b = (want + r - low) * perCell;
-            // Past the edge of a grid over the bulk of the sums, the edge
-            // cells hold the far-out ones.
-            if (m_shrunk) {
-                first = clampedInt(a, cells - 1);
-                last = clampedInt(b, cells - 1);
-                return true;
-            }
-            if (b < 0.0 || a >= double(cells))
-                return false;
-            first = a < 0.0 ? 0 : int(a);
-            last = b >= double(cells - 1) ? cells - 1 : int(b);
-            return true;
-        };
-        int u0, u1, v0, v1;
-        if (!cellRange(wantU, coarse, m_uLow, m_uPerCell, m_uCells, u0, u1) ||
-            !cellRange(wantV, coarse, m_vLow, m_vPerCell, m_vCells, v0, v1))
+        // The grid finds its cells the way it placed the sums; the
+        // single-precision slack covers the rounding at cell borders.
+        PlanGrid::Cells cells;
+        if (!m_grid.cellsWithin(wantU, wantV, coarse, cells))
             return;
-        const uint32_t *start = m_work.cellStart.data();
-        const GridPoint *points = m_work.points.data();
-        for (int cu = u0; cu <= u1; ++cu) {
-            const size_t row = cellAt(cu, 0);
-            if (!spend(1 + start[row + size_t(v1) + 1] - start[row + size_t(v0)]))
+        for (int cu = cells.u0; cu <= cells.u1; ++cu) {
+            const std::span<const PlanGrid::Sum> sums = m_grid.row(cu, cells.v0, cells.v1);
+            if (!spend(1 + sums.size()))
                 return;
-            for (uint32_t at = start[row + size_t(v0)]; at < start[row + size_t(v1) + 1]; ++at) {
-                const GridPoint &point = points[at];
-                if (std::abs(double(point.u) - wantU) > coarse ||
-                    std::abs(double(point.v) - wantV) > coarse)
+            for (const PlanGrid::Sum &sum : sums) {
+                if (std::abs(double(sum.u) - wantU) > coarse ||
+                    std::abs(double(sum.v) - wantV) > coarse)
                     continue;
-                const auto [u, v] = secondHalf(point.index, choice);
+                const auto [u, v] = secondHalf(sum.index, choice);
                 if (std::abs(u - wantU) > r || std::abs(v - wantV) > r)
                     continue;
                 completeFirstHalf();
@@ -879,8 +846,9 @@ private:
     }
 
     // Calls `use(index, u, v)` for every sum of the second half, in index
-    // order, with u and v rounded to single precision.
-    template <typename Use> void forEachSecondHalf(Use use)
+    // order, with u and v rounded to single precision; false when the search
+    // was stopped meanwhile.
+    template <typename Use> bool forEachSecondHalf(Use use)
     {
         std::vector<double> &u = m_work.u, &v = m_work.v;
         const size_t n = m_meals.size();
@@ -890,10 +858,11 @@ private:
         for (size_t s = 0; s < u.size(); ++s) {
             // A grid of millions of sums takes some tens of milliseconds.
             if (lookedAtAsker())
-                return;
+                return false;
             for (size_t k = 0; k < size; ++k)
                 use(uint32_t(s * size + k), float(u[s] + last.u[k]), float(v[s] + last.v[k]));
         }
+        return true;
     }
 
     // Whether the search must stop, looking at the asker right now.
@@ -914,13 +883,11 @@ private:
         const double largest = std::max({std::abs(m_lowU[m_split]), std::abs(m_highU[m_split]),
                                          std::abs(m_lowV[m_split]), std::abs(m_highV[m_split])});
         m_floatSlack = largest * 0x1p-22;
-        double uLow = m_lowU[m_split], uHigh = m_highU[m_split];
-        double vLow = m_lowV[m_split], vHigh = m_highV[m_split];
+        PlanGrid::Box box{m_lowU[m_split], m_highU[m_split], m_lowV[m_split], m_highV[m_split]};
         // One far-out amount (a dinner typed as 9,999 g) would stretch the
         // cells over empty space and crowd nearly every sum into a few of
         // them. When a sample of the sums shows that, the grid covers the
         // bulk of them, and the far-out ones sit in its edge cells.
-        m_shrunk = false;
         if (count > 4 * Sampled) {
             std::vector<double> us, vs;
             Tuple choice{};
@@ -940,137 +907,29 @@ private:
                 const double margin = (to - from) / 8.0;
                 low = std::max(low, from - margin);
                 high = std::min(high, to + margin);
-                m_shrunk = true;
+                box.bulk = true;
             };
-            bulk(us, uLow, uHigh);
-            bulk(vs, vLow, vHigh);
+            bulk(us, box.uLow, box.uHigh);
+            bulk(vs, box.vLow, box.vHigh);
         }
-        fillGrid(count, uLow, uHigh, vLow, vHigh, [this](auto use) { forEachSecondHalf(use); });
+        if (box.bulk)
+            trace(PlanSearchTrace::BulkGrid);
+        m_grid.fill(count, box, [this](auto use) { return forEachSecondHalf(use); });
     }
 
-    // Puts the `count` sums that `forEach(use)` passes to `use(index, u, v)`
-    // into a grid over the box [uLow, uHigh] x [vLow, vHigh].
-    // `marked`: the fine cells that hold a sum are marked too, and the sums
-    // are computed twice rather than held twice.
-    template <typename ForEach>
-    void fillGrid(size_t count, double uLow, double uHigh, double vLow, double vHigh,
-                  ForEach forEach, bool marked = false)
+    // Whether a sum of the stripe's grid may lie within `reach` of (u, v).
+    bool mayMeet(double u, double v, double reach)
     {
-        m_uLow = uLow;
-        m_vLow = vLow;
-        const double uSpan = uHigh - uLow;
-        const double vSpan = vHigh - vLow;
-        // A few sums per cell, cells about square.
-        const double cells = std::max(1.0, double(count) / 4.0);
-        if (uSpan > 0.0 && vSpan > 0.0) {
-            m_uCells = int(std::clamp(std::round(std::sqrt(cells * uSpan / vSpan)), 1.0, cells));
-            m_vCells = int(std::max(1.0, std::floor(cells / m_uCells)));
-        } else {
-            m_uCells = uSpan > 0.0 ? int(cells) : 1;
-            m_vCells = vSpan > 0.0 ? int(cells) : 1;
-        }
-        m_uPerCell = uSpan > 0.0 ? m_uCells / uSpan : 1.0;
-        m_vPerCell = vSpan > 0.0 ? m_vCells / vSpan : 1.0;
-        const double uPerCell = m_uPerCell;
-        const double vPerCell = m_vPerCell;
-        const auto cellOf = [=, this](float u, float v) {
-            return cellAt(clampedInt((double(u) - m_uLow) * uPerCell, m_uCells - 1),
-                          clampedInt((double(v) - m_vLow) * vPerCell, m_vCells - 1));
-        };
-        std::vector<uint32_t> &start = m_work.cellStart;
-        start.assign(size_t(m_uCells) * size_t(m_vCells) + 1, 0);
-        // Elements are written before they are read; no need to clear them.
-        if (m_work.points.size() < count)
-            m_work.points.resize(count);
-        GridPoint *points = m_work.points.data();
-        // A small grid computes its sums once and then sorts them into the
-        // cells; a large one computes them twice rather than hold them twice.
-        const bool small = count <= Workspace::KeptPoints && !marked;
-        if (marked) {
-            m_fineU = m_uCells * FineCells;
-            m_fineV = m_vCells * FineCells;
-            std::vector<uint64_t> &marks = m_work.fineCells;
-            marks.assign((size_t(m_fineU) * size_t(m_fineV) + 63) / 64, 0);
-            uint64_t *mark = marks.data();
-            forEach([&](uint32_t, float u, float v) {
-                ++start[cellOf(u, v) + 1];
-                const size_t cell = fineCell(fineAt(u, m_uLow, uPerCell, m_fineU),
-                                             fineAt(v, m_vLow, vPerCell, m_fineV));
-                mark[cell / 64] |= uint64_t(1) << (cell % 64);
-            });
-        } else if (small) {
-            if (m_work.unsorted.size() < count) {
-                m_work.unsorted.resize(count);
-                m_work.cellOfSum.resize(count);
-            }
-            GridPoint *unsorted = m_work.unsorted.data();
-            uint32_t *cellOfSum = m_work.cellOfSum.data();
-            size_t at = 0;
-            forEach([&](uint32_t index, float u, float v) {
-                const size_t cell = cellOf(u, v);
-                ++start[cell + 1];
-                unsorted[at] = {u, v, index};
-                cellOfSum[at++] = uint32_t(cell);
-            });
-        } else {
-            forEach([&](uint32_t, float u, float v) { ++start[cellOf(u, v) + 1]; });
-        }
-        // A grid left half built is never searched.
-        if (m_stop)
-            return;
-        for (size_t c = 1; c < start.size(); ++c)
-            start[c] += start[c - 1];
-        std::vector<uint32_t> &next = m_work.next;
-        next.assign(start.begin(), start.end() - 1);
-        if (small) {
-            for (size_t s = 0; s < count; ++s)
-                points[next[m_work.cellOfSum[s]]++] = m_work.unsorted[s];
-        } else {
-            forEach([&](uint32_t index, float u, float v) {
-                points[next[cellOf(u, v)]++] = {u, v, index};
-            });
-        }
-    }
-
-    // Clamped before the conversion, which far-out values would overflow.
-    static int clampedInt(double x, int highest)
-    {
-        return int(std::clamp(x, 0.0, double(highest)));
-    }
-
-    static int fineAt(double x, double low, double perCell, int cells)
-    {
-        return clampedInt((x - low) * perCell * FineCells, cells - 1);
-    }
-
-    size_t fineCell(int cu, int cv) const { return size_t(cu) * size_t(m_fineV) + size_t(cv); }
-
-    // Whether a sum may lie within `reach` of (wantU, wantV) in both axes:
-    // false only when the fine cells around it are all empty.
-    bool mayMeet(double wantU, double wantV, double reach)
-    {
-        const int u0 = fineAt(wantU - reach, m_uLow, m_uPerCell, m_fineU);
-        const int u1 = fineAt(wantU + reach, m_uLow, m_uPerCell, m_fineU);
-        const int v0 = fineAt(wantV - reach, m_vLow, m_vPerCell, m_fineV);
-        const int v1 = fineAt(wantV + reach, m_vLow, m_vPerCell, m_fineV);
-        const uint64_t *marks = m_work.fineCells.data();
-        spend(uint64_t(u1 - u0 + 1) * uint64_t(v1 - v0 + 1) / 8);
-        for (int cu = u0; cu <= u1; ++cu) {
-            for (int cv = v0; cv <= v1; ++cv) {
-                const size_t cell = fineCell(cu, cv);
-                if (marks[cell / 64] & (uint64_t(1) << (cell % 64)))
-                    return true;
-            }
-        }
-        return false;
+        uint64_t looked = 0;
+        const bool may = m_grid.mayMeet(u, v, reach, looked);
+        spend(looked / 8);
+        return may;
     }
 
     // Sums sampled to tell whether a few far-out ones stretch the grid.
     static constexpr size_t Sampled = 1024;
     // First halves tried for a first bound, spread over the plan order.
     static constexpr uint64_t SampleCount = 64;
-    // Fine cells per cell of the grid along each axis.
-    static constexpr int FineCells = 8;
 
     // Units of work between looks at the asker and the budget.
     static constexpr uint64_t PollEvery = 1 << 14;
@@ -1081,8 +940,10 @@ private:
     const int m_count;
     Kept m_kept;
     Workspace &m_work;
+    PlanGrid &m_grid; // of m_work
     const double m_scale;
     RankingControl *const m_control;
+    PlanSearchTrace *const m_trace;
     uint64_t m_spent = 0;
     uint64_t m_nextPoll = 0;
     bool m_stop = false;
@@ -1104,10 +965,6 @@ private:
     double m_floatSlack = 0.0;
     std::vector<double> m_lowU, m_highU, m_lowV, m_highV;
     std::vector<double> m_lowC, m_highC, m_lowP, m_highP; // the same in carbohydrate and protein
-    double m_uLow = 0.0, m_vLow = 0.0, m_uPerCell = 1.0, m_vPerCell = 1.0;
-    int m_uCells = 1, m_vCells = 1;
-    bool m_shrunk = false; // the grid covers the bulk of the sums, not all
-    int m_fineU = 1, m_fineV = 1;
 };
 
 std::vector<OpenMeal> openMeals(const PlanQuery &query)
@@ -1235,7 +1092,7 @@ QList<RankedPlan> rankPlans(const PlanQuery &query, const PlanSearchLimits &limi
 }
 
 QList<RankedPlan> rankPlans(const PlanQuery &query, const PlanSearchLimits &limits,
-                            RankingControl *control)
+                            RankingControl *control, PlanSearchTrace *trace)
 {
     QList<RankedPlan> ranked;
     if (control != nullptr) {
@@ -1262,7 +1119,7 @@ QList<RankedPlan> rankPlans(const PlanQuery &query, const PlanSearchLimits &limi
                 x *= scale;
         }
     }
-    Search search(query, limits, meals, count, scale, control);
+    Search search(query, limits, meals, count, scale, control, trace);
     const std::vector<Ranked> best = search.run(finite);
     if (search.cancelled())
         return finish(ranked);

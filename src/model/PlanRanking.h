@@ -95,5 +95,32 @@ struct RankingControl
     std::atomic<bool> exact{true};
 };
 
+// Which ways a ranking's search went, so that the tests that take small
+// lists down each path through PlanSearchLimits can tell that they got
+// there. Filling it costs nothing and changes no plan.
+struct PlanSearchTrace
+{
+    enum Step : unsigned
+    {
+        // Every combination of the open meals' choices tried (enumerateAll).
+        Enumerated = 1u << 0,
+        // The meals split into halves of about equal size, every sum of the
+        // second half in one grid.
+        BalancedGrid = 1u << 1,
+        // A grid of only the last meals, searched in plan order.
+        LastMealsGrid = 1u << 2,
+        // That search did not end within PlanSearchLimits::smallGridBudget.
+        LastMealsOutOfBudget = 1u << 3,
+        // Balanced halves with the second half gridded a stripe at a time.
+        Stripes = 1u << 4,
+        // A grid over the bulk of its sums, the far-out ones in its edge cells.
+        BulkGrid = 1u << 5,
+        // The plans kept all met the targets exactly and came before the
+        // rest in plan order, which cut the rest of the search off.
+        CutOffOnTarget = 1u << 6,
+    };
+    unsigned steps = 0; // Step flags
+};
+
 QList<RankedPlan> rankPlans(const PlanQuery &query, const PlanSearchLimits &limits,
-                            RankingControl *control);
+                            RankingControl *control, PlanSearchTrace *trace = nullptr);
