@@ -1,5 +1,6 @@
 #include "planner/frmMain.h"
 
+#include "PlannerFixture.h"
 #include "widgets/Canvas.h"
 
 #include <QApplication>
@@ -45,25 +46,25 @@ private:
     void choose(int m, int row);
     QString text(const char *name) const;
 
-    frmMain *m_window = nullptr;
+    PlannerFixture m_fixture;
+    std::unique_ptr<frmMain> &m_window = m_fixture.planner;
 };
 
 void TestMainWindow::init()
 {
-    m_window = new frmMain;
+    m_fixture.setUp();
+    m_fixture.newPlanner();
     DishLists lists;
     lists[0] = {{"Scrambled eggs", 6.5f, 21.0f}, {"Third", 1.0f / 3.0f, 0.0f}};
     lists[2] = {{"Chicken salad", 10.0f, 35.5f}};
     lists[4] = {{"Exact", 3.5f, 23.5f}, {"Tiny", 0.04f, 0.0f}};
     m_window->appendDishes(lists);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(m_fixture.show());
 }
 
 void TestMainWindow::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
+    m_fixture.tearDown();
 }
 
 void TestMainWindow::choose(int m, int row)
@@ -207,7 +208,7 @@ void TestMainWindow::tabOrder()
     QWidget *widget = m_window->efC(0);
     do {
         if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() &&
-            widget->window() == m_window && !widget->objectName().isEmpty() &&
+            widget->window() == m_window.get() && !widget->objectName().isEmpty() &&
             !widget->objectName().startsWith(u"qt_"))
             walked << widget->objectName();
         widget = widget->nextInFocusChain();

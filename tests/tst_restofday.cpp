@@ -1,7 +1,7 @@
 #include "planner/frmMain.h"
 #include "restofday/frmRestOfDay.h"
 
-#include "TestSupport.h"
+#include "PlannerFixture.h"
 #include "widgets/myLib.h"
 
 #include "model/ProgramFiles.h"
@@ -20,7 +20,6 @@
 #include <QTreeWidget>
 
 #include <atomic>
-#include <optional>
 
 // The day plan window over a real planner: which meals start open, the
 // recomputation as the ticks change, and a plan put into the day.
@@ -63,8 +62,9 @@ private:
     void waitForPlans(frmRestOfDay *window);
     QStringList headings(frmRestOfDay *window) const;
 
-    std::optional<TestHome> m_home;
-    frmMain *m_planner = nullptr;
+    PlannerFixture m_fixture;
+    std::unique_ptr<TestHome> &m_home = m_fixture.home;
+    std::unique_ptr<frmMain> &m_planner = m_fixture.planner;
 };
 
 namespace {
@@ -147,15 +147,13 @@ QString rowText(const QTreeWidgetItem *row)
 
 void TestRestOfDay::initTestCase()
 {
-    m_home.emplace();
-    myLib::InitMyLib(QStringLiteral("Plendrix"));
+    m_fixture.setUp();
 }
 
 void TestRestOfDay::init()
 {
-    m_planner = new frmMain;
-    m_planner->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_planner));
+    m_fixture.newPlanner();
+    QVERIFY(m_fixture.show());
     m_planner->appendDishes(dayLists());
     m_planner->selectRow(m_planner->pm(0), 1); // breakfast: eggs
 }
@@ -164,8 +162,7 @@ void TestRestOfDay::cleanup()
 {
     if (frmRestOfDay *window = frmRestOfDay::existing())
         delete window;
-    delete m_planner;
-    m_planner = nullptr;
+    m_fixture.planner.reset();
     // A stand-in ranking still running ends once it sees it is unwanted.
     QThreadPool::globalInstance()->waitForDone();
     frmRestOfDay::setRanker({});
@@ -343,10 +340,8 @@ void TestRestOfDay::plansFromChosenDishesAndTargets_data()
 void TestRestOfDay::plansFromChosenDishesAndTargets()
 {
     QFETCH(QString, before);
-    delete m_planner;
-    m_planner = new frmMain;
-    m_planner->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_planner));
+    m_fixture.newPlanner();
+    QVERIFY(m_fixture.show());
     m_planner->appendDishes(dayLists());
     if (before == u"nothing") {
         QCOMPARE(m_planner->efC(OverUnderRow)->text(), QString());
@@ -393,7 +388,7 @@ void TestRestOfDay::followsThePlanner()
     QStringList onDishes;
     for (int column = 0; column < 5; ++column)
         onDishes.append(fourth->text(column));
-    changePlanner(m_planner, change);
+    changePlanner(m_planner.get(), change);
     QVERIFY(window->planning());
     QVERIFY2(window->StaticText1->text().contains(QStringLiteral("Planning...")),
              qPrintable(window->StaticText1->text()));
@@ -451,7 +446,7 @@ void TestRestOfDay::rowOfOtherDishesIsNotUsed()
     for (int column = 0; column < 5; ++column)
         dishes.append(best->text(column));
 
-    changePlanner(m_planner, change);
+    changePlanner(m_planner.get(), change);
     QList<int> chosen;
     for (int m = 0; m < MealCount; ++m)
         chosen.append(m_planner->pm(m)->currentIndex());
@@ -490,7 +485,7 @@ void TestRestOfDay::resultOfAnOldRequestIsDropped()
     });
     frmRestOfDay *window = frmRestOfDay::instance(m_planner->list(), m_planner->day(), m_planner);
     QTRY_COMPARE(calls->load(), 1);
-    switchTo(m_planner, otherLists());
+    switchTo(m_planner.get(), otherLists());
     QTRY_COMPARE(calls->load(), 2);
     *release = true;
     waitForPlans(window);
@@ -597,7 +592,7 @@ void TestRestOfDay::nothingToPlanWith()
         lists[0] = dayLists()[0];
     else if (list == u"one dinner")
         lists[MealDinner] = {{"Fish", 2.0f, 35.0f}};
-    switchTo(m_planner, lists);
+    switchTo(m_planner.get(), lists);
     if (list == u"breakfast only")
         m_planner->selectRow(m_planner->pm(0), 1);
     frmRestOfDay *window = openWindow();
@@ -625,7 +620,7 @@ void TestRestOfDay::figuresAlwaysShow()
     DishLists lists = dayLists();
     lists[2][0].Name = QStringLiteral("Warm salad of roasted squash, feta and toasted seeds");
     lists[4][1].Name = QStringLiteral("Slow-cooked lamb shoulder with rosemary and garlic");
-    switchTo(m_planner, lists);
+    switchTo(m_planner.get(), lists);
     if (openMeals == 5)
         m_planner->selectRow(m_planner->pm(0), 1);
     frmRestOfDay *window = openWindow();
