@@ -5,7 +5,7 @@
 #include "planner/frmMain.h"
 #include "widgets/myLib.h"
 
-#include <QApplication>
+#include <QComboBox>
 
 #include <memory>
 

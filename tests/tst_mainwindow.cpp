@@ -47,13 +47,14 @@ private:
     QString text(const char *name) const;
 
     PlannerFixture m_fixture;
-    std::unique_ptr<frmMain> &m_window = m_fixture.planner;
+    // The fixture's planner.
+    frmMain *m_window = nullptr;
 };
 
 void TestMainWindow::init()
 {
     m_fixture.setUp();
-    m_fixture.newPlanner();
+    m_window = &m_fixture.newPlanner();
     DishLists lists;
     lists[0] = {{"Scrambled eggs", 6.5f, 21.0f}, {"Third", 1.0f / 3.0f, 0.0f}};
     lists[2] = {{"Chicken salad", 10.0f, 35.5f}};
@@ -65,6 +66,7 @@ void TestMainWindow::init()
 void TestMainWindow::cleanup()
 {
     m_fixture.tearDown();
+    m_window = nullptr;
 }
 
 void TestMainWindow::choose(int m, int row)
@@ -208,7 +210,7 @@ void TestMainWindow::tabOrder()
     QWidget *widget = m_window->efC(0);
     do {
         if ((widget->focusPolicy() & Qt::TabFocus) && widget->isVisible() &&
-            widget->window() == m_window.get() && !widget->objectName().isEmpty() &&
+            widget->window() == m_window && !widget->objectName().isEmpty() &&
             !widget->objectName().startsWith(u"qt_"))
             walked << widget->objectName();
         widget = widget->nextInFocusChain();

@@ -64,7 +64,8 @@ private:
 
     PlannerFixture m_fixture;
     std::unique_ptr<TestHome> &m_home = m_fixture.home;
-    std::unique_ptr<frmMain> &m_planner = m_fixture.planner;
+    // The fixture's planner, as the window's parent and the helpers take it.
+    frmMain *m_planner = nullptr;
 };
 
 namespace {
@@ -152,7 +153,7 @@ void TestRestOfDay::initTestCase()
 
 void TestRestOfDay::init()
 {
-    m_fixture.newPlanner();
+    m_planner = &m_fixture.newPlanner();
     QVERIFY(m_fixture.show());
     m_planner->appendDishes(dayLists());
     m_planner->selectRow(m_planner->pm(0), 1); // breakfast: eggs
@@ -163,6 +164,7 @@ void TestRestOfDay::cleanup()
     if (frmRestOfDay *window = frmRestOfDay::existing())
         delete window;
     m_fixture.planner.reset();
+    m_planner = nullptr;
     // A stand-in ranking still running ends once it sees it is unwanted.
     QThreadPool::globalInstance()->waitForDone();
     frmRestOfDay::setRanker({});
@@ -340,7 +342,7 @@ void TestRestOfDay::plansFromChosenDishesAndTargets_data()
 void TestRestOfDay::plansFromChosenDishesAndTargets()
 {
     QFETCH(QString, before);
-    m_fixture.newPlanner();
+    m_planner = &m_fixture.newPlanner();
     QVERIFY(m_fixture.show());
     m_planner->appendDishes(dayLists());
     if (before == u"nothing") {
@@ -388,7 +390,7 @@ void TestRestOfDay::followsThePlanner()
     QStringList onDishes;
     for (int column = 0; column < 5; ++column)
         onDishes.append(fourth->text(column));
-    changePlanner(m_planner.get(), change);
+    changePlanner(m_planner, change);
     QVERIFY(window->planning());
     QVERIFY2(window->StaticText1->text().contains(QStringLiteral("Planning...")),
              qPrintable(window->StaticText1->text()));
@@ -446,7 +448,7 @@ void TestRestOfDay::rowOfOtherDishesIsNotUsed()
     for (int column = 0; column < 5; ++column)
         dishes.append(best->text(column));
 
-    changePlanner(m_planner.get(), change);
+    changePlanner(m_planner, change);
     QList<int> chosen;
     for (int m = 0; m < MealCount; ++m)
         chosen.append(m_planner->pm(m)->currentIndex());
@@ -485,7 +487,7 @@ void TestRestOfDay::resultOfAnOldRequestIsDropped()
     });
     frmRestOfDay *window = frmRestOfDay::instance(m_planner->list(), m_planner->day(), m_planner);
     QTRY_COMPARE(calls->load(), 1);
-    switchTo(m_planner.get(), otherLists());
+    switchTo(m_planner, otherLists());
     QTRY_COMPARE(calls->load(), 2);
     *release = true;
     waitForPlans(window);
@@ -592,7 +594,7 @@ void TestRestOfDay::nothingToPlanWith()
         lists[0] = dayLists()[0];
     else if (list == u"one dinner")
         lists[MealDinner] = {{"Fish", 2.0f, 35.0f}};
-    switchTo(m_planner.get(), lists);
+    switchTo(m_planner, lists);
     if (list == u"breakfast only")
         m_planner->selectRow(m_planner->pm(0), 1);
     frmRestOfDay *window = openWindow();
@@ -620,7 +622,7 @@ void TestRestOfDay::figuresAlwaysShow()
     DishLists lists = dayLists();
     lists[2][0].Name = QStringLiteral("Warm salad of roasted squash, feta and toasted seeds");
     lists[4][1].Name = QStringLiteral("Slow-cooked lamb shoulder with rosemary and garlic");
-    switchTo(m_planner.get(), lists);
+    switchTo(m_planner, lists);
     if (openMeals == 5)
         m_planner->selectRow(m_planner->pm(0), 1);
     frmRestOfDay *window = openWindow();
