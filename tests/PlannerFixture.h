@@ -16,7 +16,9 @@
 //
 // A test object keeps one for its whole run and sets it up per test (init)
 // or per test case (initTestCase); tearing down, or the next set-up, removes
-// the planner before its home.
+// the planner before its home. Since it lives as long as the test object, a
+// test may name its parts as its functions always have:
+//     std::unique_ptr<frmMain> &m_window = m_fixture.planner;
 class PlannerFixture
 {
 public:
