@@ -7,7 +7,8 @@
 #include <QtTest>
 
 // A temporary home (see TempHome) that also collects every "Sorry, " message
-// instead of showing it. Restores message boxes on destruction.
+// instead of showing it. Restores message boxes on destruction. A planner on
+// such a home: PlannerFixture.h.
 class TestHome : public TempHome
 {
 public:

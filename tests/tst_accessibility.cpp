@@ -1,14 +1,13 @@
 #include "editor/frmEditDish.h"
 #include "planner/frmMain.h"
 
-#include "TestSupport.h"
+#include "PlannerFixture.h"
 #include "lists/frmSaveName.h"
 #include "model/MeterGeometry.h"
 #include "restofday/frmRestOfDay.h"
 #include "splash/frmSplash.h"
 #include "widgets/Accessibility.h"
 #include "widgets/Canvas.h"
-#include "widgets/myLib.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -55,8 +54,8 @@ private:
         return QAccessible::queryAccessibleInterface(object);
     }
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<frmMain> m_planner;
+    PlannerFixture m_fixture;
+    std::unique_ptr<frmMain> &m_planner = m_fixture.planner;
     std::unique_ptr<frmSaveName> m_nameDialog;
 };
 
@@ -78,18 +77,11 @@ void TestAccessibility::initTestCase()
 
 void TestAccessibility::init()
 {
-    m_home = std::make_unique<TestHome>();
-    myLib::InitMyLib(QStringLiteral("Plendrix"));
-    QVERIFY(writeAll(m_home->dataFile(QStringLiteral("Diet.dat")), List));
-    m_planner = std::make_unique<frmMain>();
-    m_planner->dietfile = QStringLiteral("Diet.dat");
-    QVERIFY(m_planner->loadListFile(m_planner->dietfile));
-    m_planner->refillChooserRows();
-    m_planner->pmBook->setCurrentIndex(0);
-    m_planner->AfterStart = true;
-    m_planner->show();
-    m_planner->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_planner.get()));
+    m_fixture.setUp();
+    QVERIFY(m_fixture.writeList(QStringLiteral("Diet.dat"), List));
+    m_fixture.newPlanner();
+    QVERIFY(m_fixture.openList(QStringLiteral("Diet.dat")));
+    QVERIFY(m_fixture.showActive());
 }
 
 void TestAccessibility::cleanup()
@@ -97,8 +89,7 @@ void TestAccessibility::cleanup()
     m_nameDialog.reset();
     delete frmEditDish::existing();
     frmSplash::instance()->hide();
-    m_planner.reset();
-    m_home.reset();
+    m_fixture.tearDown();
 }
 
 void TestAccessibility::popupsNamedAfterWhatTheyChoose_data()

@@ -1,10 +1,9 @@
-#include "TestSupport.h"
+#include "PlannerFixture.h"
 #include "editor/frmEditDish.h"
 #include "lists/frmSaveName.h"
 #include "model/DishListFile.h"
 #include "model/ListFolder.h"
 #include "planner/frmMain.h"
-#include "widgets/myLib.h"
 
 #include <QAction>
 #include <QApplication>
@@ -66,8 +65,9 @@ private:
     QStringList dataFiles() const;
     QList<QStringList> popupNames() const;
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<frmMain> m_planner;
+    PlannerFixture m_fixture;
+    std::unique_ptr<TestHome> &m_home = m_fixture.home;
+    std::unique_ptr<frmMain> &m_planner = m_fixture.planner;
     frmEditDish *m_editor = nullptr;
     QString m_offered;
     bool m_unexpectedDialog = false;
@@ -128,12 +128,10 @@ void TestCommit::init()
 {
     // A question nobody answers would block: Cancel, unless a test answers.
     setQuestionHook([](const QString &, const QString &) { return false; });
-    m_home = std::make_unique<TestHome>();
-    myLib::InitMyLib(QStringLiteral("Plendrix"));
+    m_fixture.setUp();
     m_unexpectedDialog = false;
     m_offered.clear();
-    QVERIFY(writeAll(m_home->dataFile(QStringLiteral("Other.dat")),
-                     listFile(DietSections, "Other.dat")));
+    QVERIFY(m_fixture.writeList(QStringLiteral("Other.dat"), listFile(DietSections, "Other.dat")));
     loadPlanner(QStringLiteral("Diet.dat"), listFile(DietSections, "Diet.dat"));
 }
 
@@ -141,17 +139,10 @@ void TestCommit::init()
 // a rewrite shows in the bytes.
 void TestCommit::loadPlanner(const QString &fileName, const QByteArray &content)
 {
-    m_planner.reset();
-    const QString path = m_home->dataFile(fileName);
-    QVERIFY(writeAll(path, content));
-    m_planner = std::make_unique<frmMain>();
-    m_planner->dietfile = fileName;
-    QVERIFY(m_planner->loadListFile(fileName));
-    const QStringList rows = m_planner->refillChooserRows();
-    m_planner->pmBook->setCurrentIndex(chooserRowFor(rows, fileName));
-    m_planner->AfterStart = true;
-    m_planner->DietFileChanged = false;
-    QVERIFY(writeAll(path, content + Stale));
+    QVERIFY(m_fixture.writeList(fileName, content));
+    m_fixture.newPlanner();
+    QVERIFY(m_fixture.openList(fileName));
+    QVERIFY(m_fixture.writeList(fileName, content + Stale));
 }
 
 void TestCommit::cleanup()
@@ -159,8 +150,7 @@ void TestCommit::cleanup()
     setQuestionHook({});
     delete frmEditDish::existing();
     m_editor = nullptr;
-    m_planner.reset();
-    m_home.reset();
+    m_fixture.tearDown();
 }
 
 void TestCommit::runCommand(const QString &command)

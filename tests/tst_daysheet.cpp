@@ -1,12 +1,10 @@
 #include "planner/frmMain.h"
 
-#include "TestSupport.h"
+#include "PlannerFixture.h"
 #include "daysheet/DayDialogs.h"
 #include "model/DayPlan.h"
 #include "model/DishListFile.h"
 #include "model/LastDayFile.h"
-#include "model/ListFolder.h"
-#include "widgets/myLib.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -159,8 +157,9 @@ private:
     void planDay();
     QAction *item(const char *name) const;
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<frmMain> m_window;
+    PlannerFixture m_fixture;
+    std::unique_ptr<TestHome> &m_home = m_fixture.home;
+    std::unique_ptr<frmMain> &m_window = m_fixture.planner;
 };
 
 void TestDaySheet::initTestCase()
@@ -171,12 +170,10 @@ void TestDaySheet::initTestCase()
 
 void TestDaySheet::init()
 {
-    m_home = std::make_unique<TestHome>();
-    myLib::InitMyLib(QStringLiteral("Plendrix"));
-    QString error;
-    QVERIFY(saveDishList(m_home->dataFile("Diet.dat"), dietList(), "Diet.dat", &error));
-    QVERIFY(saveDishList(m_home->dataFile("Other.dat"), otherList(), "Other.dat", &error));
-    m_window = std::make_unique<frmMain>();
+    m_fixture.setUp();
+    QVERIFY(m_fixture.saveList(QStringLiteral("Diet.dat"), dietList()));
+    QVERIFY(m_fixture.saveList(QStringLiteral("Other.dat"), otherList()));
+    m_fixture.newPlanner();
     startOn(QStringLiteral("Diet.dat"));
 }
 
@@ -185,18 +182,12 @@ void TestDaySheet::cleanup()
     setPdfPathHook({});
     setPrinterHook({});
     QLocale::setDefault(QLocale::c());
-    m_window.reset();
-    m_home.reset();
+    m_fixture.tearDown();
 }
 
 void TestDaySheet::startOn(const QString &fileName)
 {
-    frmMain &w = *m_window;
-    w.AfterStart = false;
-    w.dietfile = fileName;
-    QVERIFY(w.loadListFile(w.dietfile));
-    w.pmBook->setCurrentIndex(chooserRowFor(w.refillChooserRows(), w.dietfile));
-    w.AfterStart = true;
+    QVERIFY(m_fixture.openList(fileName));
 }
 
 // Breakfast, lunch, dinner and side dish chosen; both snacks left empty.
@@ -582,7 +573,7 @@ void TestDaySheet::closeKeepsTheDay()
     QCOMPARE(kept->dishes[1], QString());
 
     // The next run starts empty and gets the day back on request.
-    m_window = std::make_unique<frmMain>();
+    m_fixture.newPlanner();
     startOn(QStringLiteral("Diet.dat"));
     QCOMPARE(selectedRows(*m_window), (QList<int>{0, 0, 0, 0, 0, 0}));
     item("FileReopenLastDay")->trigger();
@@ -695,7 +686,7 @@ void TestDaySheet::partialReopenKeepsTheKeptDay()
     const QByteArray planned = readAll(path);
     QVERIFY(planned.contains("\tBacon and eggs\t1\t21\n"));
 
-    m_window = std::make_unique<frmMain>();
+    m_fixture.newPlanner();
     startOn(current);
     item("FileReopenLastDay")->trigger();
     if (meal >= 0)

@@ -1,15 +1,12 @@
 #include "planner/DishAmountDelegate.h"
 #include "planner/frmMain.h"
 
-#include "TestSupport.h"
-#include "widgets/myLib.h"
+#include "PlannerFixture.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QImage>
 #include <QPainter>
-
-#include <optional>
 
 // The meal popups' open lists show each dish's amounts beside its name; the
 // rows themselves stay the dish names.
@@ -30,19 +27,18 @@ private slots:
 private:
     DishAmountDelegate *delegateOf(int meal) const;
 
-    std::optional<TestHome> m_home;
-    frmMain *m_planner = nullptr;
+    PlannerFixture m_fixture;
+    std::unique_ptr<frmMain> &m_planner = m_fixture.planner;
 };
 
 void TestDishAmounts::initTestCase()
 {
-    m_home.emplace();
-    myLib::InitMyLib(QStringLiteral("Plendrix"));
+    m_fixture.setUp();
 }
 
 void TestDishAmounts::init()
 {
-    m_planner = new frmMain;
+    m_fixture.newPlanner();
     DishLists lists;
     lists[2] = {{"Cobb salad", 6.0f, 35.0f}, {"Soup of the day", 8.5f, 12.25f}};
     m_planner->appendDishes(lists);
@@ -50,8 +46,7 @@ void TestDishAmounts::init()
 
 void TestDishAmounts::cleanup()
 {
-    delete m_planner;
-    m_planner = nullptr;
+    m_fixture.planner.reset();
 }
 
 DishAmountDelegate *TestDishAmounts::delegateOf(int meal) const

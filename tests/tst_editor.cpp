@@ -1,8 +1,6 @@
-#include "TestSupport.h"
+#include "PlannerFixture.h"
 #include "editor/frmEditDish.h"
-#include "model/ListFolder.h"
 #include "planner/frmMain.h"
-#include "widgets/myLib.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -77,8 +75,8 @@ private:
     void type(const QString &text);
     void append(const QString &text);
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<frmMain> m_planner;
+    PlannerFixture m_fixture;
+    std::unique_ptr<frmMain> &m_planner = m_fixture.planner;
     frmEditDish *m_editor = nullptr;
 };
 
@@ -120,23 +118,16 @@ constexpr int DinnerMeal = 4;
 
 void TestEditor::init()
 {
-    m_home = std::make_unique<TestHome>();
-    myLib::InitMyLib(QStringLiteral("Plendrix"));
+    m_fixture.setUp();
     loadPlanner(DietList);
 }
 
 void TestEditor::loadPlanner(const QByteArray &listFile)
 {
     m_editor = nullptr;
-    m_planner.reset();
-    QVERIFY(writeAll(m_home->dataFile(QStringLiteral("Diet.dat")), listFile));
-    m_planner = std::make_unique<frmMain>();
-    m_planner->dietfile = QStringLiteral("Diet.dat");
-    QVERIFY(m_planner->loadListFile(m_planner->dietfile));
-    const QStringList rows = m_planner->refillChooserRows();
-    m_planner->pmBook->setCurrentIndex(chooserRowFor(rows, m_planner->dietfile));
-    m_planner->AfterStart = true;
-    m_planner->DietFileChanged = false;
+    QVERIFY(m_fixture.writeList(QStringLiteral("Diet.dat"), listFile));
+    m_fixture.newPlanner();
+    QVERIFY(m_fixture.openList(QStringLiteral("Diet.dat")));
     QVERIFY(m_planner->DishesEditdishlist_Action());
     m_editor = frmEditDish::existing();
     QVERIFY(m_editor);
@@ -148,8 +139,7 @@ void TestEditor::cleanup()
     setQuestionHook({});
     delete frmEditDish::existing();
     m_editor = nullptr;
-    m_planner.reset();
-    m_home.reset();
+    m_fixture.tearDown();
 }
 
 void TestEditor::showMeal(int m)

@@ -1,10 +1,8 @@
 #include "planner/frmMain.h"
 
-#include "TestSupport.h"
+#include "PlannerFixture.h"
 #include "editor/frmEditDish.h"
 #include "model/DishListFile.h"
-#include "model/ListFolder.h"
-#include "widgets/myLib.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -86,44 +84,36 @@ private:
     int row(const QString &text) const;
     void chooseDishes();
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<frmMain> m_window;
+    PlannerFixture m_fixture;
+    std::unique_ptr<TestHome> &m_home = m_fixture.home;
+    std::unique_ptr<frmMain> &m_window = m_fixture.planner;
 };
 
 void TestListSwitch::init()
 {
-    m_home = std::make_unique<TestHome>();
-    myLib::InitMyLib(QStringLiteral("Plendrix"));
+    m_fixture.setUp();
     writeList(QStringLiteral("Ten.dat"), makeList(QStringLiteral("Ten"), {10, 2, 3, 1, 4, 2}));
     writeList(QStringLiteral("Three.dat"), makeList(QStringLiteral("Three"), {3, 1, 0, 2, 2, 1}));
-    m_window = std::make_unique<frmMain>();
+    m_fixture.newPlanner();
     startOn(QStringLiteral("Ten.dat"));
 }
 
 void TestListSwitch::cleanup()
 {
     delete frmEditDish::existing();
-    m_window.reset();
-    m_home.reset();
+    m_fixture.tearDown();
 }
 
 void TestListSwitch::writeList(const QString &fileName, const DishLists &lists)
 {
     QString error;
-    QVERIFY2(saveDishList(m_home->dataFile(fileName), lists, fileName, &error), qPrintable(error));
+    QVERIFY2(m_fixture.saveList(fileName, lists, &error), qPrintable(error));
 }
 
 void TestListSwitch::startOn(const QString &fileName)
 {
-    frmMain &w = *m_window;
-    w.AfterStart = false;
-    w.dietfile = fileName;
-    QVERIFY(w.loadListFile(w.dietfile));
-    const QStringList rows = w.refillChooserRows();
-    w.pmBook->setCurrentIndex(chooserRowFor(rows, w.dietfile));
-    w.FileChanged = false;
-    w.DietFileChanged = false;
-    w.AfterStart = true;
+    QVERIFY(m_fixture.openList(fileName));
+    m_window->FileChanged = false;
 }
 
 int TestListSwitch::row(const QString &text) const

@@ -1,5 +1,6 @@
 #include "planner/frmMain.h"
 
+#include "PlannerFixture.h"
 #include "widgets/Canvas.h"
 
 #include <QApplication>
@@ -45,24 +46,26 @@ private:
     void choose(int m, int row);
     QString text(const char *name) const;
 
+    PlannerFixture m_fixture;
+    // The fixture's planner.
     frmMain *m_window = nullptr;
 };
 
 void TestMainWindow::init()
 {
-    m_window = new frmMain;
+    m_fixture.setUp();
+    m_window = &m_fixture.newPlanner();
     DishLists lists;
     lists[0] = {{"Scrambled eggs", 6.5f, 21.0f}, {"Third", 1.0f / 3.0f, 0.0f}};
     lists[2] = {{"Chicken salad", 10.0f, 35.5f}};
     lists[4] = {{"Exact", 3.5f, 23.5f}, {"Tiny", 0.04f, 0.0f}};
     m_window->appendDishes(lists);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    QVERIFY(m_fixture.show());
 }
 
 void TestMainWindow::cleanup()
 {
-    delete m_window;
+    m_fixture.tearDown();
     m_window = nullptr;
 }
 

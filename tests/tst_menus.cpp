@@ -1,6 +1,6 @@
 #include "planner/frmMain.h"
 
-#include "TestSupport.h"
+#include "PlannerFixture.h"
 #include "editor/frmEditDish.h"
 #include "model/NumberText.h"
 #include "splash/frmSplash.h"
@@ -56,15 +56,14 @@ private:
     void showActive();
     void focus(QWidget *widget);
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<frmMain> m_window;
+    PlannerFixture m_fixture;
+    std::unique_ptr<frmMain> &m_window = m_fixture.planner;
 };
 
 void TestMenus::init()
 {
-    m_home = std::make_unique<TestHome>();
-    myLib::InitMyLib(QStringLiteral("Plendrix"));
-    m_window = std::make_unique<frmMain>();
+    m_fixture.setUp();
+    m_fixture.newPlanner();
     DishLists lists;
     lists[0] = {{"Eggs", 5.0f, 20.0f}, {"Yoghurt", 8.0f, 9.0f}};
     lists[4] = {{"Steak", 0.0f, 50.0f}};
@@ -76,8 +75,7 @@ void TestMenus::init()
 void TestMenus::cleanup()
 {
     frmSplash::instance()->hide();
-    m_window.reset();
-    m_home.reset();
+    m_fixture.tearDown();
 }
 
 QAction *TestMenus::item(const char *name) const
@@ -90,9 +88,7 @@ QAction *TestMenus::item(const char *name) const
 
 void TestMenus::showActive()
 {
-    m_window->show();
-    QApplication::setActiveWindow(m_window.get());
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QVERIFY(m_fixture.showActive());
 }
 
 void TestMenus::focus(QWidget *widget)
@@ -211,7 +207,7 @@ void TestMenus::everyItemHasItsOwnAccessLetter()
 void TestMenus::dishesItemsEnabledWithoutDishes()
 {
     // A planner whose list has no dishes at all.
-    m_window = std::make_unique<frmMain>();
+    m_fixture.newPlanner();
     auto *dishes = m_window->menuBar()->findChild<QMenu *>(QStringLiteral("DishesMenu"));
     const QList<QAction *> commands{dishes->menuAction(), item("DishesEditdishlist"),
                                     item("DishesDuplicatelist"), item("DishesNewdishlist")};

@@ -1,11 +1,10 @@
 #include "planner/frmMain.h"
 
-#include "TestSupport.h"
+#include "PlannerFixture.h"
 #include "model/MeterGeometry.h"
 #include "splash/frmSplash.h"
 #include "widgets/Canvas.h"
 #include "widgets/IconPicture.h"
-#include "widgets/myLib.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,7 +15,6 @@
 #include <QSet>
 
 #include <cmath>
-#include <optional>
 
 // The meters and the icon badge: the arithmetic on its own, then what lands in
 // the canvases' pixels.
@@ -54,8 +52,8 @@ private:
     void chooseBreakfast(float carb, float prot);
     void checkBadgeFrame(const QImage &image);
 
-    std::optional<TestHome> m_home;
-    frmMain *m_window = nullptr;
+    PlannerFixture m_fixture;
+    std::unique_ptr<frmMain> &m_window = m_fixture.planner;
 };
 
 namespace {
@@ -102,21 +100,18 @@ protected:
 void TestMeters::initTestCase()
 {
     // Nothing may block on a message box or touch the real home.
-    m_home.emplace();
-    myLib::InitMyLib(QStringLiteral("Plendrix"));
+    m_fixture.setUp();
 }
 
 void TestMeters::init()
 {
-    m_window = new frmMain;
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_fixture.newPlanner();
+    QVERIFY(m_fixture.show());
 }
 
 void TestMeters::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
+    m_fixture.planner.reset();
 }
 
 void TestMeters::setTarget(QLineEdit *field, const QString &text)

@@ -1,9 +1,8 @@
 #include "editor/frmEditDish.h"
 #include "planner/frmMain.h"
 
-#include "TestSupport.h"
+#include "PlannerFixture.h"
 #include "splash/frmSplash.h"
-#include "widgets/myLib.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 // The designed windows were drawn light; a dark desktop theme must not put
 // their black figures on dark grey. Every text is compared with itself in the
@@ -36,7 +34,7 @@ private:
     // desktop's palette as given.
     QHash<QString, double> contrasts(const QPalette &desktop);
 
-    std::unique_ptr<TestHome> m_home;
+    PlannerFixture m_fixture;
     QHash<QString, double> m_light;
     QHash<QString, double> m_dark;
 };
@@ -99,9 +97,8 @@ double textContrast(QWidget *control)
 
 void TestPalette::initTestCase()
 {
-    m_home = std::make_unique<TestHome>();
-    myLib::InitMyLib(QStringLiteral("Plendrix"));
-    QVERIFY(writeAll(m_home->dataFile(QStringLiteral("Diet.dat")), List));
+    m_fixture.setUp();
+    QVERIFY(m_fixture.writeList(QStringLiteral("Diet.dat"), List));
     m_light = contrasts(QApplication::style()->standardPalette());
     m_dark = contrasts(darkDesktop());
 }
@@ -109,7 +106,7 @@ void TestPalette::initTestCase()
 void TestPalette::cleanupTestCase()
 {
     QApplication::setPalette(QApplication::style()->standardPalette());
-    m_home.reset();
+    m_fixture.tearDown();
 }
 
 QHash<QString, double> TestPalette::contrasts(const QPalette &desktop)

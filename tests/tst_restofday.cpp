@@ -1,7 +1,7 @@
 #include "planner/frmMain.h"
 #include "restofday/frmRestOfDay.h"
 
-#include "TestSupport.h"
+#include "PlannerFixture.h"
 #include "widgets/myLib.h"
 
 #include "model/ProgramFiles.h"
@@ -20,7 +20,6 @@
 #include <QTreeWidget>
 
 #include <atomic>
-#include <optional>
 
 // The day plan window over a real planner: which meals start open, the
 // recomputation as the ticks change, and a plan put into the day.
@@ -63,7 +62,9 @@ private:
     void waitForPlans(frmRestOfDay *window);
     QStringList headings(frmRestOfDay *window) const;
 
-    std::optional<TestHome> m_home;
+    PlannerFixture m_fixture;
+    std::unique_ptr<TestHome> &m_home = m_fixture.home;
+    // The fixture's planner, as the window's parent and the helpers take it.
     frmMain *m_planner = nullptr;
 };
 
@@ -147,15 +148,13 @@ QString rowText(const QTreeWidgetItem *row)
 
 void TestRestOfDay::initTestCase()
 {
-    m_home.emplace();
-    myLib::InitMyLib(QStringLiteral("Plendrix"));
+    m_fixture.setUp();
 }
 
 void TestRestOfDay::init()
 {
-    m_planner = new frmMain;
-    m_planner->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_planner));
+    m_planner = &m_fixture.newPlanner();
+    QVERIFY(m_fixture.show());
     m_planner->appendDishes(dayLists());
     m_planner->selectRow(m_planner->pm(0), 1); // breakfast: eggs
 }
@@ -164,7 +163,7 @@ void TestRestOfDay::cleanup()
 {
     if (frmRestOfDay *window = frmRestOfDay::existing())
         delete window;
-    delete m_planner;
+    m_fixture.planner.reset();
     m_planner = nullptr;
     // A stand-in ranking still running ends once it sees it is unwanted.
     QThreadPool::globalInstance()->waitForDone();
@@ -343,10 +342,8 @@ void TestRestOfDay::plansFromChosenDishesAndTargets_data()
 void TestRestOfDay::plansFromChosenDishesAndTargets()
 {
     QFETCH(QString, before);
-    delete m_planner;
-    m_planner = new frmMain;
-    m_planner->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_planner));
+    m_planner = &m_fixture.newPlanner();
+    QVERIFY(m_fixture.show());
     m_planner->appendDishes(dayLists());
     if (before == u"nothing") {
         QCOMPARE(m_planner->efC(OverUnderRow)->text(), QString());

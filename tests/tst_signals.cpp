@@ -7,9 +7,8 @@
 #include "model/ProgramFiles.h"
 #include "planner/frmMain.h"
 #include "splash/frmSplash.h"
-#include "widgets/myLib.h"
 
-#include "TestSupport.h"
+#include "PlannerFixture.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -38,15 +37,16 @@ private:
     QString dataFile(QLatin1StringView name) const { return m_home->dataFile(QString(name)); }
     QString listFile() const { return m_home->dataFile(m_planner->dietfile); }
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<frmMain> m_planner;
+    PlannerFixture m_fixture;
+    std::unique_ptr<TestHome> &m_home = m_fixture.home;
+    std::unique_ptr<frmMain> &m_planner = m_fixture.planner;
     int m_questions = 0;
 };
 
 void TestSignals::init()
 {
     frmSplash::setStartupInterval(1);
-    m_home = std::make_unique<TestHome>();
+    m_fixture.setUp(PlannerFixture::DataFolder::LeftToStartUp);
     m_questions = 0;
     // Any question asked is counted and answered Cancel, which would keep
     // the editor and its edits.
@@ -54,8 +54,7 @@ void TestSignals::init()
         ++m_questions;
         return false;
     });
-    m_planner = std::make_unique<frmMain>();
-    m_planner->Event_Open();
+    m_fixture.startUp();
     QVERIFY(!m_planner->quitRequested());
     QVERIFY(m_planner->dishCount(0) >= 2);
 }
@@ -64,8 +63,7 @@ void TestSignals::cleanup()
 {
     setQuestionHook({});
     delete frmEditDish::existing();
-    m_planner.reset();
-    m_home.reset();
+    m_fixture.tearDown();
 }
 
 void TestSignals::endsAsClose_data()

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "PlannerFixture.h"
 #include "model/DishListFile.h"
 #include "model/LastDayFile.h"
 #include "model/ListFolder.h"
@@ -87,8 +87,9 @@ private:
     void ageFile(const QString &path);
     QDateTime modified(const QString &path) const { return QFileInfo(path).lastModified(); }
 
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<frmMain> m_window;
+    PlannerFixture m_fixture;
+    std::unique_ptr<TestHome> &m_home = m_fixture.home;
+    std::unique_ptr<frmMain> &m_window = m_fixture.planner;
 };
 
 void StartupTest::initTestCase()
@@ -100,20 +101,17 @@ void StartupTest::initTestCase()
 void StartupTest::init()
 {
     frmSplash::setStartupInterval(1);
-    m_home = std::make_unique<TestHome>();
+    m_fixture.setUp(PlannerFixture::DataFolder::LeftToStartUp);
 }
 
 void StartupTest::cleanup()
 {
-    m_window.reset();
-    m_home.reset();
+    m_fixture.tearDown();
 }
 
 frmMain &StartupTest::start()
 {
-    m_window = std::make_unique<frmMain>();
-    m_window->Event_Open();
-    return *m_window;
+    return m_fixture.startUp();
 }
 
 void StartupTest::close()
@@ -242,8 +240,7 @@ void StartupTest::laterRunRestoresPrefs()
 void StartupTest::listIsShownBehindTheSplash()
 {
     frmSplash::setStartupInterval(50);
-    m_window = std::make_unique<frmMain>();
-    frmMain &w = *m_window;
+    frmMain &w = m_fixture.newPlanner();
     bool checked = false;
     QTimer::singleShot(0, this, [&] {
         checked = true;

@@ -1,16 +1,13 @@
 #include "planner/frmMain.h"
 
-#include "TestSupport.h"
+#include "PlannerFixture.h"
 #include "model/SupperRanking.h"
-#include "widgets/myLib.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTreeWidget>
-
-#include <optional>
 
 Q_DECLARE_METATYPE(DayBalance)
 Q_DECLARE_METATYPE(FoodItem)
@@ -56,8 +53,8 @@ private:
     QTreeWidgetItem *rowNamed(const QString &name) const;
     void doubleClick(QTreeWidgetItem *row, Qt::MouseButton button = Qt::LeftButton);
 
-    std::optional<TestHome> m_home;
-    frmMain *m_window = nullptr;
+    PlannerFixture m_fixture;
+    std::unique_ptr<frmMain> &m_window = m_fixture.planner;
 };
 
 namespace {
@@ -76,21 +73,18 @@ QString describe(const QTreeWidgetItem *row)
 
 void TestSuggestions::initTestCase()
 {
-    m_home.emplace();
-    myLib::InitMyLib(QStringLiteral("Plendrix"));
+    m_fixture.setUp();
 }
 
 void TestSuggestions::init()
 {
-    m_window = new frmMain;
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    m_fixture.newPlanner();
+    QVERIFY(m_fixture.show());
 }
 
 void TestSuggestions::cleanup()
 {
-    delete m_window;
-    m_window = nullptr;
+    m_fixture.planner.reset();
 }
 
 void TestSuggestions::planDay(const QList<FoodItem> &dinners)

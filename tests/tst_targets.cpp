@@ -1,6 +1,6 @@
 #include "planner/frmMain.h"
 
-#include "TestSupport.h"
+#include "PlannerFixture.h"
 #include "widgets/myLib.h"
 
 #include <QApplication>
@@ -23,8 +23,8 @@ private slots:
     void pastedLineBreakKeepsPrefsFile();
 
 private:
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<frmMain> m_window;
+    PlannerFixture m_fixture;
+    std::unique_ptr<frmMain> &m_window = m_fixture.planner;
 };
 
 namespace {
@@ -47,19 +47,14 @@ void enter(QLineEdit *field, const QString &how, const QString &text)
 
 void TestTargets::init()
 {
-    m_home = std::make_unique<TestHome>();
-    myLib::InitMyLib(QStringLiteral("Plendrix"));
-    m_window = std::make_unique<frmMain>();
-    m_window->dietfile = QStringLiteral("Mine.dat");
-    m_window->show();
-    QApplication::setActiveWindow(m_window.get());
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    m_fixture.setUp();
+    m_fixture.newPlanner().dietfile = QStringLiteral("Mine.dat");
+    QVERIFY(m_fixture.showActive());
 }
 
 void TestTargets::cleanup()
 {
-    m_window.reset();
-    m_home.reset();
+    m_fixture.tearDown();
     QApplication::clipboard()->clear();
 }
 

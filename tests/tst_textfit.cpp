@@ -1,9 +1,8 @@
-#include "TestSupport.h"
+#include "PlannerFixture.h"
 #include "editor/frmEditDish.h"
 #include "lists/frmSaveName.h"
 #include "planner/frmMain.h"
 #include "splash/frmSplash.h"
-#include "widgets/myLib.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -24,16 +23,14 @@ private slots:
     void designedTextSizeIsPixels();
 
 private:
-    std::unique_ptr<TestHome> m_home;
-    std::unique_ptr<frmMain> m_planner;
+    PlannerFixture m_fixture;
+    std::unique_ptr<frmMain> &m_planner = m_fixture.planner;
 };
 
 void TestTextFit::initTestCase()
 {
-    m_home = std::make_unique<TestHome>();
-    myLib::InitMyLib(QStringLiteral("Plendrix"));
-    m_planner = std::make_unique<frmMain>();
-    m_planner->show();
+    m_fixture.setUp();
+    m_fixture.newPlanner().show();
     QVERIFY(frmEditDish::instance(m_planner->list(), m_planner.get()));
     frmSplash::instance()->showAbout();
     frmSaveName::instance(m_planner.get())->show();
@@ -44,8 +41,7 @@ void TestTextFit::cleanupTestCase()
     delete frmSaveName::existing();
     delete frmEditDish::existing();
     frmSplash::instance()->hide();
-    m_planner.reset();
-    m_home.reset();
+    m_fixture.tearDown();
 }
 
 void TestTextFit::textFitsItsBox_data()
