@@ -1,6 +1,7 @@
 # The ODR check (-DPLENDRIX_ODR_CHECK=ON, a build folder of its own): every
-# target is compiled for link-time optimisation, and plendrix_odr_check links
-# every object file of every static library under src/ with -Wodr -Werror.
+# target is compiled for link-time optimisation, and plendrix_odr_check, a
+# loadable module, links every object file of every static library under src/
+# with -Wodr -Werror.
 # GCC compares the types of all translation units when it links them as one,
 # so a second class, struct or enum of the same name with another definition
 # fails the build instead of quietly corrupting memory.
@@ -9,6 +10,8 @@
 # takes the objects themselves: a type in a file nothing calls yet is checked
 # too. The libraries are found by walking the directory tree rather than
 # named, so a new library is checked without anyone remembering to add it.
+# A module rather than a program: it needs no main() of its own, whichever
+# library ends up holding the program's, and may leave symbols undefined.
 #
 # Included before the targets are created, since their link-time optimisation
 # is set when they are.
@@ -22,6 +25,7 @@ if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     message(FATAL_ERROR "The ODR check needs GCC, whose link-time optimiser reports -Wodr")
 endif()
 set(CMAKE_INTERPROCEDURAL_OPTIMIZATION ON)
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 add_compile_options(-Wodr)
 
 # Appends to out_var the static libraries defined in dir and below it.
@@ -50,7 +54,7 @@ function(plendrix_add_odr_check dir)
         message(FATAL_ERROR "The ODR check found no static library under ${dir}")
     endif()
     list(TRANSFORM libraries REPLACE "(.+)" "$<TARGET_OBJECTS:\\1>" OUTPUT_VARIABLE objects)
-    add_executable(plendrix_odr_check ${PROJECT_SOURCE_DIR}/tools/odr_check.cpp ${objects})
+    add_library(plendrix_odr_check MODULE ${objects})
     # For what the objects need (Qt). Every object is already in, so no
     # archive member is pulled a second time.
     target_link_libraries(plendrix_odr_check PRIVATE ${libraries})
