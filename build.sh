@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # One entry point for a fresh Debian 12 machine:
 #   ./build.sh run    install what is missing, build, start Plendrix
-#   ./build.sh test   install what is missing, build, run every test, then
-#                     again under the sanitizers, then each fuzz target briefly
+#   ./build.sh test   install what is missing, build, run every test, check
+#                     the libraries for two types of one name (ODR), run the
+#                     tests again under the sanitizers, then each fuzz target
+#                     briefly
 #   ./build.sh fuzz [seconds]
 #                     run the fuzz targets side by side for that long
 #                     (default an hour), keeping what they learn in
@@ -11,6 +13,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 build_dir=${BUILD_DIR:-build}
+# The run needs these alone; Qt Test comes with qt6-base-dev but is neither
+# looked for nor built unless the tests are (BUILD_TESTING).
 packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev)
 # The tests drive the real program in a virtual X server and check the Debian
 # package and its metadata with Debian's own tools.
@@ -46,9 +50,20 @@ build() {
 sanitized_tests() {
     local dir=$build_dir-sanitize
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLENDRIX_SANITIZE=ON \
-        -DPLENDRIX_BENCHMARKS=OFF >/dev/null
+        -DBUILD_TESTING=ON -DPLENDRIX_BENCHMARKS=OFF >/dev/null
     cmake --build "$dir" -j "$(nproc)"
     ctest --test-dir "$dir" --output-on-failure -j 2
+}
+
+# Every object of every library linked as one program under link-time
+# optimisation with -Wodr -Werror (cmake/OdrCheck.cmake): two different
+# classes, structs or enums of one name fail the link. Only the libraries and
+# the check are built, unoptimised (build type None) as only the check counts.
+odr_check() {
+    local dir=$build_dir-odr
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None -DPLENDRIX_ODR_CHECK=ON \
+        -DPLENDRIX_WERROR=ON -DBUILD_TESTING=OFF -DPLENDRIX_BENCHMARKS=OFF >/dev/null
+    cmake --build "$dir" -j "$(nproc)" --target plendrix_odr_check
 }
 
 fuzz_targets=(fuzz_dishlist fuzz_prefs fuzz_numbers fuzz_ranking)
@@ -94,6 +109,7 @@ fuzz() {
 case "${1:-}" in
 run)
     install_missing
+    cmake_options=(-DBUILD_TESTING=OFF -DPLENDRIX_BENCHMARKS=OFF)
     build --target plendrix
     exec "$build_dir/bin/plendrix"
     ;;
@@ -101,11 +117,12 @@ test)
     packages+=("${test_packages[@]}")
     install_missing
     # A new compiler warning fails the tests as an error would.
-    cmake_options=(-DPLENDRIX_WERROR=ON)
+    cmake_options=(-DPLENDRIX_WERROR=ON -DBUILD_TESTING=ON -DPLENDRIX_BENCHMARKS=ON)
     build
     # Every stage runs, so one run shows every failure.
     status=0
     ctest --test-dir "$build_dir" --output-on-failure -j 2 || status=1
+    odr_check || status=1
     sanitized_tests || status=1
     fuzz 30 || status=1
     exit "$status"

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build}
-cmake -S . -B "$build_dir" -G Ninja >/dev/null
+cmake -S . -B "$build_dir" -G Ninja -DPLENDRIX_BENCHMARKS=ON >/dev/null
 cmake --build "$build_dir" >/dev/null
 
 for bench in bench_dishlist bench_meters_suggest; do

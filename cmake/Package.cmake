@@ -1,5 +1,8 @@
 # The Debian package: `cpack -G DEB` in the build folder writes
-# plendrix_<version>_amd64.deb, which installs to /usr.
+# plendrix_<version>_amd64.deb, which installs to /usr. A packager's build is
+#   cmake -S . -B build && cmake --build build && (cd build && cpack -G DEB)
+# and leaves the tests and benchmarks out (BUILD_TESTING is off unless asked
+# for), so it needs no Qt Test; none of them installs anything either way.
 set(CPACK_PACKAGE_NAME plendrix)
 set(CPACK_PACKAGE_VENDOR "The Plendrix developers")
 set(CPACK_PACKAGE_CONTACT "The Plendrix developers <plendrix@plendrix.org>")

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The program as Debian users get it: the command line's help, version and
 # errors; the desktop entry and AppStream metainfo as the desktop's own tools
-# read them; the package CPack builds (its files, its computed dependencies,
-# lintian's verdict) and the manual page in it.
+# read them; that a packager's plain configure leaves the tests out; the
+# package CPack builds (its files, its computed dependencies, lintian's
+# verdict) and the manual page in it.
 #
 # Usage: package.sh <plendrix binary> <build dir>
 set -euo pipefail
@@ -64,6 +65,17 @@ desktop-file-validate "$source_dir/resources/org.plendrix.Plendrix.desktop" \
 appstreamcli validate --no-net "$source_dir/resources/org.plendrix.Plendrix.metainfo.xml" \
     || fail "metainfo does not validate"
 
+step="a packager's configure"
+# A plain configure, as a packager runs it, sets up the program alone: no test
+# or benchmark, and Qt Test is not even looked for.
+cmake -S "$source_dir" -B "$work/plain" >"$work/configure.log" 2>&1 \
+    || fail "cmake: $(cat "$work/configure.log")"
+grep -qx 'BUILD_TESTING:BOOL=OFF' "$work/plain/CMakeCache.txt" || fail "tests are on by default"
+! grep -q '^Qt6Test_DIR' "$work/plain/CMakeCache.txt" || fail "a plain configure looks for Qt Test"
+cmake --build "$work/plain" --target help >"$work/targets" 2>&1 || fail "$(cat "$work/targets")"
+grep -q 'plendrix' "$work/targets" || fail "no plendrix target: $(cat "$work/targets")"
+! grep -E '(tst|bench)_' "$work/targets" || fail "a plain configure builds tests or benchmarks"
+
 step="cpack"
 (cd "$work" && cpack -G DEB --config "$build_dir/CPackConfig.cmake" >"$work/cpack.log" 2>&1) \
     || fail "cpack: $(cat "$work/cpack.log")"
@@ -97,6 +109,7 @@ depends=$(dpkg-deb --field "$deb" Depends)
 # Computed from the libraries the binary links, with their versions.
 grep -q 'libqt6widgets6 (>= ' <<<"$depends" || fail "Depends: $depends"
 grep -q 'libc6 (>= ' <<<"$depends" || fail "Depends: $depends"
+! grep -q 'libqt6test' <<<"$depends" || fail "the program links Qt Test: $depends"
 dpkg-deb -x "$deb" "$work/root"
 file "$work/root/usr/bin/plendrix" | grep -q ', stripped' || fail "the binary is not stripped"
 grep -q 'GPL-3' "$work/root/usr/share/doc/plendrix/copyright" || fail "no licence in copyright"
