@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DishListFile.h"
+#include "model/NumberText.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,19 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// One text per meal: "name carb prot" for each dish, dishes joined by " | ".
+inline QStringList describe(const DishLists &lists)
+{
+    QStringList meals;
+    for (const QList<FoodItem> &meal : lists) {
+        QStringList dishes;
+        for (const FoodItem &dish : meal)
+            dishes << dish.Name + u' ' + numberText(dish.Carb) + u' ' + numberText(dish.Prot);
+        meals << dishes.join(QStringLiteral(" | "));
+    }
+    return meals;
+}
 
 inline QByteArray readAll(const QString &path)
 {

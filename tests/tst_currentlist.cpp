@@ -9,19 +9,6 @@ Q_DECLARE_METATYPE(FoodItem)
 
 namespace {
 
-// Each meal as "name carb prot, ...", one text per meal.
-QStringList text(const DishLists &lists)
-{
-    QStringList meals;
-    for (const QList<FoodItem> &meal : lists) {
-        QStringList dishes;
-        for (const FoodItem &dish : meal)
-            dishes << QStringLiteral("%1 %2 %3").arg(dish.Name).arg(dish.Carb).arg(dish.Prot);
-        meals << dishes.join(QStringLiteral(", "));
-    }
-    return meals;
-}
-
 DishLists sample()
 {
     DishLists lists;
@@ -75,18 +62,18 @@ void TestCurrentList::changesAndTheirSignals()
     });
 
     list.append(sample());
-    QCOMPARE(text(list.dishes()), text(sample()));
+    QCOMPARE(describe(list.dishes()), describe(sample()));
     list.append(sample());
     QCOMPARE(list.dishCount(4), 6);
     QCOMPARE(list.meal(4).at(4).Name, QStringLiteral("Steak"));
 
     list.replace(sample());
-    QCOMPARE(text(list.dishes()), text(sample()));
+    QCOMPARE(describe(list.dishes()), describe(sample()));
     QCOMPARE(countsWhenHeard, QStringList{"2/3"});
 
     list.replaceMeal(2, {{"Soup", 4.0f, 2.0f}, {"Salad", 2.0f, 1.0f}});
     QCOMPARE(list.dishesOf(2).size(), 2);
-    QCOMPARE(text(list.dishes())[0], text(sample())[0]);
+    QCOMPARE(describe(list.dishes())[0], describe(sample())[0]);
 
     list.startNew();
     for (int m = 0; m < MealCount; ++m) {
@@ -107,7 +94,7 @@ void TestCurrentList::shorterMealHidesWhatItHeldBefore()
     list.replace(sample());
     list.replaceMeal(4, {{"Fish", 0.0f, 35.0f}});
     QCOMPARE(list.dishCount(4), 1);
-    QCOMPARE(text(list.dishes())[4], QStringLiteral("Fish 0 35"));
+    QCOMPARE(describe(list.dishes())[4], QStringLiteral("Fish 0 35"));
 }
 
 void TestCurrentList::holdsDish_data()
@@ -167,7 +154,7 @@ void TestCurrentList::loadAndSave()
     CurrentList other;
     Signals heard(other);
     QCOMPARE(other.load(fileName, &error), saved);
-    QCOMPARE(text(other.dishes()), text(saved ? sample() : DishLists{}));
+    QCOMPARE(describe(other.dishes()), describe(saved ? sample() : DishLists{}));
     QCOMPARE(heard.seen, saved ? QStringList{"replaced"} : QStringList{});
     if (saved)
         QVERIFY(readAll(home.dataFile(fileName)).endsWith("end\n" + fileName.toUtf8() + '\n'));

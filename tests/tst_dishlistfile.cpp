@@ -10,19 +10,6 @@
 
 namespace {
 
-// One text per meal: "name carb prot" for each dish, dishes joined by " | ".
-QStringList describe(const DishLists &lists)
-{
-    QStringList meals;
-    for (const QList<FoodItem> &meal : lists) {
-        QStringList dishes;
-        for (const FoodItem &dish : meal)
-            dishes << dish.Name + u' ' + numberText(dish.Carb) + u' ' + numberText(dish.Prot);
-        meals << dishes.join(QStringLiteral(" | "));
-    }
-    return meals;
-}
-
 DishLists read(const QByteArray &bytes)
 {
     QBuffer buffer;
