@@ -153,7 +153,8 @@ private:
     void createMenus();
     void createDayCommands(QMenu *fileMenu, QAction *fileQuit, QMenu *editMenu);
     void createControls();
-    // The popups follow the list (ListRows.cpp).
+    // The meal popups follow the list: a replaced meal gets its row 0 anew,
+    // selected, then a row per dish.
     void followList();
     void addDishRows(int m);
     void resetMealPopup(int m);
