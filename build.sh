@@ -121,8 +121,20 @@ test)
     build
     # Every stage runs, so one run shows every failure.
     status=0
+    # The ODR check builds while the tests run, which spend most of their
+    # time waiting for windows; what it says comes after theirs.
+    odr_log=$(mktemp)
+    odr_check >"$odr_log" 2>&1 &
+    odr=$!
     ctest --test-dir "$build_dir" --output-on-failure -j 2 || status=1
-    odr_check || status=1
+    if wait "$odr"; then
+        echo "ODR check passed: no two types of one name"
+    else
+        cat "$odr_log"
+        echo "ODR check failed"
+        status=1
+    fi
+    rm -f "$odr_log"
     sanitized_tests || status=1
     fuzz 30 || status=1
     exit "$status"
