@@ -8,6 +8,14 @@ void CurrentDay::setChoice(int m, int row)
     emit changed();
 }
 
+void CurrentDay::setDate(const QDate &date)
+{
+    if (date == m_date)
+        return;
+    m_date = date;
+    emit dateChanged(date);
+}
+
 void CurrentDay::setCarbText(int row, const QString &text)
 {
     m_carb[size_t(row)] = text;

@@ -2,6 +2,7 @@
 
 #include "model/MealTable.h"
 
+#include <QDate>
 #include <QObject>
 #include <QString>
 
@@ -45,13 +46,27 @@ public:
     // none), as the user would.
     void choose(int m, int position) { emit choiceAsked(m, position); }
 
+    // The date the day belongs to: the day's when the program started, or the
+    // date of the kept day last opened or kept as.
+    QDate date() const { return m_date; }
+    void setDate(const QDate &date);
+
+    // Asks the planner to show a kept day: the day then belongs to `date` and
+    // each meal shows the dish at `positions[m]` (0 for none). An opened day
+    // is kept again only once the user changes it.
+    using Positions = std::array<int, MealCount>;
+    void open(const QDate &date, const Positions &positions) { emit openAsked(date, positions); }
+
 signals:
     // A choice or a figure changed, or was set again.
     void changed();
     void choiceAsked(int m, int position);
+    void dateChanged(const QDate &date);
+    void openAsked(const QDate &date, const CurrentDay::Positions &positions);
 
 private:
     std::array<int, MealCount> m_choices{};
+    QDate m_date = QDate::currentDate();
     std::array<QString, RowCount> m_carb;
     std::array<QString, RowCount> m_prot;
 };

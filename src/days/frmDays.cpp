@@ -1,0 +1,1 @@
+#include "days/frmDays.h"

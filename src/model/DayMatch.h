@@ -1,0 +1,28 @@
+#pragma once
+
+#include "model/LastDayFile.h"
+#include "model/MealTable.h"
+
+#include <QStringList>
+
+#include <array>
+
+class CurrentList;
+
+// A day of dishes (the last day, a kept day) found again in the current list.
+struct DishesFound
+{
+    // The position to choose in each meal; 0 for no dish.
+    std::array<int, MealCount> positions{};
+    // The dishes the list does not have, and those it has only under other
+    // amounts (chosen by name alone), each as "\"<name>\" (<meal>)".
+    QStringList missing;
+    QStringList byNameAlone;
+
+    bool whole() const { return missing.isEmpty() && byNameAlone.isEmpty(); }
+};
+
+// Each meal's dish of `day` in `list`: the first with its name and amounts,
+// or when none has both, the first with its name; a dish kept without amounts
+// (an older last-day file) is found by its name.
+DishesFound findDishes(const CurrentList &list, const LastDay &day);
