@@ -21,7 +21,7 @@ packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev)
 test_packages=(xvfb xauth xdotool x11-utils
                libxcb1-dev dpkg-dev file lintian desktop-file-utils appstream man-db
                poppler-utils xclip openbox clang libfuzzer-14-dev
-               clang-format python3-pyatspi at-spi2-core dbus)
+               clang-format python3-pyatspi at-spi2-core dbus faketime)
 
 install_missing() {
     local missing=()
