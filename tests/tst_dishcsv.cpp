@@ -47,6 +47,7 @@ private slots:
     void reads();
     void refusesLines_data();
     void refusesLines();
+    void keepsTheFirstRefusals();
     void refusesWholeFile_data();
     void refusesWholeFile();
     void refusesFilesOnDisk_data();
@@ -113,6 +114,11 @@ void TestDishCsv::reads_data()
     QTest::newRow("blank lines and empty columns passed over")
         << QByteArray("\nmeal;name;carb;prot;;\n\n;;;;\nLunch;Egg;1;2;;\r\n\r\nLunch;Ham;0;5\n")
         << QStringList{"5 Lunch Egg 1 2", "7 Lunch Ham 0 5"} << 2;
+    QTest::newRow("separator named in a first line")
+        << QByteArray("sep=;\r\nmeal;name;carbohydrate;protein\r\nLunch;Egg, boiled;1,5;13\r\n")
+        << QStringList{"3 Lunch Egg, boiled 1.5 13"} << 2;
+    QTest::newRow("separator named, lone CR")
+        << QByteArray("SEP=,\rLunch,Egg,1,2\r") << QStringList{"2 Lunch Egg 1 2"} << 0;
     QTest::newRow("lone CR line ends") << QByteArray("Lunch,Egg,1,2\rLunch,Ham,0,5\r")
                                        << QStringList{"1 Lunch Egg 1 2", "2 Lunch Ham 0 5"} << 0;
     QTest::newRow("numbers: exponent, sign, no leading digit, minus zero")
@@ -201,6 +207,22 @@ void TestDishCsv::refusesLines()
     QCOMPARE(csv.refusal, QString());
     QCOMPARE(describeRefused(csv), refused);
     QCOMPARE(csv.dishes.size(), 1); // the first line's
+}
+
+void TestDishCsv::keepsTheFirstRefusals()
+{
+    QByteArray file = "Lunch,Egg,1,2\n";
+    for (int k = 0; k < 1500; ++k)
+        file += "Tea,Biscuit,9,1\n";
+    file += "Lunch,Ham,0,5\n";
+    const DishCsv csv = readDishCsv(file);
+    QCOMPARE(csv.dishes.size(), 2);
+    QCOMPARE(csv.dishes.constLast().line, 1502);
+    QCOMPARE(csv.refusedCount, 1500);
+    QCOMPARE(csv.refused.size(), MaxRefusedKept);
+    QCOMPARE(csv.refused.constFirst().line, 2);
+    QCOMPARE(csv.refused.constLast().line, 1001);
+    QCOMPARE(csv.refused.constLast().reason, "\"Tea\" is not a meal; " + MealNames);
 }
 
 void TestDishCsv::refusesWholeFile_data()

@@ -58,12 +58,13 @@ QTableWidget *makeTable(QWidget *parent, const char *name, const QString &access
     return table;
 }
 
-// Fills `table` with `rows` (at most MaxRows of them, then a row that says
-// how many more there are).
-void fill(QTableWidget *table, const QList<QStringList> &rows, const QString &moreOf)
+// Fills `table` with `rows` (at most MaxRows of them), then a row that says
+// how many more of `total` there are.
+void fill(QTableWidget *table, const QList<QStringList> &rows, const QString &moreOf,
+          qsizetype total)
 {
     const int shown = int(std::min<qsizetype>(rows.size(), DishCsvPreview::MaxRows));
-    const bool more = rows.size() > shown;
+    const bool more = total > shown;
     table->setRowCount(shown + (more ? 1 : 0));
     for (int r = 0; r < shown; ++r) {
         for (int c = 0; c < rows[r].size(); ++c)
@@ -120,7 +121,7 @@ DishCsvPreview::DishCsvPreview(const DishCsv &csv, const DishLists &current,
         count(m_added, QStringLiteral("dish to add"), QStringLiteral("dishes to add")),
         count(m_duplicates, QStringLiteral("dish already in its meal"),
               QStringLiteral("dishes already in their meals")),
-        count(csv.refused.size(), QStringLiteral("line refused"), QStringLiteral("lines refused"))};
+        count(csv.refusedCount, QStringLiteral("line refused"), QStringLiteral("lines refused"))};
     QString text = QStringLiteral("From \"%1\": %2.").arg(fileName, summary.join(u", "));
     if (csv.headerLine > 0)
         text += QStringLiteral(" Line %1 is taken for the column headings.").arg(csv.headerLine);
@@ -133,13 +134,13 @@ DishCsvPreview::DishCsvPreview(const DishCsv &csv, const DishLists &current,
     twAdded = makeTable(this, "twAdded", QStringLiteral("Dishes to add"),
                         {QStringLiteral("Meal"), QStringLiteral("Name"),
                          QStringLiteral("Carbohydrate"), QStringLiteral("Protein")});
-    fill(twAdded, added, QStringLiteral("dishes"));
+    fill(twAdded, added, QStringLiteral("dishes"), added.size());
 
     twDuplicates =
         makeTable(this, "twDuplicates", QStringLiteral("Dishes already in their meals"),
                   {QStringLiteral("Line"), QStringLiteral("Meal"), QStringLiteral("Name"),
                    QStringLiteral("In the list"), QStringLiteral("In the file")});
-    fill(twDuplicates, duplicates, QStringLiteral("dishes"));
+    fill(twDuplicates, duplicates, QStringLiteral("dishes"), duplicates.size());
     rbSkip = new QRadioButton(QStringLiteral("S&kip them: the list keeps its amounts"), this);
     rbSkip->setObjectName(QStringLiteral("rbSkip"));
     rbSkip->setAccessibleName(QStringLiteral("Skip the dishes already in their meals"));
@@ -155,7 +156,7 @@ DishCsvPreview::DishCsvPreview(const DishCsv &csv, const DishLists &current,
     QList<QStringList> refused;
     for (const RefusedLine &r : csv.refused)
         refused << QStringList{QString::number(r.line), r.reason};
-    fill(twRefused, refused, QStringLiteral("lines"));
+    fill(twRefused, refused, QStringLiteral("lines"), csv.refusedCount);
 
     auto *buttons = new QDialogButtonBox(this);
     pbImport = buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole);
@@ -194,7 +195,7 @@ DishCsvPreview::DishCsvPreview(const DishCsv &csv, const DishLists &current,
         rbSkip->hide();
         rbReplace->hide();
     }
-    if (!csv.refused.isEmpty()) {
+    if (csv.refusedCount > 0) {
         layout->addWidget(buddyLabel(QStringLiteral("Re&fused lines:"), twRefused, this));
         layout->addWidget(twRefused, 2);
     } else {

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -34,11 +35,12 @@ bool isBlank(QChar c, QChar separator)
 // unquoted field is an ordinary character, and text after a closing quote is
 // kept. Gives each record to `take` as it is read, until `take` returns
 // false; a file of millions of lines is never held as records all at once.
-void splitRecords(QStringView text, QChar separator, const std::function<bool(Record &)> &take)
+void splitRecords(QStringView text, QChar separator, const std::function<bool(Record &)> &take,
+                  int firstLine = 1)
 {
     const qsizetype n = text.size();
     qsizetype i = 0;
-    int line = 1;
+    int line = firstLine;
     // A line break of any system: CR LF, LF or CR alone. Returns its length.
     const auto lineBreak = [&](qsizetype at) -> qsizetype {
         if (at >= n)
@@ -47,9 +49,32 @@ void splitRecords(QStringView text, QChar separator, const std::function<bool(Re
             return at + 1 < n && text[at + 1] == u'\n' ? 2 : 1;
         return text[at] == u'\n' ? 1 : 0;
     };
+    // The lines a quoted stretch runs over.
+    const auto linesIn = [](QStringView stretch) {
+        int lines = 0;
+        for (qsizetype k = 0; k < stretch.size(); ++k) {
+            if (stretch[k] == u'\n' ||
+                (stretch[k] == u'\r' && (k + 1 == stretch.size() || stretch[k + 1] != u'\n')))
+                ++lines;
+        }
+        return lines;
+    };
+    // One record, refilled for each line: a file of a million short lines
+    // then costs no allocation per line.
+    Record record;
     while (i < n) {
-        Record record;
+        // Blank lines end no record and begin none.
+        qsizetype next = i;
+        while (next < n && isBlank(text[next], separator))
+            ++next;
+        if (const qsizetype br = lineBreak(next)) {
+            i = next + br;
+            ++line;
+            continue;
+        }
         record.line = line;
+        record.fields.clear();
+        record.unclosedQuote = false;
         bool recordEnds = false;
         while (!recordEnds) {
             while (i < n && isBlank(text[i], separator))
@@ -61,35 +86,34 @@ void splitRecords(QStringView text, QChar separator, const std::function<bool(Re
                 ++i;
                 bool closed = false;
                 while (i < n) {
-                    if (text[i] == u'"') {
-                        if (i + 1 < n && text[i + 1] == u'"') {
-                            field += u'"';
-                            i += 2;
-                            continue;
-                        }
-                        ++i;
-                        closed = true;
+                    const qsizetype quote = text.indexOf(u'"', i);
+                    const QStringView stretch = text.sliced(i, (quote < 0 ? n : quote) - i);
+                    field += stretch;
+                    line += linesIn(stretch);
+                    if (quote < 0) {
+                        i = n;
                         break;
                     }
-                    if (const qsizetype br = lineBreak(i)) {
-                        field += text.sliced(i, br);
-                        i += br;
-                        ++line;
+                    i = quote + 1;
+                    if (i < n && text[i] == u'"') {
+                        field += u'"'; // a doubled quote is one quote
+                        ++i;
                         continue;
                     }
-                    field += text[i++];
+                    closed = true;
+                    break;
                 }
-                if (!closed)
-                    record.unclosedQuote = true;
+                record.unclosedQuote = !closed;
             }
             // The unquoted field, or whatever follows a closing quote.
             const qsizetype start = i;
-            while (i < n && text[i] != separator && !lineBreak(i))
+            while (i < n && text[i] != separator && text[i] != u'\n' && text[i] != u'\r')
                 ++i;
-            QString rest = text.sliced(start, i - start).trimmed().toString();
-            field += rest;
-            if (!quoted)
-                field = field.trimmed();
+            const QStringView rest = text.sliced(start, i - start).trimmed();
+            if (quoted)
+                field += rest;
+            else
+                field = rest.toString();
             record.fields.append(field);
             if (i < n && text[i] == separator) {
                 ++i;
@@ -171,6 +195,19 @@ QChar detectSeparator(QStringView text)
             return best;
     }
     return u',';
+}
+
+// The separator a first line "sep=;" names, as spreadsheets write one.
+std::optional<QChar> namedSeparator(QStringView text)
+{
+    if (text.size() < 5 || !text.startsWith(u"sep=", Qt::CaseInsensitive))
+        return std::nullopt;
+    const QChar separator = text[4];
+    if (separator != u',' && separator != u';' && separator != u'\t')
+        return std::nullopt;
+    if (text.size() > 5 && text[5] != u'\n' && text[5] != u'\r')
+        return std::nullopt;
+    return separator;
 }
 
 enum class Amount
@@ -302,49 +339,58 @@ QString nameFromField(QString field)
     return field;
 }
 
-// The dish of a record, or the reason it gives none.
+// The dish of a record, or the reason it gives none in `reason` unless that
+// is null: past the refusals anyone reads, none is worded at all.
 std::optional<ImportedDish> dishOf(const Record &record, QChar separator, QString *reason)
 {
-    const auto refuse = [reason](const QString &why) {
-        *reason = why;
+    const auto refuse = [reason](const auto &why) {
+        if (reason)
+            *reason = why();
         return std::nullopt;
     };
     if (record.unclosedQuote)
-        return refuse(QStringLiteral("a quote that begins on this line is never closed, so the "
-                                     "rest of the file belongs to it"));
+        return refuse([] {
+            return QStringLiteral("a quote that begins on this line is never closed, so the "
+                                  "rest of the file belongs to it");
+        });
     QStringList fields = record.fields;
     dropEmptyTail(fields);
     if (fields.size() != ColumnCount) {
-        QString why =
-            QStringLiteral("it has %1 %2 where 4 are needed: meal, name, carbohydrate "
-                           "and protein")
-                .arg(fields.size())
-                .arg(fields.size() == 1 ? QStringLiteral("field") : QStringLiteral("fields"));
-        if (separator == u',' && fields.size() > ColumnCount)
-            why += QStringLiteral(" (a name or a decimal comma between commas must be in "
-                                  "quotes)");
-        return refuse(why);
+        return refuse([&] {
+            QString why =
+                QStringLiteral("it has %1 %2 where 4 are needed: meal, name, carbohydrate "
+                               "and protein")
+                    .arg(fields.size())
+                    .arg(fields.size() == 1 ? QStringLiteral("field") : QStringLiteral("fields"));
+            if (separator == u',' && fields.size() > ColumnCount)
+                why += QStringLiteral(" (a name or a decimal comma between commas must be in "
+                                      "quotes)");
+            return why;
+        });
     }
     ImportedDish dish;
     dish.line = record.line;
     if (fields[0].isEmpty())
-        return refuse(QStringLiteral("it names no meal"));
+        return refuse([] { return QStringLiteral("it names no meal"); });
     dish.meal = mealForCsvName(fields[0]);
     if (dish.meal < 0)
-        return refuse(
-            QStringLiteral("\"%1\" is not a meal; the meals are %2").arg(fields[0], mealNames()));
+        return refuse([&] {
+            return QStringLiteral("\"%1\" is not a meal; the meals are %2")
+                .arg(fields[0], mealNames());
+        });
     dish.dish.Name = nameFromField(fields[1]);
     if (dish.dish.Name.trimmed().isEmpty())
-        return refuse(QStringLiteral("the dish has no name"));
+        return refuse([] { return QStringLiteral("the dish has no name"); });
     // Spaces around a number mean nothing, quoted or not.
     const QString carbField = fields[2].trimmed();
     const Amount carb = readCsvAmount(carbField, &dish.dish.Carb);
     if (carb != Amount::Read)
-        return refuse(amountProblem(carb, QStringLiteral("carbohydrate"), carbField));
+        return refuse(
+            [&] { return amountProblem(carb, QStringLiteral("carbohydrate"), carbField); });
     const QString protField = fields[3].trimmed();
     const Amount prot = readCsvAmount(protField, &dish.dish.Prot);
     if (prot != Amount::Read)
-        return refuse(amountProblem(prot, QStringLiteral("protein"), protField));
+        return refuse([&] { return amountProblem(prot, QStringLiteral("protein"), protField); });
     return dish;
 }
 
@@ -432,26 +478,41 @@ DishCsv readDishCsv(const QByteArray &bytes)
     const std::optional<QString> text = decodedText(bytes, &csv.refusal);
     if (!text)
         return csv;
-    csv.separator = detectSeparator(*text);
+    QStringView body = *text;
+    int firstLine = 1;
+    // A spreadsheet may name its separator in a first line of its own.
+    if (const std::optional<QChar> named = namedSeparator(body)) {
+        csv.separator = *named;
+        body = body.sliced(
+            body.sliced(5).startsWith(u"\r\n") ? 7 : std::min<qsizetype>(6, body.size()));
+        firstLine = 2;
+    } else {
+        csv.separator = detectSeparator(body);
+    }
     bool first = true;
-    splitRecords(*text, csv.separator, [&](Record &record) {
-        if (isEmptyRecord(record))
-            return true;
-        if (first && isHeader(record)) {
-            csv.headerLine = record.line;
+    splitRecords(
+        body, csv.separator,
+        [&](Record &record) {
+            if (isEmptyRecord(record))
+                return true;
+            if (first && isHeader(record)) {
+                csv.headerLine = record.line;
+                first = false;
+                return true;
+            }
             first = false;
+            QString reason;
+            const bool worded = csv.refusedCount < MaxRefusedKept;
+            if (std::optional<ImportedDish> dish =
+                    dishOf(record, csv.separator, worded ? &reason : nullptr))
+                csv.dishes.append(*dish);
+            else if (csv.refusedCount++ < MaxRefusedKept)
+                csv.refused.append({record.line, reason});
             return true;
-        }
-        first = false;
-        QString reason;
-        if (std::optional<ImportedDish> dish = dishOf(record, csv.separator, &reason))
-            csv.dishes.append(*dish);
-        else
-            csv.refused.append({record.line, reason});
-        return true;
-    });
+        },
+        firstLine);
     if (csv.dishes.isEmpty()) {
-        csv.refusal = csv.refused.isEmpty()
+        csv.refusal = csv.refusedCount == 0
                           ? QStringLiteral("it holds no line with a dish")
                           : QStringLiteral("none of its lines gives a dish (line %1: %2)")
                                 .arg(csv.refused.constFirst().line)

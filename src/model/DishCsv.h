@@ -18,6 +18,9 @@
 // No dish list comes near this; a larger file is not read at all.
 inline constexpr qint64 DishCsvByteLimit = 16 * 1024 * 1024;
 
+// No person reads more refusals than this; the rest are only counted.
+inline constexpr qsizetype MaxRefusedKept = 1000;
+
 // A line of the file that gives a dish for a meal.
 struct ImportedDish
 {
@@ -41,7 +44,10 @@ struct DishCsv
     // that gives a dish); empty when it was read.
     QString refusal;
     QList<ImportedDish> dishes; // in the order of the file
-    QList<RefusedLine> refused; // in the order of the file
+    // The first MaxRefusedKept refused lines in the order of the file, and
+    // how many lines were refused in all.
+    QList<RefusedLine> refused;
+    qsizetype refusedCount = 0;
     QChar separator = u',';
     // The line taken for the column headings, or 0 when there is none.
     int headerLine = 0;
