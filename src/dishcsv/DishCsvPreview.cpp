@@ -78,7 +78,7 @@ void fill(QTableWidget *table, const QList<QStringList> &rows, const QString &mo
     table->resizeColumnsToContents();
     table->horizontalHeader()->setStretchLastSection(true);
     if (table->rowCount() > 0)
-        table->setCurrentCell(0, 0);
+        table->setCurrentCell(0, 0, QItemSelectionModel::NoUpdate); // nothing picked out
 }
 
 QLabel *buddyLabel(const QString &text, QWidget *buddy, QWidget *parent)
@@ -136,10 +136,10 @@ DishCsvPreview::DishCsvPreview(const DishCsv &csv, const DishLists &current,
                          QStringLiteral("Carbohydrate"), QStringLiteral("Protein")});
     fill(twAdded, added, QStringLiteral("dishes"), added.size());
 
-    twDuplicates =
-        makeTable(this, "twDuplicates", QStringLiteral("Dishes already in their meals"),
-                  {QStringLiteral("Line"), QStringLiteral("Meal"), QStringLiteral("Name"),
-                   QStringLiteral("In the list"), QStringLiteral("In the file")});
+    twDuplicates = makeTable(
+        this, "twDuplicates", QStringLiteral("Dishes already in their meals"),
+        {QStringLiteral("Line"), QStringLiteral("Meal"), QStringLiteral("Name"),
+         QStringLiteral("In the list (carbohydrate / protein)"), QStringLiteral("In the file")});
     fill(twDuplicates, duplicates, QStringLiteral("dishes"), duplicates.size());
     rbSkip = new QRadioButton(QStringLiteral("S&kip them: the list keeps its amounts"), this);
     rbSkip->setObjectName(QStringLiteral("rbSkip"));
