@@ -2,6 +2,7 @@
 #include "model/DishCsv.h"
 #include "model/NumberText.h"
 
+#include <QBuffer>
 #include <QtTest>
 
 namespace {
@@ -57,6 +58,7 @@ private slots:
     void duplicates();
     void writesExport();
     void roundTrip();
+    void amountsAsTheListFileKeepsThem();
 };
 
 void TestDishCsv::reads_data()
@@ -376,6 +378,25 @@ void TestDishCsv::roundTrip()
         for (qsizetype k = 0; k < lists[m].size(); ++k)
             QVERIFY2(sameDish(back[m][k], lists[m][k]), qPrintable(lists[m][k].Name));
     }
+}
+
+// An amount with more digits than a list file keeps is held as the file will
+// give it back, so the list imported is the list its saved file gives.
+void TestDishCsv::amountsAsTheListFileKeepsThem()
+{
+    const DishCsv csv = readDishCsv("Lunch,a,0.555552555555555555,13.000000001\n"
+                                    "Lunch,b,\"1234567,891\",3.4028234e38\n");
+    QCOMPARE(describeRefused(csv), QStringList());
+    const DishLists imported = importedLists(DishLists(), csv, DuplicateChoice::Skip);
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    WriteDishList(buffer, imported, QStringLiteral("x.dat"));
+    buffer.seek(0);
+    const DishLists saved = ReadDishList(buffer);
+    QCOMPARE(saved[MealLunch].size(), 2);
+    for (int k = 0; k < 2; ++k)
+        QVERIFY(sameDish(saved[MealLunch][k], imported[MealLunch][k]));
+    QCOMPARE(imported[MealLunch][0].Carb, readAmount(u"0.5555526"));
 }
 
 QTEST_GUILESS_MAIN(TestDishCsv)

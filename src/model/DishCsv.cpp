@@ -271,7 +271,9 @@ Amount readCsvAmount(const QString &field, float *amount)
         return Amount::TooLarge;
     if (kept < 0.0f)
         return Amount::Negative;
-    *amount = kept == 0.0f ? 0.0f : kept; // no "-0"
+    // Held as the list file will hold it once saved and read again: to seven
+    // significant digits, so that the list imported is the list its file gives.
+    *amount = kept == 0.0f ? 0.0f : readAmount(numberText(kept)); // no "-0"
     return Amount::Read;
 }
 
