@@ -112,7 +112,8 @@ void TestMenus::menuBarLayout()
           "UntitledMenu0", "EditSelectAll", "UntitledMenu4", "EditCopyDay"}},
         {"DishesMenu",
          {"DishesEditdishlist", "DishesDuplicatelist", "DishesNewdishlist",
-          "DishesPlantherestoftheday"}},
+          "DishesPlantherestoftheday", "UntitledMenu6", "DishesImportDishes",
+          "DishesExportDishList"}},
     };
     const QList<QAction *> menus = bar->actions();
     QCOMPARE(menus.size(), expected.size());
@@ -156,6 +157,8 @@ void TestMenus::items_data()
     row("DishesDuplicatelist", "DishesMenu", "&Duplicate list", "");
     row("DishesNewdishlist", "DishesMenu", "&New dish list", "");
     row("DishesPlantherestoftheday", "DishesMenu", "&Plan the rest of the day...", "Ctrl+Shift+D");
+    row("DishesImportDishes", "DishesMenu", "&Import Dishes...", "");
+    row("DishesExportDishList", "DishesMenu", "E&xport Dish List...", "");
 }
 
 void TestMenus::items()

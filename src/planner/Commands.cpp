@@ -5,6 +5,7 @@
 
 #include "days/KeepDayAs.h"
 #include "daysheet/DayCommands.h"
+#include "dishcsv/DishCsvCommands.h"
 #include "lists/DishesCommands.h"
 #include "lists/ListChooser.h"
 #include "model/DayPlan.h"
@@ -53,6 +54,18 @@ bool frmMain::DishesNewdishlist_Action()
 bool frmMain::DishesDuplicatelist_Action()
 {
     duplicateDishList(m_list, *m_chooser, this);
+    return true;
+}
+
+bool frmMain::DishesImportDishes_Action()
+{
+    importDishes(m_list, this);
+    return true;
+}
+
+bool frmMain::DishesExportDishList_Action()
+{
+    exportDishList(m_list, this);
     return true;
 }
 

@@ -207,6 +207,7 @@ void frmMain::createMenus()
                                QStringLiteral("&Plan the rest of the day..."), "Ctrl+Shift+D");
     connect(planDay, &QAction::triggered, this,
             [this] { frmRestOfDay::instance(m_list, m_day, this); });
+    createDishTransfers(dishesMenu);
 
     for (QMenu *menu : {fileMenu, editMenu, dishesMenu})
         connect(menu, &QMenu::aboutToShow, this, &frmMain::Event_EnableMenuItems);
@@ -237,6 +238,15 @@ void frmMain::createDayCommands(QMenu *fileMenu, QAction *fileQuit, QMenu *editM
     connect(
         insertItem(editMenu, nullptr, "EditCopyDay", QStringLiteral("Copy &Day"), "Ctrl+Shift+C"),
         &QAction::triggered, this, &frmMain::EditCopyDay_Action);
+}
+
+void frmMain::createDishTransfers(QMenu *dishesMenu)
+{
+    insertSeparator(dishesMenu, nullptr, "UntitledMenu6");
+    connect(addItem(dishesMenu, "DishesImportDishes", QStringLiteral("&Import Dishes...")),
+            &QAction::triggered, this, &frmMain::DishesImportDishes_Action);
+    connect(addItem(dishesMenu, "DishesExportDishList", QStringLiteral("E&xport Dish List...")),
+            &QAction::triggered, this, &frmMain::DishesExportDishList_Action);
 }
 
 void frmMain::Event_EnableMenuItems()

@@ -140,6 +140,8 @@ public:
     bool DishesEditdishlist_Action();
     bool DishesNewdishlist_Action();
     bool DishesDuplicatelist_Action();
+    bool DishesImportDishes_Action();
+    bool DishesExportDishList_Action();
 
     // The day as the window shows it, for taking it out of the program.
     DayPlan currentDay() const;
@@ -164,6 +166,8 @@ protected:
 private:
     void createMenus();
     void createDayCommands(QMenu *fileMenu, QAction *fileQuit, QMenu *editMenu);
+    // Dishes to and from other programs and tables.
+    void createDishTransfers(QMenu *dishesMenu);
     void createControls();
     // The meal popups follow the list: a replaced meal gets its row 0 anew,
     // selected, then a row per dish.
