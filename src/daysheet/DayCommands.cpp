@@ -4,9 +4,9 @@
 #include "daysheet/DaySheetPage.h"
 #include "model/CurrentList.h"
 #include "model/DataFolder.h"
+#include "model/DayMatch.h"
 #include "model/LastDayFile.h"
 #include "model/ListFolder.h"
-#include "model/NumberText.h"
 #include "model/SafeWrite.h"
 #include "widgets/Messages.h"
 
@@ -27,38 +27,6 @@ namespace {
 // A last-day file is a few hundred bytes; anything far larger is not one,
 // and is not worth reading into memory to find that out.
 constexpr qint64 MaxLastDayBytes = 64 * 1024;
-
-struct DishMatch
-{
-    int row = 0; // of the meal's popup; 0 for no dish, -1 when not found
-    bool byNameAlone = false;
-};
-
-// Meal m's dish of the last day among the current list's `dishes`: the first
-// with its name and amounts, or when none has both, the first with its name.
-DishMatch findDish(const QList<FoodItem> &dishes, const LastDay &last, int m)
-{
-    const QString &name = last.dishes[size_t(m)];
-    if (name.isEmpty())
-        return {};
-    const std::optional<DishAmounts> &amounts = last.amounts[size_t(m)];
-    const auto rowOf = [&](auto matches) {
-        const auto found = std::find_if(dishes.cbegin(), dishes.cend(), matches);
-        return found == dishes.cend() ? -1 : int(found - dishes.cbegin()) + 1;
-    };
-    const auto sameName = [&](const FoodItem &dish) { return dish.Name == name; };
-    if (amounts) {
-        const int row = rowOf([&](const FoodItem &dish) {
-            return sameName(dish) && numberText(dish.Carb) == amounts->carb &&
-                   numberText(dish.Prot) == amounts->prot;
-        });
-        if (row > 0)
-            return {row, false};
-    }
-    const int row = rowOf(sameName);
-    // An older file has no amounts: its name is all there is to go by.
-    return {row, row > 0 && amounts.has_value()};
-}
 
 QString partialReopenMessage(const LastDay &last, const QStringList &missing,
                              const QStringList &byNameAlone, const QString &currentList)
@@ -154,21 +122,12 @@ std::optional<DayToReopen> dayToReopen(const CurrentList &list, QWidget *parent)
         sorry(damaged, parent);
         return std::nullopt;
     }
+    const DishesFound found = findDishes(list, *last);
     DayToReopen day;
-    QStringList missing;
-    QStringList byNameAlone;
-    for (int m = 0; m < MealCount; ++m) {
-        const DishMatch match = findDish(list.dishesOf(m), *last, m);
-        const QString named = u'"' + last->dishes[size_t(m)] + QStringLiteral("\" (") +
-                              QLatin1StringView(Meals[size_t(m)].initialRow0) + u')';
-        if (match.row < 0)
-            missing << named;
-        else if (match.byNameAlone)
-            byNameAlone << named;
-        day.rows[size_t(m)] = std::max(match.row, 0);
-    }
-    if (!missing.isEmpty() || !byNameAlone.isEmpty())
-        day.shortfall = partialReopenMessage(*last, missing, byNameAlone, list.dietfile);
+    day.rows = found.positions;
+    if (!found.whole())
+        day.shortfall =
+            partialReopenMessage(*last, found.missing, found.byNameAlone, list.dietfile);
     return day;
 }
 

@@ -1,1 +1,152 @@
 #include "model/Diary.h"
+
+#include "model/DataFolder.h"
+#include "model/ProgramFiles.h"
+#include "model/SafeWrite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+
+namespace {
+
+// A burst of choices (a plan used fills six meals) is one write.
+constexpr int KeepDelayMilliseconds = 3000;
+
+} // namespace
+
+QString diaryFolder()
+{
+    return myLib::programFile(DaysFolderName);
+}
+
+DiaryContents readDiary(const QString &folder)
+{
+    DiaryContents diary;
+    if (folder.isEmpty())
+        return diary;
+    const QDir dir(folder);
+    // Hidden files too: a file of a date is a day whatever else it is.
+    const QStringList names =
+        dir.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString &name : names) {
+        const QDate date = keptDayFileDate(name);
+        if (!date.isValid())
+            continue;
+        QFile file(dir.filePath(name));
+        QString reason;
+        if (!openRegularFile(file, MaxKeptDayBytes, &reason)) {
+            diary.skipped << QStringLiteral("%1 (%2)").arg(name, reason);
+            continue;
+        }
+        const std::optional<KeptDay> day = readKeptDay(file, MaxKeptDayBytes, date);
+        if (!day) {
+            diary.skipped << QStringLiteral("%1 (%2)").arg(
+                name, QStringLiteral("it is damaged or not a day kept by Plendrix"));
+            continue;
+        }
+        diary.days.insert(date, *day);
+    }
+    return diary;
+}
+
+QString skippedDaysMessage(const QStringList &skipped)
+{
+    if (skipped.isEmpty())
+        return {};
+    return QStringLiteral("Sorry, I can't read %1 of the kept days, so the Days window leaves "
+                          "%2 out: %3. The files stay as they are.")
+        .arg(skipped.size() == 1 ? QStringLiteral("one") : QString::number(skipped.size()),
+             skipped.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"),
+             skipped.join(QStringLiteral("; ")));
+}
+
+bool writeKeptDay(const QString &folder, const KeptDay &day, QString *error)
+{
+    if (folder.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("there is no data folder");
+        return false;
+    }
+    const QFileInfo info(folder);
+    if (info.exists() && !info.isDir()) {
+        if (error)
+            *error =
+                QStringLiteral("\"%1\" in the data folder is not a folder").arg(info.fileName());
+        return false;
+    }
+    errno = 0;
+    if (!info.exists() && !QDir().mkpath(folder)) {
+        const int errorNumber = errno;
+        if (error)
+            *error = fileErrorReason(folder, errorNumber, QString());
+        return false;
+    }
+    const QByteArray bytes = keptDayBytes(day);
+    const QString path = QDir(folder).filePath(keptDayFileName(day.date));
+    // A keep of what is there already writes nothing.
+    if (QFile old(path); openRegularFile(old, MaxKeptDayBytes, nullptr) &&
+                         old.size() == bytes.size() && old.readAll() == bytes)
+        return true;
+    return saveFile(
+        path, [&](QIODevice &device) { device.write(bytes); }, error);
+}
+
+bool removeKeptDay(const QString &folder, const QDate &date, QString *error)
+{
+    const QString path = QDir(folder).filePath(keptDayFileName(date));
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    QFile file(path);
+    errno = 0;
+    if (file.remove())
+        return true;
+    const int errorNumber = errno;
+    if (error)
+        *error = fileErrorReason(path, errorNumber, file.errorString());
+    return false;
+}
+
+DayKeeper::DayKeeper(QObject *parent) : QObject(parent)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(KeepDelayMilliseconds);
+    connect(&m_timer, &QTimer::timeout, this, &DayKeeper::keepNow);
+}
+
+QString DayKeeper::folder() const
+{
+    return m_folder.isEmpty() ? diaryFolder() : m_folder;
+}
+
+void DayKeeper::dayChanged(const KeptDay &day)
+{
+    m_pending = day;
+    m_timer.start();
+}
+
+bool DayKeeper::keepNow()
+{
+    m_timer.stop();
+    if (!m_pending)
+        return true;
+    QString error;
+    if (!writeKeptDay(folder(), *m_pending, &error)) {
+        if (!m_failing) {
+            m_failing = true;
+            emit failed(QStringLiteral("Sorry, I can't keep the day of %1 in the diary: %2. "
+                                       "The day stays in the planner, and I will try again "
+                                       "when it changes and when Plendrix closes.")
+                            .arg(m_pending->date.toString(Qt::ISODate), error));
+        }
+        return false;
+    }
+    const QDate date = m_pending->date;
+    m_pending.reset();
+    m_failing = false;
+    emit kept(date);
+    return true;
+}

@@ -33,7 +33,12 @@ bool protWithin(const KeptFigures &figures);
 // Where a day stands against its own targets: within both, over (a nutrient
 // above its target beyond the tolerance, carbohydrate looked at first), or
 // under (a nutrient below it, none above).
-enum class Standing { Within, Over, Under };
+enum class Standing
+{
+    Within,
+    Over,
+    Under
+};
 struct DayStanding
 {
     Standing standing = Standing::Within;
@@ -45,7 +50,8 @@ DayStanding standingOf(const KeptDay &day);
 
 // The week of `day`, in the order that starts on `firstDay` (the locale's).
 // One column a day; rows: the six meals' dishes, then the day's figures.
-enum WeekRow {
+enum WeekRow
+{
     WeekMealRow0 = 0, // + meal index
     WeekCarbRow = MealCount,
     WeekProtRow,

@@ -1,1 +1,159 @@
 #include "model/KeptDay.h"
+
+#include "model/LineReader.h"
+#include "model/NumberText.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QLatin1StringView Signature("Plendrix kept day");
+constexpr QLatin1StringView TargetHeader("Target");
+constexpr QLatin1StringView Suffix(".day");
+
+// An amount of the planner's fields as a dish list writes it, so that a kept
+// figure reads the same whatever the user typed ("2,5" is "2.5").
+QString amountOf(const QString &fieldText)
+{
+    return numberText(readAmount(fieldText));
+}
+
+// "<header>\t<a>\t<b>" with two amounts, as the target line and a meal's
+// amounts are written.
+std::optional<std::pair<QString, QString>> amounts(QStringView first, QStringView second)
+{
+    if (!isAmountText(first) || !isAmountText(second))
+        return std::nullopt;
+    return std::pair(first.toString(), second.toString());
+}
+
+} // namespace
+
+bool KeptDay::hasDish() const
+{
+    return std::any_of(meals.cbegin(), meals.cend(),
+                       [](const KeptMeal &meal) { return !meal.dish.isEmpty(); });
+}
+
+QByteArray keptDayBytes(const KeptDay &day)
+{
+    QString text = Signature + u'\n' + day.date.toString(Qt::ISODate) + u'\n' +
+                   escapedName(day.listFile) + u'\n' + TargetHeader + u'\t' + day.carbTarget +
+                   u'\t' + day.protTarget + u'\n';
+    for (int m = 0; m < MealCount; ++m) {
+        const KeptMeal &meal = day.meals[size_t(m)];
+        text += Meals[size_t(m)].header + u'\t' + escapedName(meal.dish);
+        if (!meal.dish.isEmpty())
+            text += u'\t' + meal.carb + u'\t' + meal.prot;
+        text += u'\n';
+    }
+    return text.toUtf8();
+}
+
+std::optional<KeptDay> readKeptDay(QIODevice &device, qint64 byteLimit, const QDate &expectedDate)
+{
+    LineReader reader(device, byteLimit);
+    QString line;
+    if (!reader.readLine(line) || line != Signature)
+        return std::nullopt;
+    KeptDay day;
+    if (!reader.readLine(line))
+        return std::nullopt;
+    day.date = QDate::fromString(line, Qt::ISODate);
+    // Only the one spelling the diary writes: a date written any other way
+    // is not a file of ours.
+    if (!day.date.isValid() || day.date.toString(Qt::ISODate) != line ||
+        (expectedDate.isValid() && day.date != expectedDate))
+        return std::nullopt;
+    if (!reader.readLine(line))
+        return std::nullopt;
+    const std::optional<QString> listFile = unescapedName(line);
+    if (!listFile)
+        return std::nullopt;
+    day.listFile = *listFile;
+    if (!reader.readLine(line))
+        return std::nullopt;
+    const QList<QStringView> target = QStringView(line).split(u'\t');
+    if (target.size() != 3 || target[0] != TargetHeader)
+        return std::nullopt;
+    const auto targets = amounts(target[1], target[2]);
+    if (!targets)
+        return std::nullopt;
+    std::tie(day.carbTarget, day.protTarget) = *targets;
+    for (int m = 0; m < MealCount; ++m) {
+        const QString prefix = Meals[size_t(m)].header + u'\t';
+        if (!reader.readLine(line) || !line.startsWith(prefix))
+            return std::nullopt;
+        const QList<QStringView> fields = QStringView(line).sliced(prefix.size()).split(u'\t');
+        const std::optional<QString> dish = unescapedName(fields[0]);
+        if (!dish)
+            return std::nullopt;
+        KeptMeal &meal = day.meals[size_t(m)];
+        if (dish->isEmpty()) {
+            if (fields.size() != 1)
+                return std::nullopt;
+            continue;
+        }
+        if (fields.size() != 3)
+            return std::nullopt;
+        const auto mealAmounts = amounts(fields[1], fields[2]);
+        if (!mealAmounts)
+            return std::nullopt;
+        meal.dish = *dish;
+        std::tie(meal.carb, meal.prot) = *mealAmounts;
+    }
+    // Anything after the last meal is not ours either, save empty lines.
+    while (reader.readLine(line)) {
+        if (!line.isEmpty())
+            return std::nullopt;
+    }
+    if (reader.overLimit())
+        return std::nullopt;
+    return day;
+}
+
+QString keptDayFileName(const QDate &date)
+{
+    return date.toString(Qt::ISODate) + Suffix;
+}
+
+QDate keptDayFileDate(QStringView fileName)
+{
+    if (!fileName.endsWith(Suffix))
+        return {};
+    const QStringView stem = fileName.chopped(Suffix.size());
+    const QDate date = QDate::fromString(stem.toString(), Qt::ISODate);
+    return date.isValid() && date.toString(Qt::ISODate) == stem ? date : QDate();
+}
+
+KeptDay keptDayOf(const DayPlan &shown)
+{
+    KeptDay day;
+    day.date = shown.date;
+    day.listFile = shown.listFile;
+    day.carbTarget = amountOf(shown.target.carb);
+    day.protTarget = amountOf(shown.target.prot);
+    for (int m = 0; m < MealCount; ++m) {
+        const DayMeal &meal = shown.meals[size_t(m)];
+        if (meal.dish.isEmpty())
+            continue;
+        day.meals[size_t(m)] = {meal.dish, amountOf(meal.carb), amountOf(meal.prot)};
+    }
+    return day;
+}
+
+LastDay dishesOf(const KeptDay &day)
+{
+    LastDay dishes;
+    dishes.listFile = day.listFile;
+    for (int m = 0; m < MealCount; ++m) {
+        const KeptMeal &meal = day.meals[size_t(m)];
+        if (meal.dish.isEmpty())
+            continue;
+        dishes.dishes[size_t(m)] = meal.dish;
+        dishes.amounts[size_t(m)] = DishAmounts{meal.carb, meal.prot};
+    }
+    return dishes;
+}

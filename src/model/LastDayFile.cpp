@@ -21,7 +21,9 @@ struct Escape
 };
 constexpr Escape Escapes[] = {{u'\\', u'\\'}, {u'\t', u't'}, {u'\n', u'n'}, {u'\r', u'r'}};
 
-QString escaped(const QString &name)
+} // namespace
+
+QString escapedName(const QString &name)
 {
     QString text;
     text.reserve(name.size());
@@ -36,7 +38,7 @@ QString escaped(const QString &name)
     return text;
 }
 
-std::optional<QString> unescaped(QStringView text)
+std::optional<QString> unescapedName(QStringView text)
 {
     QString name;
     name.reserve(text.size());
@@ -59,21 +61,19 @@ std::optional<QString> unescaped(QStringView text)
 
 // As the dish-list files write an amount: digits with an optional sign,
 // decimal point and exponent.
-bool isAmount(QStringView text)
+bool isAmountText(QStringView text)
 {
     static const QRegularExpression number(
         QStringLiteral("^[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?$"));
     return number.match(text).hasMatch();
 }
 
-} // namespace
-
 QByteArray lastDayBytes(const LastDay &day)
 {
-    QString text = Signature + u'\n' + escaped(day.listFile) + u'\n';
+    QString text = Signature + u'\n' + escapedName(day.listFile) + u'\n';
     for (int m = 0; m < MealCount; ++m) {
         const QString &name = day.dishes[size_t(m)];
-        text += Meals[size_t(m)].header + u'\t' + escaped(name);
+        text += Meals[size_t(m)].header + u'\t' + escapedName(name);
         if (const std::optional<DishAmounts> &amounts = day.amounts[size_t(m)];
             amounts && !name.isEmpty())
             text += u'\t' + amounts->carb + u'\t' + amounts->prot;
@@ -91,7 +91,7 @@ std::optional<LastDay> readLastDay(QIODevice &device, qint64 byteLimit)
     LastDay day;
     if (!reader.readLine(line))
         return std::nullopt;
-    const std::optional<QString> listFile = unescaped(line);
+    const std::optional<QString> listFile = unescapedName(line);
     if (!listFile)
         return std::nullopt;
     day.listFile = *listFile;
@@ -100,11 +100,12 @@ std::optional<LastDay> readLastDay(QIODevice &device, qint64 byteLimit)
         if (!reader.readLine(line) || !line.startsWith(prefix))
             return std::nullopt;
         const QList<QStringView> fields = QStringView(line).sliced(prefix.size()).split(u'\t');
-        const std::optional<QString> dish = unescaped(fields[0]);
+        const std::optional<QString> dish = unescapedName(fields[0]);
         if (!dish)
             return std::nullopt;
         day.dishes[size_t(m)] = *dish;
-        if (fields.size() == 3 && !dish->isEmpty() && isAmount(fields[1]) && isAmount(fields[2]))
+        if (fields.size() == 3 && !dish->isEmpty() && isAmountText(fields[1]) &&
+            isAmountText(fields[2]))
             day.amounts[size_t(m)] = DishAmounts{fields[1].toString(), fields[2].toString()};
         else if (fields.size() != 1)
             return std::nullopt;

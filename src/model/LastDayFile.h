@@ -56,3 +56,10 @@ LastDay lastDayOf(const DayPlan &day);
 // place refuses the whole file rather than reopening a wrong day. Reads at most
 // `byteLimit` bytes (none when negative); a longer text is refused as well.
 std::optional<LastDay> readLastDay(QIODevice &device, qint64 byteLimit = -1);
+
+// The pieces of the format the diary's files share: a name escaped for one
+// field of a line and read back (nothing for a stray backslash), and whether
+// a field is an amount as the dish-list files write one.
+QString escapedName(const QString &name);
+std::optional<QString> unescapedName(QStringView text);
+bool isAmountText(QStringView text);
