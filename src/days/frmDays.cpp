@@ -158,7 +158,7 @@ void frmDays::createControls()
     calDays->setFirstDayOfWeek(QLocale().firstDayOfWeek());
     calDays->setGridVisible(true);
     calDays->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    calDays->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    calDays->setMinimumWidth(300);
     // The keyboard works in the calendar's table, so that is what a screen
     // reader announces; it says what the calendar is.
     if (auto *view = calDays->findChild<QTableView *>())
@@ -231,9 +231,8 @@ void frmDays::createControls()
     connect(pbClose, &QPushButton::clicked, this, &QWidget::close);
 
     auto *calendarColumn = new QVBoxLayout;
-    calendarColumn->addWidget(calDays);
+    calendarColumn->addWidget(calDays, 1);
     calendarColumn->addWidget(lblStanding);
-    calendarColumn->addStretch();
     auto *weeksRow = new QHBoxLayout;
     weeksRow->addWidget(lblWeeks);
     weeksRow->addWidget(cbWeeks);
