@@ -361,6 +361,17 @@ void TestDaysWindow::calendarShowsStanding()
     // calendar and the calendar's description.
     const QString said = dayDateText(date) + QStringLiteral(": ") + expected.text;
     QCOMPARE(format.toolTip(), said);
+    // The tip is the day's cell's in the calendar's table.
+    const QAbstractItemModel *cells = window->calDays->findChild<QTableView *>()->model();
+    QStringList tips;
+    for (int row = 0; row < cells->rowCount(); ++row) {
+        for (int column = 0; column < cells->columnCount(); ++column) {
+            const QModelIndex cell = cells->index(row, column);
+            if (cell.data().toString() == QString::number(date.day()))
+                tips << cell.data(Qt::ToolTipRole).toString();
+        }
+    }
+    QVERIFY2(tips.contains(said), qPrintable(tips.join(u'|')));
     QCOMPARE(window->lblStanding->text(), said);
     QCOMPARE(window->calDays->accessibleDescription(), said);
     QVERIFY(window->pbOpen->isEnabled());
