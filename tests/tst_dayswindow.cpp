@@ -10,6 +10,7 @@
 
 #include "TestSupport.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -250,6 +251,17 @@ void TestDaysWindow::controlsAreNamedAndReachable()
         QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
         QCOMPARE(window->findChild<QWidget *>(control->objectName()), control);
     }
+    // What a screen reader says of each: a button's name is its label.
+    for (QPushButton *button : window->findChildren<QPushButton *>()) {
+        QAccessibleInterface *spoken = QAccessible::queryAccessibleInterface(button);
+        QVERIFY(spoken);
+        QCOMPARE(spoken->text(QAccessible::Name), QString(button->text()).remove(u'&'));
+        QVERIFY2(!spoken->text(QAccessible::Description).isEmpty(),
+                 qPrintable(button->objectName()));
+    }
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(window->chartTrend)->text(QAccessible::Description),
+        window->lblTrend->text());
     QCOMPARE(window->cbWeeks->currentText(), QStringLiteral("4 weeks"));
     QStringList choices;
     for (int i = 0; i < window->cbWeeks->count(); ++i)

@@ -202,27 +202,25 @@ void frmDays::createControls()
             selectDate(m_week.dates[size_t(column)]);
     });
 
-    const auto button = [this](const QString &text, const char *name, const QString &accessible,
-                               const QString &description) {
-        QPushButton *pb = placeControl(new QPushButton(text, this), name, {}, accessible);
+    // A button is named as it reads, without its shortcut's mark.
+    const auto button = [this](const QString &text, const char *name, const QString &description) {
+        QPushButton *pb =
+            placeControl(new QPushButton(text, this), name, {}, QString(text).remove(u'&'));
         pb->setAccessibleDescription(description);
         pb->setAutoDefault(false);
         return pb;
     };
-    pbOpen = button(QStringLiteral("&Open in Planner"), "pbOpen", QStringLiteral("Open in Planner"),
+    pbOpen = button(QStringLiteral("&Open in Planner"), "pbOpen",
                     QStringLiteral("Show the selected kept day in the planner"));
-    pbDelete = button(QStringLiteral("&Delete Day"), "pbDelete", QStringLiteral("Delete Day"),
+    pbDelete = button(QStringLiteral("&Delete Day"), "pbDelete",
                       QStringLiteral("Remove the selected kept day from the diary"));
-    pbCopyWeek = button(QStringLiteral("&Copy Week"), "pbCopyWeek", QStringLiteral("Copy Week"),
+    pbCopyWeek = button(QStringLiteral("&Copy Week"), "pbCopyWeek",
                         QStringLiteral("Copy the week as text and as a table"));
-    pbPdf =
-        button(QStringLiteral("Save Week as &PDF..."), "pbPdf", QStringLiteral("Save Week as PDF"),
-               QStringLiteral("Save the week as a one-page PDF file"));
+    pbPdf = button(QStringLiteral("Save Week as &PDF..."), "pbPdf",
+                   QStringLiteral("Save the week as a one-page PDF file"));
     pbCsv = button(QStringLiteral("&Export Diary as CSV..."), "pbCsv",
-                   QStringLiteral("Export Diary as CSV"),
                    QStringLiteral("Save every kept day as a table for a spreadsheet"));
-    pbClose = button(QStringLiteral("Close"), "pbClose", QStringLiteral("Close"),
-                     QStringLiteral("Close this window"));
+    pbClose = button(QStringLiteral("Close"), "pbClose", QStringLiteral("Close this window"));
     connect(pbOpen, &QPushButton::clicked, this, &frmDays::pbOpen_Action);
     connect(pbDelete, &QPushButton::clicked, this, &frmDays::pbDelete_Action);
     connect(pbCopyWeek, &QPushButton::clicked, this, &frmDays::pbCopyWeek_Action);
