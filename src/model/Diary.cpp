@@ -28,9 +28,9 @@ DiaryContents readDiary(const QString &folder)
     if (folder.isEmpty())
         return diary;
     const QDir dir(folder);
-    // Hidden files too: a file of a date is a day whatever else it is.
-    const QStringList names =
-        dir.entryList(QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    // Anything named for a date is meant as a day: what cannot be one is named.
+    const QStringList names = dir.entryList(
+        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString &name : names) {
         const QDate date = keptDayFileDate(name);
         if (!date.isValid())
@@ -126,6 +126,12 @@ void DayKeeper::dayChanged(const KeptDay &day)
 {
     m_pending = day;
     m_timer.start();
+}
+
+void DayKeeper::forget()
+{
+    m_timer.stop();
+    m_pending.reset();
 }
 
 bool DayKeeper::keepNow()

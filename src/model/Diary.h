@@ -64,6 +64,8 @@ public:
     // Keeps the pending day now, if there is one. True when nothing is left
     // pending.
     bool keepNow();
+    // Drops the pending day: the day shown no longer has one worth keeping.
+    void forget();
     bool hasPending() const { return m_pending.has_value(); }
 
 signals:

@@ -3,6 +3,7 @@
 
 #include "planner/frmMain.h"
 
+#include "days/KeepDayAs.h"
 #include "daysheet/DayCommands.h"
 #include "lists/DishesCommands.h"
 #include "lists/ListChooser.h"
@@ -14,6 +15,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 bool frmMain::About_Action()
 {
@@ -61,7 +63,7 @@ DayPlan frmMain::currentDay() const
     day.listName = chooserRowText(dietfile);
     if (day.listName.isEmpty())
         day.listName = dietfile;
-    day.date = QDate::currentDate();
+    day.date = m_day.date();
     for (int m = 0; m < MealCount; ++m) {
         DayMeal &shown = day.meals[size_t(m)];
         shown.meal = Meals[size_t(m)].initialRow0;
@@ -116,4 +118,51 @@ bool frmMain::FileReopenLastDay_Action()
 void frmMain::saveLastDay()
 {
     keepLastDay(currentDay(), m_partlyReopenedDay, this);
+}
+
+void frmMain::dayChosen()
+{
+    m_dayIsUsers = true;
+    keepDayShown();
+}
+
+void frmMain::keepDayShown()
+{
+    if (!m_dayIsUsers)
+        return;
+    const KeptDay day = keptDayOf(currentDay());
+    // A day the user emptied again replaces nothing.
+    if (day.hasDish())
+        m_keeper.dayChanged(day);
+    else
+        m_keeper.forget();
+}
+
+bool frmMain::FileDays_Action()
+{
+    return true;
+}
+
+bool frmMain::FileKeepDayAs_Action()
+{
+    const std::optional<QDate> date = askKeepDayAs(keptDayOf(currentDay()), this);
+    if (!date || !date->isValid())
+        return true;
+    // What is pending belongs to the day's old date.
+    m_keeper.keepNow();
+    m_day.setDate(*date);
+    m_dayIsUsers = true;
+    keepDayShown();
+    m_keeper.keepNow();
+    return true;
+}
+
+void frmMain::openKeptDay(const QDate &date, const CurrentDay::Positions &positions)
+{
+    m_keeper.keepNow();
+    m_day.setDate(date);
+    const QScopedValueRollback itself(m_choosingItself, true);
+    for (int m = 0; m < MealCount; ++m)
+        selectRow(pm(m), positions[size_t(m)]);
+    m_dayIsUsers = false;
 }

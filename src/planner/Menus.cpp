@@ -226,6 +226,12 @@ void frmMain::createDayCommands(QMenu *fileMenu, QAction *fileQuit, QMenu *editM
                        QStringLiteral("&Save Day as PDF..."), "Ctrl+Shift+S"),
             &QAction::triggered, this, &frmMain::FileSaveDayasPDF_Action);
     insertSeparator(fileMenu, fileQuit, "UntitledMenu3");
+    connect(insertItem(fileMenu, fileQuit, "FileDays", QStringLiteral("Da&ys..."), "Ctrl+Shift+Y"),
+            &QAction::triggered, this, &frmMain::FileDays_Action);
+    connect(insertItem(fileMenu, fileQuit, "FileKeepDayAs", QStringLiteral("&Keep Day As..."),
+                       "Ctrl+Shift+K"),
+            &QAction::triggered, this, &frmMain::FileKeepDayAs_Action);
+    insertSeparator(fileMenu, fileQuit, "UntitledMenu5");
 
     insertSeparator(editMenu, nullptr, "UntitledMenu4");
     connect(

@@ -150,6 +150,7 @@ void frmMain::Event_Open()
 void frmMain::Event_Close()
 {
     saveLastDay();
+    m_keeper.keepNow();
     const QString prefsFile = myLib::PrefsFile();
     if (!FileChanged || prefsFile.isEmpty())
         return;

@@ -36,6 +36,8 @@ void frmMain::pm_Change(int m)
     }
     DoTotal();
     updateMeters();
+    if (!m_choosingItself)
+        dayChosen();
 }
 
 void frmMain::efC_TextChange(int i)
@@ -57,6 +59,8 @@ void frmMain::targetChanged()
     // The markers show the distance from the targets: a meter left as it was
     // would contradict the over/under just written beside it.
     updateMeters();
+    // The kept day holds its targets as they are now.
+    keepDayShown();
 }
 
 void frmMain::updateMeters()

@@ -4,6 +4,7 @@
 #include "planner/DishAmountDelegate.h"
 #include "widgets/Canvas.h"
 #include "widgets/DesignPalette.h"
+#include "widgets/Messages.h"
 #include "widgets/PlaceControl.h"
 #include "widgets/myLib.h"
 
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <QValidator>
@@ -348,6 +350,9 @@ void frmMain::connectHandlers()
     }
     connect(&m_day, &CurrentDay::choiceAsked, this,
             [this](int m, int position) { selectRow(pm(m), position); });
+    connect(&m_day, &CurrentDay::openAsked, this, &frmMain::openKeptDay);
+    connect(&m_keeper, &DayKeeper::failed, this,
+            [this](const QString &message) { sorry(message, this); });
     followList();
 
     for (int i = 0; i < RowCount; ++i) {
@@ -411,6 +416,10 @@ void frmMain::resetMealPopup(int m)
         popup->clear();
         popup->addItem(Meals[size_t(m)].rebuiltRow0);
     }
+    // The meal lost its dish to the list, not to the user: the day shown is
+    // less than theirs until they choose again.
+    const QScopedValueRollback itself(m_choosingItself, true);
+    m_dayIsUsers = false;
     selectRow(popup, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/CurrentDay.h"
 #include "model/CurrentList.h"
+#include "model/Diary.h"
 
 #include <QMainWindow>
 
@@ -28,6 +29,9 @@ class frmMain : public QMainWindow
     // First, as the flags below refer to them.
     CurrentList m_list;
     CurrentDay m_day;
+    // Writes the day shown to the diary under its date, a few seconds after
+    // the user changed it, and at close.
+    DayKeeper m_keeper;
 
 public:
     explicit frmMain(QWidget *parent = nullptr);
@@ -51,6 +55,7 @@ public:
     CurrentList &list() { return m_list; }
     const CurrentList &list() const { return m_list; }
     CurrentDay &day() { return m_day; }
+    DayKeeper &keeper() { return m_keeper; }
 
     // The six meal lists, in popup order (see Meals).
     MealList &meal(int m) { return m_list.meal(m); }
@@ -145,6 +150,13 @@ public:
     // Keeps the day shown for FileReopenLastDay_Action; part of closing.
     void saveLastDay();
 
+    // The diary of kept days.
+    bool FileDays_Action();
+    bool FileKeepDayAs_Action();
+    // Shows a kept day of the diary: the day belongs to `date` from now on,
+    // and is kept again only once the user changes it.
+    void openKeptDay(const QDate &date, const CurrentDay::Positions &positions);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -168,6 +180,10 @@ private:
     void targetChanged();
     // Repaints the meters and tells assistive technology what they now show.
     void updateMeters();
+    // The user changed the day: it is theirs, and is kept.
+    void dayChosen();
+    // Hands the day shown to the keeper when it is the user's and has a dish.
+    void keepDayShown();
 
     std::array<QLineEdit *, RowCount> m_efC{};
     std::array<QLineEdit *, RowCount> m_efP{};
@@ -178,4 +194,10 @@ private:
     // The day a reopen restored only in part, as the last-day file would keep
     // it: closing on that day leaves the fuller day of the file alone.
     QByteArray m_partlyReopenedDay;
+    // Whether the user has changed the day since it was opened or since the
+    // list last replaced its meals: only such a day replaces a kept one.
+    bool m_dayIsUsers = false;
+    // Set while the program itself selects popup rows (a list's rows rebuilt,
+    // a kept day opened): those are no choice of the user's.
+    bool m_choosingItself = false;
 };

@@ -1,0 +1,249 @@
+// The planner's day in the diary: which changes keep it, which never replace
+// a kept day, its date, and a kept day opened or kept as another date.
+
+#include "PlannerFixture.h"
+#include "days/KeepDayAs.h"
+#include "model/DayPlan.h"
+#include "model/Diary.h"
+#include "widgets/Messages.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+const DishLists FishList{{
+    {{"Eggs", 1.5f, 13}, {"Omelette", 2, 20}},
+    {{"Nuts", 4, 6}},
+    {{"Salad", 6, 30}},
+    {{"Cheese", 1, 7}},
+    {{"Salmon", 0, 45}, {"Steak", 0, 60}},
+    {{"Broccoli", 4, 3}},
+}};
+
+const DishLists MeatList{{
+    {{"Bacon", 0, 12}},
+    {{"Jerky", 3, 30}},
+    {{"Chicken", 0, 40}},
+    {{"Ham", 1, 10}},
+    {{"Lamb", 0, 50}},
+    {{"Spinach", 1, 3}},
+}};
+
+} // namespace
+
+class TestDiaryDay : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void keptAfterChoosing();
+    void notReplacedByTheProgram_data();
+    void notReplacedByTheProgram();
+    void openedDayKeptOnlyOnceChanged();
+    void keepDayAs();
+    void failureToldOnce();
+
+private:
+    frmMain &plannerWithFish();
+    QString keptFile(const QDate &date) const
+    {
+        return QDir(m_fixture.home->dataFile("PlendrixDays")).filePath(keptDayFileName(date));
+    }
+    QByteArray kept(const QDate &date) const { return readAll(keptFile(date)); }
+    void choose(int m, int position) { frmMain::selectRow(m_fixture.planner->pm(m), position); }
+
+    PlannerFixture m_fixture;
+};
+
+void TestDiaryDay::init()
+{
+    m_fixture.setUp();
+    QVERIFY(m_fixture.saveList("Fish.dat", FishList));
+    QVERIFY(m_fixture.saveList("Meat.dat", MeatList));
+}
+
+void TestDiaryDay::cleanup()
+{
+    setKeepDateHook({});
+    setQuestionHook({});
+    m_fixture.tearDown();
+}
+
+frmMain &TestDiaryDay::plannerWithFish()
+{
+    frmMain &w = m_fixture.startUp();
+    [&] { QVERIFY(m_fixture.openList("Fish.dat")); }();
+    frmMain::setFieldText(w.efC(TargetRow), "30");
+    frmMain::setFieldText(w.efP(TargetRow), "120");
+    return w;
+}
+
+void TestDiaryDay::keptAfterChoosing()
+{
+    frmMain &w = plannerWithFish();
+    const QDate today = QDate::currentDate();
+    QCOMPARE(w.day().date(), today);
+    // Start-up and the targets keep nothing: the day has no dish yet.
+    QVERIFY(!w.keeper().hasPending());
+    choose(0, 2);
+    choose(MealDinner, 1);
+    QVERIFY(w.keeper().hasPending());
+    QVERIFY(!QFileInfo::exists(keptFile(today))); // a few seconds later, not at once
+    // A target changed after is part of the kept day.
+    frmMain::setFieldText(w.efC(TargetRow), "25");
+    w.close();
+    QCOMPARE(kept(today), QByteArray("Plendrix kept day\n" + today.toString(Qt::ISODate).toUtf8() +
+                                     "\nFish.dat\nTarget\t25\t120\n"
+                                     "Breakfast\tOmelette\t2\t20\nSnack1\t\nLunch\t\nSnack2\t\n"
+                                     "Supper\tSalmon\t0\t45\nSide dish\t\n"));
+    QVERIFY(m_fixture.home->messages.isEmpty());
+}
+
+void TestDiaryDay::notReplacedByTheProgram_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("list switched") << "switch";
+    QTest::newRow("a meal's dishes edited") << "edit";
+    QTest::newRow("new list") << "new";
+    QTest::newRow("every dish taken back") << "none";
+}
+
+void TestDiaryDay::notReplacedByTheProgram()
+{
+    QFETCH(QString, change);
+    frmMain &w = plannerWithFish();
+    const QDate today = QDate::currentDate();
+    choose(0, 1);
+    choose(2, 1);
+    QVERIFY(w.keeper().keepNow());
+    const QByteArray before = kept(today);
+    QVERIFY(before.contains("Salad"));
+
+    if (change == u"switch") {
+        QVERIFY(w.loadListFile("Meat.dat"));
+    } else if (change == u"edit") {
+        w.list().replaceMeal(2, {{"Salad", 7, 30}});
+    } else if (change == u"new") {
+        w.list().startNew();
+    } else {
+        choose(0, 0);
+        choose(2, 0);
+    }
+    w.close();
+    QCOMPARE(kept(today), before);
+}
+
+void TestDiaryDay::openedDayKeptOnlyOnceChanged()
+{
+    frmMain &w = plannerWithFish();
+    const QDate date(2026, 12, 1);
+    KeptDay old;
+    old.date = date;
+    old.listFile = "Fish.dat";
+    old.carbTarget = "20";
+    old.protTarget = "100";
+    old.meals[0] = {"Eggs", "1.5", "13"};
+    old.meals[4] = {"Roast goose", "0", "70"}; // no longer in the list
+    QString error;
+    QVERIFY(writeKeptDay(m_fixture.home->dataFile("PlendrixDays"), old, &error));
+    const QByteArray oldBytes = kept(date);
+
+    w.day().open(date, {1, 0, 0, 0, 0, 0});
+    QCOMPARE(w.day().date(), date);
+    QCOMPARE(w.pm(0)->currentIndex(), 1);
+    QCOMPARE(w.currentDay().date, date);
+    QVERIFY(!w.keeper().hasPending());
+    QVERIFY(w.keeper().keepNow());
+    QCOMPARE(kept(date), oldBytes);
+
+    // The user's own change makes it theirs, under the opened date.
+    choose(1, 1);
+    w.close();
+    const QByteArray now = kept(date);
+    QVERIFY(now.contains("Snack1\tNuts\t4\t6\n"));
+    QVERIFY(!now.contains("Roast goose"));
+    QVERIFY(!QFileInfo::exists(keptFile(QDate::currentDate())));
+}
+
+void TestDiaryDay::keepDayAs()
+{
+    frmMain &w = plannerWithFish();
+    const QDate today = QDate::currentDate();
+    const QDate tomorrow = today.addDays(1);
+    QDate proposed;
+    std::optional<QDate> answer;
+    setKeepDateHook([&](const QDate &date) {
+        proposed = date;
+        return answer;
+    });
+    QStringList questions;
+    bool replace = false;
+    setQuestionHook([&](const QString &question, const QString &) {
+        questions << question;
+        return replace;
+    });
+
+    // With no dish, only the date changes: the next choices are tomorrow's.
+    answer = tomorrow;
+    w.FileKeepDayAs_Action();
+    QCOMPARE(proposed, tomorrow);
+    QCOMPARE(w.day().date(), tomorrow);
+    QVERIFY(!QFileInfo::exists(keptFile(tomorrow)));
+    choose(0, 1);
+    w.keeper().keepNow();
+    QVERIFY(kept(tomorrow).contains("Eggs"));
+    QVERIFY(!QFileInfo::exists(keptFile(today)));
+
+    // Kept as today: written at once; today had no kept day, so no question.
+    answer = today;
+    w.FileKeepDayAs_Action();
+    QCOMPARE(w.day().date(), today);
+    QCOMPARE(kept(today), QByteArray(kept(tomorrow))
+                              .replace(tomorrow.toString(Qt::ISODate).toUtf8(),
+                                       today.toString(Qt::ISODate).toUtf8()));
+    QVERIFY(questions.isEmpty());
+
+    // Another day as tomorrow's asks first; No changes nothing.
+    choose(0, 2);
+    w.keeper().keepNow();
+    const QByteArray tomorrowBefore = kept(tomorrow);
+    answer = tomorrow;
+    w.FileKeepDayAs_Action();
+    QCOMPARE(questions,
+             QStringList{"Replace the day kept for " + tomorrow.toString(Qt::ISODate) + "?"});
+    QCOMPARE(w.day().date(), today);
+    QCOMPARE(kept(tomorrow), tomorrowBefore);
+    replace = true;
+    w.FileKeepDayAs_Action();
+    QCOMPARE(w.day().date(), tomorrow);
+    QVERIFY(kept(tomorrow).contains("Omelette"));
+
+    // Cancel changes nothing.
+    answer = std::nullopt;
+    w.FileKeepDayAs_Action();
+    QCOMPARE(w.day().date(), tomorrow);
+}
+
+void TestDiaryDay::failureToldOnce()
+{
+    frmMain &w = plannerWithFish();
+    const QString folder = m_fixture.home->dataFile("PlendrixDays");
+    QVERIFY(writeAll(folder, "in the way"));
+    w.keeper().setDelay(0);
+    for (int position : {1, 2, 1}) {
+        choose(0, position);
+        QTRY_VERIFY(!w.keeper().hasPending() || m_fixture.home->messages.size() == 1);
+    }
+    w.close();
+    QCOMPARE(m_fixture.home->messages.size(), 1);
+    QVERIFY(m_fixture.home->messages.at(0).startsWith("Sorry, I can't keep the day of "));
+    QCOMPARE(readAll(folder), QByteArray("in the way"));
+    // The day is still shown.
+    QCOMPARE(w.pm(0)->currentIndex(), 1);
+}
+
+QTEST_MAIN(TestDiaryDay)
+#include "tst_diaryday.moc"
