@@ -286,6 +286,10 @@ void frmDays::openDiary()
 
 void frmDays::dayKept(const QDate &date)
 {
+    // Without a data folder nothing was kept, and a relative path would read
+    // from wherever the program was started.
+    if (m_keeper.folder().isEmpty())
+        return;
     std::optional<KeptDay> kept;
     QFile file(QDir(m_keeper.folder()).filePath(keptDayFileName(date)));
     if (openRegularFile(file, MaxKeptDayBytes, nullptr))
