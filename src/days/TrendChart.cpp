@@ -101,13 +101,19 @@ void TrendChart::paintEvent(QPaintEvent *)
     g.setPen(QPen(Ink, 1));
     g.drawRect(plot);
 
-    // The legend says which line is which, in words.
+    // The legend says which line is which, in words; what the dashes are
+    // goes between the two where there is room.
+    const QString carbLegend = QStringLiteral("● Carbohydrate (g)");
+    const QString protLegend = QStringLiteral("Protein (g) ■");
+    const QString targetLegend = QStringLiteral("dashed: the targets");
     g.setPen(CarbColour);
-    g.drawText(QRect(0, 2, width() / 2, line), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("● Carbohydrate (g), target dashed"));
+    g.drawText(QRect(0, 2, width(), line), Qt::AlignLeft | Qt::AlignVCenter, carbLegend);
     g.setPen(ProtColour);
-    g.drawText(QRect(width() / 2, 2, width() / 2, line), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("Protein (g), target dashed ■"));
+    g.drawText(QRect(0, 2, width(), line), Qt::AlignRight | Qt::AlignVCenter, protLegend);
+    if (metrics.horizontalAdvance(carbLegend + protLegend + targetLegend) + 40 < width()) {
+        g.setPen(Ink);
+        g.drawText(QRect(0, 2, width(), line), Qt::AlignHCenter | Qt::AlignVCenter, targetLegend);
+    }
 
     const QDate first = m_trend.first;
     const QDate last = m_trend.last;
