@@ -165,8 +165,9 @@ void TrendChart::paintEvent(QPaintEvent *)
         g.setClipRect(
             plot.adjusted(-PointRadius - 1, -PointRadius - 1, PointRadius + 1, PointRadius + 1));
         for (const Series &s : series) {
-            // Each day against its own target: the dashed line steps where
-            // the target changed.
+            // Each day against its own target: the dashed line runs across
+            // the whole chart, from the first kept day's target to the last
+            // one's, and steps where a kept day had another.
             QPainterPath target;
             QPainterPath values;
             bool started = false;
@@ -175,7 +176,8 @@ void TrendChart::paintEvent(QPaintEvent *)
                 const QPointF t(x, yOf(s.target(point.figures), s.top));
                 const QPointF v(x, yOf(s.value(point.figures), s.top));
                 if (!started) {
-                    target.moveTo(t);
+                    target.moveTo(plot.left(), t.y());
+                    target.lineTo(t);
                     values.moveTo(v);
                     started = true;
                 } else {
@@ -184,9 +186,7 @@ void TrendChart::paintEvent(QPaintEvent *)
                     values.lineTo(v);
                 }
             }
-            // A single day's target is still a line across its day.
-            if (m_trend.points.size() == 1)
-                target.lineTo(target.currentPosition() + QPointF(8, 0));
+            target.lineTo(plot.right(), target.currentPosition().y());
             g.setBrush(Qt::NoBrush);
             g.setPen(QPen(s.colour, 1.5, Qt::DashLine));
             g.drawPath(target);
