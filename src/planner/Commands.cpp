@@ -4,6 +4,7 @@
 #include "planner/frmMain.h"
 
 #include "days/KeepDayAs.h"
+#include "days/frmDays.h"
 #include "daysheet/DayCommands.h"
 #include "lists/DishesCommands.h"
 #include "lists/ListChooser.h"
@@ -140,6 +141,7 @@ void frmMain::keepDayShown()
 
 bool frmMain::FileDays_Action()
 {
+    frmDays::instance(m_list, m_day, m_keeper, this);
     return true;
 }
 
