@@ -21,7 +21,7 @@ packages=(build-essential cmake ninja-build qt6-base-dev libgl-dev)
 test_packages=(xvfb xauth xdotool x11-utils
                libxcb1-dev dpkg-dev file lintian desktop-file-utils appstream man-db
                poppler-utils xclip openbox clang libfuzzer-14-dev
-               clang-format python3-pyatspi at-spi2-core dbus)
+               clang-format python3-pyatspi at-spi2-core dbus faketime)
 
 install_missing() {
     local missing=()
@@ -66,7 +66,7 @@ odr_check() {
     cmake --build "$dir" -j "$(nproc)" --target plendrix_odr_check
 }
 
-fuzz_targets=(fuzz_dishlist fuzz_prefs fuzz_numbers fuzz_ranking)
+fuzz_targets=(fuzz_dishlist fuzz_prefs fuzz_numbers fuzz_ranking fuzz_dayfile)
 
 # Runs every fuzz target for $1 seconds, side by side. Each starts from the
 # seeds in tests/fuzz/seeds (the dish-list one also from the shipped lists)

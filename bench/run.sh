@@ -15,5 +15,7 @@ done
 # Day plans print their own lines: processor time, and the speed-up over
 # trying every combination.
 "$build_dir/bin/bench_planranking"
+# Opening the diary of ten years against reading its files' bytes alone.
+"$build_dir/bin/bench_diary"
 bench/run_startup.sh "$build_dir"
 bench/startup.sh "$build_dir"

@@ -221,6 +221,12 @@ void TestDaySheet::menuItems_data()
     QTest::newRow("FileSaveDayasPDF") << "FileMenu"
                                       << "&Save Day as PDF..."
                                       << "Ctrl+Shift+S";
+    QTest::newRow("FileDays") << "FileMenu"
+                              << "Da&ys..."
+                              << "Ctrl+Shift+Y";
+    QTest::newRow("FileKeepDayAs") << "FileMenu"
+                                   << "&Keep Day As..."
+                                   << "Ctrl+Shift+K";
     QTest::newRow("EditCopyDay") << "EditMenu"
                                  << "Copy &Day"
                                  << "Ctrl+Shift+C";

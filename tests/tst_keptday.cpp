@@ -5,6 +5,7 @@
 #include "model/DataFolder.h"
 #include "model/Diary.h"
 #include "model/KeptDay.h"
+#include "model/LineReader.h"
 
 #include <QBuffer>
 #include <QSignalSpy>
@@ -62,6 +63,10 @@ private slots:
     void writtenAndReadBack();
     void refused_data();
     void refused();
+    void amounts_data();
+    void amounts();
+    void linesAcrossReadAhead_data();
+    void linesAcrossReadAhead();
     void fileNames_data();
     void fileNames();
     void folderRead();
@@ -111,6 +116,66 @@ void TestKeptDay::refused()
     QFETCH(QByteArray, bytes);
     QFETCH(QDate, expected);
     QVERIFY(!read(bytes, expected));
+}
+
+void TestKeptDay::amounts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("amount");
+    for (const char *text : {"2", "2.5", ".5", "5.", "-1", "+1e5", "1E-3", "0.3333333", "1e+08"})
+        QTest::newRow(text) << text << true;
+    for (const char *text :
+         {"", ".", "e5", "1e", "1.2.3", "1,5", " 1", "1 ", "0x1", "inf", "nan", "+", "-.", "1e+"})
+        QTest::newRow(qPrintable(u'"' + QString::fromLatin1(text) + u'"')) << text << false;
+    QTest::newRow("another script's digit") << QStringLiteral("\u0661") << false;
+}
+
+void TestKeptDay::amounts()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, amount);
+    QCOMPARE(isAmountText(text), amount);
+}
+
+void TestKeptDay::linesAcrossReadAhead_data()
+{
+    // The reader takes the input a few kilobytes at a time: a line end, a
+    // line or the limit may fall across one of those pieces.
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("overLimit");
+    const QByteArray a(4095, 'a');
+    const QByteArray b(5000, 'b');
+    QTest::newRow("CR LF across") << a + "\r\nx\n" << qint64(-1) << QStringList{a, "x"} << false;
+    QTest::newRow("CR alone at the end of a piece")
+        << a + "\ry" << qint64(-1) << QStringList{a, "y"} << false;
+    QTest::newRow("CR CR across") << a + "\r\rz" << qint64(-1) << QStringList{a, "", "z"} << false;
+    QTest::newRow("a line longer than a piece")
+        << b + "\n" + b << qint64(-1) << QStringList{b, b} << false;
+    QTest::newRow("ends at the limit") << b + "\n" << qint64(5001) << QStringList{b} << false;
+    QTest::newRow("goes past the limit") << b + "\nmore" << qint64(5001) << QStringList{b} << true;
+    QTest::newRow("limit inside a line") << b << qint64(4097) << QStringList{} << true;
+    QTest::newRow("mark only at the start")
+        << QByteArray("\xEF\xBB\xBFone\n\xEF\xBB\xBFtwo") << qint64(-1)
+        << QStringList{"one", QStringLiteral("\uFEFFtwo")} << false;
+}
+
+void TestKeptDay::linesAcrossReadAhead()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(qint64, limit);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, overLimit);
+    QBuffer buffer(&input);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    LineReader reader(buffer, limit);
+    QStringList read;
+    QString line;
+    while (reader.readLine(line))
+        read << line;
+    QCOMPARE(read, lines);
+    QCOMPARE(reader.overLimit(), overLimit);
 }
 
 void TestKeptDay::fileNames_data()

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaEnum>
 #include <QPointer>
 #include <QTableWidget>
 
@@ -31,6 +32,7 @@ private slots:
     void items_data();
     void items();
     void everyItemHasItsOwnAccessLetter();
+    void shortcutsClashWithNone();
     void dishesItemsEnabledWithoutDishes();
 
     void quitShortcutClosesWindow_data();
@@ -104,7 +106,7 @@ void TestMenus::menuBarLayout()
     const QList<std::pair<QString, QStringList>> expected{
         {"FileMenu",
          {"About", "UntitledMenu2", "FileReopenLastDay", "FilePrintDay", "FileSaveDayasPDF",
-          "UntitledMenu3", "FileQuit"}},
+          "UntitledMenu3", "FileDays", "FileKeepDayAs", "UntitledMenu5", "FileQuit"}},
         {"EditMenu",
          {"EditUndo", "UntitledMenu1", "EditCut", "EditCopy", "EditPaste", "EditClear",
           "UntitledMenu0", "EditSelectAll", "UntitledMenu4", "EditCopyDay"}},
@@ -174,6 +176,38 @@ void TestMenus::items()
     }
     QCOMPARE(action->text(), text);
     QCOMPARE(action->shortcut(), QKeySequence(shortcut, QKeySequence::PortableText));
+}
+
+void TestMenus::shortcutsClashWithNone()
+{
+    // The items that stand for one of Qt's standard commands use its keys;
+    // every other key belongs to one item and to no standard command, so that
+    // a field or a dialog never takes it first.
+    const QHash<QString, QKeySequence::StandardKey> standard{
+        {"EditUndo", QKeySequence::Undo},           {"EditCut", QKeySequence::Cut},
+        {"EditCopy", QKeySequence::Copy},           {"EditPaste", QKeySequence::Paste},
+        {"EditSelectAll", QKeySequence::SelectAll}, {"FileQuit", QKeySequence::Quit},
+        {"FilePrintDay", QKeySequence::Print},      {"FileSaveDayasPDF", QKeySequence::SaveAs},
+    };
+    const QMetaEnum keys = QMetaEnum::fromType<QKeySequence::StandardKey>();
+    QHash<QKeySequence, QString> owners;
+    for (QAction *action : m_window->menuBar()->findChildren<QAction *>()) {
+        const QKeySequence shortcut = action->shortcut();
+        if (shortcut.isEmpty())
+            continue;
+        const QString name = action->objectName();
+        QVERIFY2(!owners.contains(shortcut),
+                 qPrintable(name + QStringLiteral(" shares its keys with ") + owners[shortcut]));
+        owners.insert(shortcut, name);
+        for (int k = 0; k < keys.keyCount(); ++k) {
+            const auto key = QKeySequence::StandardKey(keys.value(k));
+            if (standard.value(name, QKeySequence::UnknownKey) == key)
+                continue;
+            QVERIFY2(!QKeySequence::keyBindings(key).contains(shortcut),
+                     qPrintable(name + QStringLiteral(" has the keys of ") + keys.key(k)));
+        }
+    }
+    QVERIFY(owners.contains(QKeySequence(QStringLiteral("Ctrl+Shift+Y"))));
 }
 
 void TestMenus::everyItemHasItsOwnAccessLetter()

@@ -46,22 +46,6 @@ expect_message() {
     wait_until 10 gone Plendrix || fail "the message box stays"
 }
 
-# The designed places lie below the menu bar, whose height is what the
-# window has beyond its designed 522 pixels.
-menu_height() {
-    local HEIGHT
-    eval "$(xdotool getwindowgeometry --shell "$planner" | grep '^HEIGHT=')"
-    echo $((HEIGHT - 522))
-}
-
-pick() { # meal popup index, number of rows down
-    xdotool windowfocus --sync "$planner" 2>/dev/null || true
-    click "$planner" 200 $((70 + 40 * $1 + $(menu_height) + 10))
-    for ((k = 0; k < $2; k++)); do xdotool key Down; done
-    xdotool key Return
-    sleep 0.3
-}
-
 reopen() {
     xdotool windowfocus --sync "$planner" 2>/dev/null || true
     press_and_release ctrl+shift+r

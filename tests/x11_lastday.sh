@@ -16,8 +16,6 @@ source "$(dirname "$0")/x11_support.bash"
 
 export HOME=$work XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
-# Control positions are the designed ones plus the menu bar's height.
-menu=19
 
 start() {
     start_planner
@@ -35,14 +33,6 @@ copied_day() {
     xdotool key --window "$planner" ctrl+shift+c
     wait_until 20 clipboard_has_day || fail "Copy Day put no day on the clipboard"
     xclip -o -selection clipboard | grep -v '^Date: '
-}
-
-pick() { # meal popup index, number of rows down
-    xdotool mousemove --window "$planner" 200 $((70 + 40 * $1 + menu + 10)) click 1
-    sleep 0.3
-    for ((k = 0; k < $2; k++)); do xdotool key Down; done
-    xdotool key Return
-    sleep 0.3
 }
 
 step="plan a day"

@@ -264,3 +264,21 @@ start_planner() {
     wid=$(window "$planner_title")
     splash_over
 }
+
+# The height of the planner's ($planner) menu bar: what the window has
+# beyond its designed 522 pixels, below which the designed places lie.
+menu_height() {
+    local HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$planner" | grep '^HEIGHT=')"
+    echo $((HEIGHT - 522))
+}
+
+# Chooses a dish in the planner ($planner): meal popup $1 (0 for breakfast),
+# the dish $2 rows down from where the popup stands.
+pick() {
+    xdotool windowfocus --sync "$planner" 2>/dev/null || true
+    click "$planner" 200 $((70 + 40 * $1 + $(menu_height) + 10))
+    for ((k = 0; k < $2; k++)); do xdotool key Down; done
+    xdotool key Return
+    sleep 0.3
+}

@@ -81,8 +81,8 @@ int charColumns(char32_t c)
     return range != std::end(Wide) && c >= range->first ? 2 : 1;
 }
 
-// `text` cut to `columns` with "…" at the end, between whole characters as a
-// reader sees them (a letter with its accents, a pair of surrogates).
+} // namespace
+
 QString cutToColumns(const QString &text, int columns)
 {
     if (textColumns(text) <= columns)
@@ -100,15 +100,12 @@ QString cutToColumns(const QString &text, int columns)
     return text.left(end) + u'…';
 }
 
-QString padded(const QString &text, int columns, bool right)
+QString paddedToColumns(const QString &text, int columns, bool right)
 {
     const QString blanks(std::max(0, columns - textColumns(text)), u' ');
     return right ? blanks + text : text + blanks;
 }
 
-// Where a figure lines up with the others: the part before its decimal point
-// (or before the end of its whole number) and the rest. "20 g" is "20" and
-// " g"; text that is no number at all counts as a whole number.
 std::pair<QString, QString> splitFigure(const QString &figure)
 {
     qsizetype i = 0;
@@ -122,6 +119,8 @@ std::pair<QString, QString> splitFigure(const QString &figure)
         i = figure.size();
     return {figure.left(i), figure.mid(i)};
 }
+
+namespace {
 
 QString htmlCell(const char *tag, size_t column, const QString &text)
 {
@@ -185,14 +184,14 @@ QString dayPlanText(const DayPlan &day)
             if (c > 0)
                 line += QStringLiteral("  ");
             if (!rightAligned(c)) {
-                line += padded(row.cells[c], widths[c], false);
+                line += paddedToColumns(row.cells[c], widths[c], false);
             } else if (row.kind == Row::Heading) {
-                line += padded(row.cells[c], widths[c], true);
+                line += paddedToColumns(row.cells[c], widths[c], true);
             } else {
                 const auto [whole, rest] = splitFigure(row.cells[c]);
-                line +=
-                    padded(padded(whole, wholeWidths[c], true) + padded(rest, restWidths[c], false),
-                           widths[c], true);
+                line += paddedToColumns(paddedToColumns(whole, wholeWidths[c], true) +
+                                            paddedToColumns(rest, restWidths[c], false),
+                                        widths[c], true);
             }
         }
         // Trailing blanks only make pasted text look ragged.

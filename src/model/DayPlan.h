@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 
 // One planned day as the planner shows it, for taking it out of the program
 // (clipboard, print, PDF). Every figure is the text of its field, so a copy
@@ -53,6 +54,18 @@ inline constexpr int DayTextNameColumns = 30;
 // fullwidth character, none for combining marks and invisible format
 // characters, one for every other.
 int textColumns(QStringView text);
+
+// `text` cut to `columns` with "…" at the end, between whole characters as a
+// reader sees them (a letter with its accents, a pair of surrogates).
+QString cutToColumns(const QString &text, int columns);
+
+// `text` filled with blanks to `columns`, on the left when `right`.
+QString paddedToColumns(const QString &text, int columns, bool right);
+
+// Where a figure lines up with the others: the part before its decimal point
+// (or before the end of its whole number) and the rest. "20 g" is "20" and
+// " g"; text that is no number at all counts as a whole number.
+std::pair<QString, QString> splitFigure(const QString &figure);
 
 // The same as an HTML table, so that word processors and spreadsheets paste
 // real cells.

@@ -3,7 +3,6 @@
 #include "model/LineReader.h"
 
 #include <QIODevice>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <iterator>
@@ -63,9 +62,34 @@ std::optional<QString> unescapedName(QStringView text)
 // decimal point and exponent.
 bool isAmountText(QStringView text)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^[-+]?(\\d+\\.?\\d*|\\.\\d+)([eE][-+]?\\d+)?$"));
-    return number.match(text).hasMatch();
+    // By hand rather than by a regular expression: the diary reads thousands
+    // of these when the Days window opens.
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype i = 0;
+    const qsizetype end = text.size();
+    const auto skipDigits = [&] {
+        const qsizetype start = i;
+        while (i < end && isDigit(text[i]))
+            ++i;
+        return i - start;
+    };
+    if (i < end && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    qsizetype digits = skipDigits();
+    if (i < end && text[i] == u'.') {
+        ++i;
+        digits += skipDigits();
+    }
+    if (digits == 0)
+        return false;
+    if (i < end && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < end && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        if (skipDigits() == 0)
+            return false;
+    }
+    return i == end;
 }
 
 QByteArray lastDayBytes(const LastDay &day)

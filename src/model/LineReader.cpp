@@ -2,11 +2,37 @@
 
 #include <QByteArray>
 #include <QIODevice>
-#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace {
+constexpr qint64 ChunkBytes = 4096;
+}
 
 LineReader::LineReader(QIODevice &device, qint64 byteLimit)
     : m_device(device), m_byteLimit(byteLimit)
 {
+}
+
+bool LineReader::fill()
+{
+    m_chunk.clear();
+    m_position = 0;
+    qint64 wanted = ChunkBytes;
+    if (m_byteLimit >= 0) {
+        wanted = std::min(wanted, m_byteLimit - m_bytesRead);
+        if (wanted <= 0) {
+            // One byte more than allowed tells an input that ends right at
+            // the limit from one that goes on.
+            char extra = 0;
+            if (m_device.getChar(&extra))
+                m_overLimit = true;
+            return false;
+        }
+    }
+    m_chunk = m_device.read(wanted);
+    m_bytesRead += m_chunk.size();
+    return !m_chunk.isEmpty();
 }
 
 bool LineReader::readLine(QString &line)
@@ -14,35 +40,32 @@ bool LineReader::readLine(QString &line)
     if (m_overLimit)
         return false;
     QByteArray bytes;
-    char c = 0;
     bool gotAny = false;
-    const auto nextChar = [this](char *out) {
-        if (m_byteLimit >= 0 && m_bytesRead >= m_byteLimit) {
-            // One byte more than allowed tells a file that ends right at the
-            // limit from one that goes on.
-            char extra = 0;
-            if (m_device.getChar(&extra))
-                m_overLimit = true;
-            return false;
-        }
-        if (!m_device.getChar(out))
-            return false;
-        ++m_bytesRead;
-        return true;
-    };
-    while (nextChar(&c)) {
-        gotAny = true;
-        if (c == '\n')
+    for (;;) {
+        if (m_position == m_chunk.size() && !fill())
             break;
-        if (c == '\r') {
-            char next = 0;
-            if (nextChar(&next) && next != '\n') {
-                m_device.ungetChar(next);
-                --m_bytesRead;
+        const char *data = m_chunk.constData();
+        const qsizetype size = m_chunk.size();
+        // The LF of a CR LF whose CR ended the line before.
+        if (m_afterCr) {
+            m_afterCr = false;
+            if (data[m_position] == '\n') {
+                ++m_position;
+                continue;
             }
-            break;
         }
-        bytes.append(c);
+        gotAny = true;
+        qsizetype end = m_position;
+        while (end < size && data[end] != '\n' && data[end] != '\r')
+            ++end;
+        bytes.append(data + m_position, end - m_position);
+        if (end == size) {
+            m_position = size;
+            continue;
+        }
+        m_afterCr = data[end] == '\r';
+        m_position = end + 1;
+        break;
     }
     if (m_overLimit || !gotAny)
         return false;
@@ -51,10 +74,6 @@ bool LineReader::readLine(QString &line)
         if (bytes.startsWith("\xEF\xBB\xBF"))
             bytes.remove(0, 3);
     }
-    // QString::fromUtf8 would drop a U+FEFF at the start of every line; only
-    // the one at the start of the input is a byte-order mark.
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom |
-                                                       QStringConverter::Flag::Stateless);
-    line = decoder(bytes);
+    line = m_decoder(bytes);
     return true;
 }
