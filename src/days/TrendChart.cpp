@@ -1,9 +1,12 @@
 #include "days/TrendChart.h"
 
+#include <QLineF>
 #include <QLocale>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPolygonF>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
@@ -169,7 +172,7 @@ void TrendChart::paintEvent(QPaintEvent *)
             // the whole chart, from the first kept day's target to the last
             // one's, and steps where a kept day had another.
             QPainterPath target;
-            QPainterPath values;
+            QPolygonF values;
             bool started = false;
             for (const TrendPoint &point : m_trend.points) {
                 const double x = xOf(point.date);
@@ -178,12 +181,15 @@ void TrendChart::paintEvent(QPaintEvent *)
                 if (!started) {
                     target.moveTo(plot.left(), t.y());
                     target.lineTo(t);
-                    values.moveTo(v);
+                    values << v;
                     started = true;
                 } else {
-                    target.lineTo(t.x(), target.currentPosition().y());
-                    target.lineTo(t);
-                    values.lineTo(v);
+                    // A target kept for months is one dash run, not one a day.
+                    if (t.y() != target.currentPosition().y()) {
+                        target.lineTo(t.x(), target.currentPosition().y());
+                        target.lineTo(t);
+                    }
+                    values << v;
                 }
             }
             target.lineTo(plot.right(), target.currentPosition().y());
@@ -191,16 +197,34 @@ void TrendChart::paintEvent(QPaintEvent *)
             g.setPen(QPen(s.colour, 1.5, Qt::DashLine));
             g.drawPath(target);
             g.setPen(QPen(s.colour, 1.5));
-            g.drawPath(values);
-            g.setBrush(s.colour);
+            // Separate segments: a year's polyline would be stroked as one
+            // outline with hundreds of joins, ten times slower to fill.
+            QList<QLineF> segments;
+            segments.reserve(values.size());
+            for (qsizetype i = 1; i < values.size(); ++i)
+                segments << QLineF(values[i - 1], values[i]);
+            g.drawLines(segments);
+            // A year has hundreds of points: each mark is drawn once and
+            // then copied into place.
+            const qreal ratio = devicePixelRatioF();
+            const int side = int(std::ceil(2 * PointRadius + 2));
+            QPixmap mark(QSize(side, side) * ratio);
+            mark.setDevicePixelRatio(ratio);
+            mark.fill(Qt::transparent);
+            {
+                QPainter m(&mark);
+                m.setRenderHint(QPainter::Antialiasing);
+                m.setPen(QPen(s.colour, 1));
+                m.setBrush(s.colour);
+                const QRectF shape(1, 1, 2 * PointRadius, 2 * PointRadius);
+                if (s.square)
+                    m.drawRect(shape);
+                else
+                    m.drawEllipse(shape);
+            }
             for (const TrendPoint &point : m_trend.points) {
                 const QPointF v(xOf(point.date), yOf(s.value(point.figures), s.top));
-                const QRectF mark(v.x() - PointRadius, v.y() - PointRadius, 2 * PointRadius,
-                                  2 * PointRadius);
-                if (s.square)
-                    g.drawRect(mark);
-                else
-                    g.drawEllipse(mark);
+                g.drawPixmap(QPoint(qRound(v.x() - side / 2.0), qRound(v.y() - side / 2.0)), mark);
             }
         }
         g.setClipping(false);

@@ -164,6 +164,7 @@ void frmDays::createControls()
     if (auto *view = calDays->findChild<QTableView *>())
         view->setAccessibleName(calDays->accessibleName());
     connect(calDays, &QCalendarWidget::selectionChanged, this, &frmDays::showSelection);
+    connect(calDays, &QCalendarWidget::currentPageChanged, this, &frmDays::markCalendar);
 
     lblStanding = placeControl(new QLabel(this), "lblStanding", {},
                                QStringLiteral("Standing of the selected day"));
@@ -306,7 +307,13 @@ void frmDays::markCalendar()
 {
     // An invalid date clears every date's format at once.
     calDays->setDateTextFormat(QDate(), QTextCharFormat());
-    for (auto it = m_days.cbegin(); it != m_days.cend(); ++it)
+    // Only the month shown, with the days of the months before and after it
+    // that its six weeks show: ten years of days would cost a calendar
+    // update each.
+    const QDate month(calDays->yearShown(), calDays->monthShown(), 1);
+    const QDate first = month.addDays(-7);
+    const QDate last = month.addMonths(1).addDays(14);
+    for (auto it = m_days.lowerBound(first); it != m_days.cend() && it.key() <= last; ++it)
         markDay(it.key());
 }
 
@@ -314,9 +321,10 @@ void frmDays::markDay(const QDate &date)
 {
     QTextCharFormat format;
     if (const auto kept = m_days.constFind(date); kept != m_days.cend()) {
-        format.setBackground(standingColour(standingOf(*kept).standing));
+        const DayStanding standing = standingOf(*kept);
+        format.setBackground(standingColour(standing.standing));
         format.setFontWeight(QFont::Bold);
-        format.setToolTip(standingText(date));
+        format.setToolTip(dayDateText(date) + QStringLiteral(": ") + standing.text);
     }
     calDays->setDateTextFormat(date, format);
 }
