@@ -49,6 +49,7 @@ private slots:
     void calendarMovesByArrows();
     void calendarShowsStanding_data();
     void calendarShowsStanding();
+    void calendarMarksEveryMonthShown();
     void weekInTheLocalesOrder_data();
     void weekInTheLocalesOrder();
     void trendOverTheWeeksChosen_data();
@@ -388,6 +389,29 @@ void TestDaysWindow::calendarShowsStanding()
     QCOMPARE(window->calDays->accessibleDescription(), said);
     QVERIFY(window->pbOpen->isEnabled());
     QVERIFY(window->pbDelete->isEnabled());
+}
+
+void TestDaysWindow::calendarMarksEveryMonthShown()
+{
+    // A day kept long ago shows once its month does, whichever way the
+    // calendar got there.
+    const QDate longAgo(2019, 3, 7);
+    QString error;
+    QVERIFY(writeKeptDay(diaryFolder(), keptDay(longAgo, {Dish{"Steak", "0", "45"}}), &error));
+    frmDays *window = openWindow();
+    for (const QDate &date : {QDate(2026, 11, 25), longAgo}) {
+        window->calDays->setCurrentPage(date.year(), date.month());
+        const QTextCharFormat format = window->calDays->dateTextFormat(date);
+        QCOMPARE(format.background().style(), Qt::SolidPattern);
+        QCOMPARE(format.toolTip(), window->standingText(date));
+    }
+    window->selectDate(longAgo.addDays(1));
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->calDays->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    QCOMPARE(window->selectedDate(), longAgo);
+    QVERIFY(window->pbOpen->isEnabled());
+    QCOMPARE(window->lblStanding->text(), window->standingText(longAgo));
 }
 
 void TestDaysWindow::weekInTheLocalesOrder_data()
