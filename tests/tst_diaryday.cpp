@@ -74,7 +74,7 @@ void TestDiaryDay::cleanup()
 
 frmMain &TestDiaryDay::plannerWithFish()
 {
-    frmMain &w = m_fixture.startUp();
+    frmMain &w = m_fixture.newPlanner();
     [&] { QVERIFY(m_fixture.openList("Fish.dat")); }();
     frmMain::setFieldText(w.efC(TargetRow), "30");
     frmMain::setFieldText(w.efP(TargetRow), "120");
