@@ -16,16 +16,22 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTextCharFormat>
+#include <QTimer>
 
 #include <unistd.h>
 
@@ -64,6 +70,8 @@ private slots:
     void saveWeekAsPdf();
     void exportDiaryAsCsv();
     void exportFailureIsTold();
+    void csvDialogNames_data();
+    void csvDialogNames();
     void openingKeepsTheDayShownFirst();
     void followsTheKeeper();
     void unreadableDayFilesAreSkippedAndNamed();
@@ -742,6 +750,70 @@ void TestDaysWindow::exportFailureIsTold()
              qPrintable(m_home->messages[1]));
     QVERIFY(QFileInfo(chosen).isDir());
     QVERIFY(QFileInfo(chosen + QStringLiteral(".pdf")).isDir());
+}
+
+void TestDaysWindow::csvDialogNames_data()
+{
+    QTest::addColumn<QString>("typed");        // nothing: the name proposed stays
+    QTest::addColumn<QStringList>("existing"); // files already in the folder
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("asked"); // whether replacing a file was asked about
+    QTest::newRow("proposed name") << "" << QStringList{} << "Plendrix diary.csv" << false;
+    QTest::newRow("typed name with dots")
+        << "diary 14.12.2026" << QStringList{} << "diary 14.12.2026.csv" << false;
+    QTest::newRow("typed name of another file")
+        << "notes.txt" << QStringList{"notes.txt"} << "notes.txt.csv" << false;
+    QTest::newRow("typed capitals") << "DIARY.CSV" << QStringList{} << "DIARY.CSV" << false;
+    QTest::newRow("replacing asked about the real file")
+        << "notes.txt" << QStringList{"notes.txt", "notes.txt.csv"} << "notes.txt.csv" << true;
+}
+
+// The real file dialog, answered as a person would: the name typed (or the
+// one proposed), Save pressed, Yes to every question.
+void TestDaysWindow::csvDialogNames()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, existing);
+    QFETCH(QString, expected);
+    QFETCH(bool, asked);
+    const QString folder = m_home->root() + QStringLiteral("/out");
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString &name : std::as_const(existing))
+        QVERIFY(writeAll(folder + u'/' + name, "kept"));
+
+    QStringList questions;
+    QTimer timer;
+    int ticks = 0;
+    bool saved = false;
+    QSet<QObject *> answered;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal); box && !answered.contains(box)) {
+            answered.insert(box);
+            questions.append(box->text());
+            QMetaObject::invokeMethod(box->button(QMessageBox::Yes), &QAbstractButton::click,
+                                      Qt::QueuedConnection);
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            // Never left open: a dialog that did not take the name is given up.
+            if (saved || ++ticks > 200) {
+                dialog->reject();
+                return;
+            }
+            if (!typed.isEmpty())
+                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
+            saved = true;
+            QMetaObject::invokeMethod(
+                dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save),
+                &QAbstractButton::click, Qt::QueuedConnection);
+        }
+    });
+    timer.start(20);
+    const QString path =
+        askCsvPath(QDir(folder).filePath(QStringLiteral("Plendrix diary.csv")), nullptr);
+    QCOMPARE(path, QDir(folder).filePath(expected));
+    QCOMPARE(questions.size(), asked ? 1 : 0);
+    if (asked)
+        QVERIFY2(questions[0].startsWith(expected), qPrintable(questions[0]));
 }
 
 void TestDaysWindow::openingKeepsTheDayShownFirst()
