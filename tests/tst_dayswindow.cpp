@@ -70,6 +70,7 @@ private slots:
     void saveWeekAsPdf();
     void exportDiaryAsCsv();
     void exportFailureIsTold();
+    void dialogsAreTheWeeksAndTheDiarys();
     void csvDialogNames_data();
     void csvDialogNames();
     void openingKeepsTheDayShownFirst();
@@ -750,6 +751,26 @@ void TestDaysWindow::exportFailureIsTold()
              qPrintable(m_home->messages[1]));
     QVERIFY(QFileInfo(chosen).isDir());
     QVERIFY(QFileInfo(chosen + QStringLiteral(".pdf")).isDir());
+}
+
+void TestDaysWindow::dialogsAreTheWeeksAndTheDiarys()
+{
+    frmDays *window = openWindow();
+    QStringList titles;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        if (auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget())) {
+            titles << dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    timer.start(20);
+    window->pbPdf->click();
+    window->pbCsv->click();
+    QCOMPARE(titles, QStringList({"Save Week as PDF", "Export Diary as CSV"}));
+    // Cancelled: nothing written, nothing told.
+    QCOMPARE(m_home->messages, QStringList());
+    QVERIFY(QDir(QDir::homePath()).entryList({"*.pdf", "*.csv"}, QDir::Files).isEmpty());
 }
 
 void TestDaysWindow::csvDialogNames_data()

@@ -457,7 +457,8 @@ void frmDays::pbCopyWeek_Action()
 void frmDays::pbPdf_Action()
 {
     const QString path =
-        withPdfSuffix(askPdfPath(QDir(documentsFolder()).filePath(weekFileName(m_week)), this));
+        withPdfSuffix(askPdfPath(QDir(documentsFolder()).filePath(weekFileName(m_week)), this,
+                                 QStringLiteral("Save Week as PDF")));
     if (path.isEmpty())
         return;
     const QByteArray pdf = weekPdf(m_week, localePageSize());
