@@ -1,10 +1,15 @@
 #include "TestFiles.h"
+#include "days/TrendChart.h"
+#include "days/frmDays.h"
+#include "model/CurrentDay.h"
+#include "model/CurrentList.h"
 #include "model/DataFolder.h"
 #include "model/Diary.h"
 #include "model/DiaryReport.h"
 
+#include <QApplication>
 #include <QBuffer>
-#include <QCoreApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -90,7 +95,10 @@ double median(std::vector<double> values)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The window is drawn off screen unless a display is asked for.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const TempHome home;
     if (!myLib::setUpDataFolder(QStringLiteral("Plendrix")).isEmpty())
@@ -107,6 +115,7 @@ int main(int argc, char *argv[])
     qsizetype bytesRead = 0;
     qsizetype daysRead = 0;
     QString summary;
+    QString windowSummary;
 
     std::vector<Part> parts;
     // (a) The files' bytes alone: the folder listed, each file read whole.
@@ -149,9 +158,21 @@ int main(int argc, char *argv[])
                          }
                          daysRead = days.size();
                      }});
-    // (c) The Days window itself, opened and drawn over the same folder, goes
-    // here once it exists: one more part, measured in the same rounds and
-    // printed against (a) like the others.
+    // (c) The Days window itself, as File > Days... opens it over the same
+    // folder: the diary read and shown in the calendar, the week and the
+    // trend, then 52 weeks chosen and the whole window drawn.
+    CurrentList list;
+    CurrentDay day;
+    day.setDate(NewestDay);
+    DayKeeper keeper;
+    parts.push_back({"(c) the Days window, 52 weeks, drawn", [&] {
+                         frmDays *window = frmDays::instance(list, day, keeper, nullptr);
+                         window->cbWeeks->setCurrentIndex(window->cbWeeks->findData(52));
+                         const QPixmap drawn = window->grab();
+                         daysRead = drawn.isNull() ? 0 : window->days().size();
+                         windowSummary = window->chartTrend->accessibleDescription();
+                         delete window;
+                     }});
 
     // One round first, so that every part finds the files in the page cache.
     for (Part &part : parts)
@@ -179,5 +200,6 @@ int main(int argc, char *argv[])
                     cpu / baseCpu, wall / baseWall);
     }
     std::printf("%s\n", qPrintable(summary));
+    std::printf("The window: %s\n", qPrintable(windowSummary));
     return daysRead == KeptDayCount ? 0 : 1;
 }

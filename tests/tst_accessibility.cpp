@@ -2,6 +2,7 @@
 #include "planner/frmMain.h"
 
 #include "PlannerFixture.h"
+#include "days/frmDays.h"
 #include "lists/frmSaveName.h"
 #include "model/MeterGeometry.h"
 #include "restofday/frmRestOfDay.h"
@@ -245,7 +246,9 @@ QList<QWidget *> TestAccessibility::openEveryWindow()
     m_planner->DishesEditdishlist_Action();
     m_nameDialog.reset(frmSaveName::instance(m_planner.get()));
     return {m_planner.get(), frmEditDish::existing(), m_nameDialog.get(),
-            frmRestOfDay::instance(m_planner->list(), m_planner->day(), m_planner.get())};
+            frmRestOfDay::instance(m_planner->list(), m_planner->day(), m_planner.get()),
+            frmDays::instance(m_planner->list(), m_planner->day(), m_planner->keeper(),
+                              m_planner.get())};
 }
 
 void TestAccessibility::everyKeyboardStopNamed()

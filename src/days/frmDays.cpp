@@ -1,1 +1,494 @@
 #include "days/frmDays.h"
+
+#include "days/DaysDialogs.h"
+#include "days/TrendChart.h"
+#include "days/WeekSheet.h"
+#include "daysheet/DayDialogs.h"
+#include "daysheet/DaySheetPage.h"
+#include "model/CurrentDay.h"
+#include "model/CurrentList.h"
+#include "model/DayMatch.h"
+#include "model/DayPlan.h"
+#include "model/ListFolder.h"
+#include "model/SafeWrite.h"
+#include "widgets/DesignPalette.h"
+#include "widgets/Messages.h"
+#include "widgets/PlaceControl.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTextCharFormat>
+
+#include <optional>
+
+namespace {
+frmDays *s_instance = nullptr;
+
+// Where a day stood, as the calendar colours it: the meters' green for
+// within, their red for over, and amber for under, all light enough for the
+// day's number to stay readable on them.
+const QColor WithinColour(186, 232, 166);
+const QColor OverColour(245, 168, 160);
+const QColor UnderColour(250, 214, 140);
+// The selected day's column of the week.
+const QColor SelectedColumn(214, 232, 248);
+
+const int WeekChoices[] = {1, 4, 12, 52};
+constexpr int DefaultWeekChoice = 1;
+
+QColor standingColour(Standing standing)
+{
+    switch (standing) {
+    case Standing::Within:
+        return WithinColour;
+    case Standing::Over:
+        return OverColour;
+    case Standing::Under:
+        break;
+    }
+    return UnderColour;
+}
+
+// The folder a file the user saves is proposed in: the documents folder, or
+// the home folder when there is none, as the file dialog refuses a folder
+// that is not there.
+QString documentsFolder()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
+}
+
+QString weekdayAndDate(const QDate &date)
+{
+    return QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat) + u' ' + dayDateText(date);
+}
+
+// What of a kept day the current list could not give back.
+QString partialOpenMessage(const KeptDay &kept, const DishesFound &found,
+                           const QString &currentList)
+{
+    const QString date = dayDateText(kept.date);
+    QStringList what;
+    if (!found.missing.isEmpty())
+        what << QStringLiteral("these dishes of the day of %1 are not in the current list, so "
+                               "their meals stay empty: ")
+                        .arg(date) +
+                    found.missing.join(QStringLiteral(", "));
+    if (!found.byNameAlone.isEmpty())
+        what << QStringLiteral("these dishes of the day of %1 have other amounts in the current "
+                               "list, so I chose them by their name alone: ")
+                        .arg(date) +
+                    found.byNameAlone.join(QStringLiteral(", "));
+    QString planned;
+    if (!kept.listFile.isEmpty()) {
+        QString list = chooserRowText(kept.listFile);
+        if (list.isEmpty())
+            list = kept.listFile;
+        planned = kept.listFile.compare(currentList, Qt::CaseInsensitive) == 0
+                      ? QStringLiteral(" The day was planned with this list, \"%1\", which has "
+                                       "changed since.")
+                            .arg(list)
+                      : QStringLiteral(" The day was planned with the list \"%1\": choose that "
+                                       "list and open the day again to get all of it.")
+                            .arg(list);
+    }
+    return QStringLiteral("Sorry, ") + what.join(QStringLiteral("; ")) + u'.' + planned +
+           QStringLiteral(" The kept day stays as it was until you choose a dish.");
+}
+} // namespace
+
+frmDays *frmDays::instance(CurrentList &list, CurrentDay &day, DayKeeper &keeper, QWidget *owner)
+{
+    if (!s_instance)
+        s_instance = new frmDays(list, day, keeper, owner);
+    s_instance->show();
+    s_instance->raise();
+    s_instance->activateWindow();
+    s_instance->openDiary();
+    return s_instance;
+}
+
+frmDays *frmDays::existing()
+{
+    return s_instance;
+}
+
+frmDays::frmDays(CurrentList &list, CurrentDay &day, DayKeeper &keeper, QWidget *owner)
+    : QWidget(owner, Qt::Window), m_list(list), m_day(day), m_keeper(keeper)
+{
+    setObjectName(QStringLiteral("frmDays"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Days"));
+    keepDesignColours(this);
+    createControls();
+    setMinimumSize(MinimumSize.expandedTo(layout()->minimumSize()));
+    QSize size = DefaultSize;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableSize().expandedTo(minimumSize()));
+    resize(size);
+    calDays->setSelectedDate(m_day.date());
+    connect(&m_keeper, &DayKeeper::kept, this, &frmDays::dayKept);
+}
+
+frmDays::~frmDays()
+{
+    if (s_instance == this)
+        s_instance = nullptr;
+}
+
+void frmDays::createControls()
+{
+    calDays = placeControl(new QCalendarWidget(this), "calDays", {}, QStringLiteral("Kept days"));
+    calDays->setFirstDayOfWeek(QLocale().firstDayOfWeek());
+    calDays->setGridVisible(true);
+    calDays->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calDays->setMinimumWidth(300);
+    // The keyboard works in the calendar's table, so that is what a screen
+    // reader announces; it says what the calendar is.
+    if (auto *view = calDays->findChild<QTableView *>())
+        view->setAccessibleName(calDays->accessibleName());
+    connect(calDays, &QCalendarWidget::selectionChanged, this, &frmDays::showSelection);
+    connect(calDays, &QCalendarWidget::currentPageChanged, this, &frmDays::markCalendar);
+
+    lblStanding = placeControl(new QLabel(this), "lblStanding", {},
+                               QStringLiteral("Standing of the selected day"));
+    lblStanding->setWordWrap(true);
+    lblStanding->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *lblWeeks = placeControl(new QLabel(QStringLiteral("&Trend over:"), this), "lblWeeks", {},
+                                  QStringLiteral("Trend over"));
+    cbWeeks =
+        placeControl(new QComboBox(this), "cbWeeks", {}, QStringLiteral("Weeks of the trend"));
+    for (int weeks : WeekChoices)
+        cbWeeks->addItem(
+            weeks == 1 ? QStringLiteral("1 week") : QStringLiteral("%1 weeks").arg(weeks), weeks);
+    cbWeeks->setCurrentIndex(DefaultWeekChoice);
+    lblWeeks->setBuddy(cbWeeks);
+    connect(cbWeeks, &QComboBox::currentIndexChanged, this, &frmDays::showTrend);
+
+    chartTrend = placeControl(new TrendChart(this), "chartTrend", {},
+                              QStringLiteral("Trend of the daily carbohydrate and protein"));
+    lblTrend = placeControl(new QLabel(this), "lblTrend", {}, QStringLiteral("Trend in words"));
+    lblTrend->setWordWrap(true);
+    lblTrend->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    tblWeek = placeControl(new QTableWidget(WeekRowCount, 7, this), "tblWeek", {},
+                           QStringLiteral("Week of the selected day"));
+    tblWeek->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tblWeek->setSelectionMode(QAbstractItemView::SingleSelection);
+    tblWeek->setWordWrap(false);
+    tblWeek->setTextElideMode(Qt::ElideRight);
+    tblWeek->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    tblWeek->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tblWeek->setTabKeyNavigation(false);
+    // A day of the week, chosen in the table, becomes the selected day.
+    connect(tblWeek, &QTableWidget::cellActivated, this, [this](int, int column) {
+        if (column >= 0 && column < 7)
+            selectDate(m_week.dates[size_t(column)]);
+    });
+
+    // A button is named as it reads, without its shortcut's mark.
+    const auto button = [this](const QString &text, const char *name, const QString &description) {
+        QPushButton *pb =
+            placeControl(new QPushButton(text, this), name, {}, QString(text).remove(u'&'));
+        pb->setAccessibleDescription(description);
+        pb->setAutoDefault(false);
+        return pb;
+    };
+    pbOpen = button(QStringLiteral("&Open in Planner"), "pbOpen",
+                    QStringLiteral("Show the selected kept day in the planner"));
+    pbDelete = button(QStringLiteral("&Delete Day"), "pbDelete",
+                      QStringLiteral("Remove the selected kept day from the diary"));
+    pbCopyWeek = button(QStringLiteral("&Copy Week"), "pbCopyWeek",
+                        QStringLiteral("Copy the week as text and as a table"));
+    pbPdf = button(QStringLiteral("Save Week as &PDF..."), "pbPdf",
+                   QStringLiteral("Save the week as a one-page PDF file"));
+    pbCsv = button(QStringLiteral("&Export Diary as CSV..."), "pbCsv",
+                   QStringLiteral("Save every kept day as a table for a spreadsheet"));
+    pbClose = button(QStringLiteral("Close"), "pbClose", QStringLiteral("Close this window"));
+    connect(pbOpen, &QPushButton::clicked, this, &frmDays::pbOpen_Action);
+    connect(pbDelete, &QPushButton::clicked, this, &frmDays::pbDelete_Action);
+    connect(pbCopyWeek, &QPushButton::clicked, this, &frmDays::pbCopyWeek_Action);
+    connect(pbPdf, &QPushButton::clicked, this, &frmDays::pbPdf_Action);
+    connect(pbCsv, &QPushButton::clicked, this, &frmDays::pbCsv_Action);
+    connect(pbClose, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *calendarColumn = new QVBoxLayout;
+    calendarColumn->addWidget(calDays, 1);
+    calendarColumn->addWidget(lblStanding);
+    auto *weeksRow = new QHBoxLayout;
+    weeksRow->addWidget(lblWeeks);
+    weeksRow->addWidget(cbWeeks);
+    weeksRow->addStretch();
+    auto *trendColumn = new QVBoxLayout;
+    trendColumn->addLayout(weeksRow);
+    trendColumn->addWidget(chartTrend, 1);
+    trendColumn->addWidget(lblTrend);
+    auto *top = new QHBoxLayout;
+    top->addLayout(calendarColumn);
+    top->addSpacing(12);
+    top->addLayout(trendColumn, 1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(pbOpen);
+    buttons->addWidget(pbDelete);
+    buttons->addStretch();
+    buttons->addWidget(pbCopyWeek);
+    buttons->addWidget(pbPdf);
+    buttons->addWidget(pbCsv);
+    buttons->addSpacing(12);
+    buttons->addWidget(pbClose);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->addLayout(top);
+    column->addWidget(tblWeek, 1);
+    column->addLayout(buttons);
+
+    // As the eye reads the window: the calendar, the trend beside it, the
+    // week below, then the buttons.
+    QWidget *previous = calDays;
+    for (QWidget *next : {static_cast<QWidget *>(cbWeeks), static_cast<QWidget *>(chartTrend),
+                          static_cast<QWidget *>(tblWeek), static_cast<QWidget *>(pbOpen),
+                          static_cast<QWidget *>(pbDelete), static_cast<QWidget *>(pbCopyWeek),
+                          static_cast<QWidget *>(pbPdf), static_cast<QWidget *>(pbCsv),
+                          static_cast<QWidget *>(pbClose)}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    calDays->setFocus();
+}
+
+void frmDays::openDiary()
+{
+    // The day shown belongs in the diary before the diary is shown.
+    m_keeper.keepNow();
+    DiaryContents diary = readDiary(m_keeper.folder());
+    m_days = std::move(diary.days);
+    markCalendar();
+    showSelection();
+    if (!diary.skipped.isEmpty())
+        sorry(skippedDaysMessage(diary.skipped), this);
+}
+
+void frmDays::dayKept(const QDate &date)
+{
+    // Without a data folder nothing was kept, and a relative path would read
+    // from wherever the program was started.
+    if (m_keeper.folder().isEmpty())
+        return;
+    std::optional<KeptDay> kept;
+    QFile file(QDir(m_keeper.folder()).filePath(keptDayFileName(date)));
+    if (openRegularFile(file, MaxKeptDayBytes, nullptr))
+        kept = readKeptDay(file, MaxKeptDayBytes, date);
+    if (kept)
+        m_days.insert(date, *kept);
+    else
+        m_days.remove(date);
+    markDay(date);
+    showSelection();
+}
+
+void frmDays::markCalendar()
+{
+    // An invalid date clears every date's format at once.
+    calDays->setDateTextFormat(QDate(), QTextCharFormat());
+    // Only the month shown, with the days of the months before and after it
+    // that its six weeks show: ten years of days would cost a calendar
+    // update each.
+    const QDate month(calDays->yearShown(), calDays->monthShown(), 1);
+    const QDate first = month.addDays(-7);
+    const QDate last = month.addMonths(1).addDays(14);
+    for (auto it = m_days.lowerBound(first); it != m_days.cend() && it.key() <= last; ++it)
+        markDay(it.key());
+}
+
+void frmDays::markDay(const QDate &date)
+{
+    QTextCharFormat format;
+    if (const auto kept = m_days.constFind(date); kept != m_days.cend()) {
+        const DayStanding standing = standingOf(*kept);
+        format.setBackground(standingColour(standing.standing));
+        format.setFontWeight(QFont::Bold);
+        format.setToolTip(dayDateText(date) + QStringLiteral(": ") + standing.text);
+    }
+    calDays->setDateTextFormat(date, format);
+}
+
+QString frmDays::standingText(const QDate &date) const
+{
+    const auto kept = m_days.constFind(date);
+    return dayDateText(date) + QStringLiteral(": ") +
+           (kept == m_days.cend() ? QStringLiteral("no day kept") : standingOf(*kept).text);
+}
+
+QDate frmDays::selectedDate() const
+{
+    return calDays->selectedDate();
+}
+
+void frmDays::selectDate(const QDate &date)
+{
+    calDays->setSelectedDate(date);
+}
+
+void frmDays::showSelection()
+{
+    const QDate date = selectedDate();
+    const QString standing = standingText(date);
+    lblStanding->setText(standing);
+    calDays->setAccessibleDescription(standing);
+    if (auto *view = calDays->findChild<QTableView *>())
+        view->setAccessibleDescription(standing);
+    const bool kept = m_days.contains(date);
+    pbOpen->setEnabled(kept);
+    pbDelete->setEnabled(kept);
+    showWeek();
+    showTrend();
+}
+
+void frmDays::showWeek()
+{
+    const QDate selected = selectedDate();
+    m_week = weekTable(m_days, selected, QLocale().firstDayOfWeek());
+    QStringList rows(m_week.rowNames.cbegin(), m_week.rowNames.cend());
+    tblWeek->setVerticalHeaderLabels(rows);
+    for (int column = 0; column < 7; ++column) {
+        const QDate date = m_week.dates[size_t(column)];
+        const bool isSelected = date == selected;
+        const bool kept = m_week.kept[size_t(column)];
+        auto *heading = new QTableWidgetItem(
+            QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat) + u'\n' + dayDateText(date));
+        QFont font = tblWeek->horizontalHeader()->font();
+        font.setBold(isSelected);
+        heading->setFont(font);
+        heading->setData(Qt::AccessibleTextRole,
+                         weekdayAndDate(date) +
+                             (isSelected ? QStringLiteral(", the selected day") : QString()));
+        tblWeek->setHorizontalHeaderItem(column, heading);
+        std::optional<Standing> standing;
+        if (kept)
+            standing = standingOf(m_days.value(date)).standing;
+        for (int row = 0; row < WeekRowCount; ++row) {
+            const QString value = m_week.cells[size_t(row)][size_t(column)];
+            auto *cell = new QTableWidgetItem(value);
+            if (row >= WeekCarbRow && row != WeekStandingRow)
+                cell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (row == WeekStandingRow && standing)
+                cell->setBackground(standingColour(*standing));
+            else if (isSelected)
+                cell->setBackground(SelectedColumn);
+            const QString said = !kept             ? QStringLiteral("no day kept")
+                                 : value.isEmpty() ? QStringLiteral("no dish")
+                                                   : value;
+            cell->setData(Qt::AccessibleTextRole, rows[row] + QStringLiteral(", ") +
+                                                      weekdayAndDate(date) + QStringLiteral(": ") +
+                                                      said);
+            if (!value.isEmpty())
+                cell->setToolTip(value);
+            tblWeek->setItem(row, column, cell);
+        }
+    }
+}
+
+void frmDays::showTrend()
+{
+    const int weeks = cbWeeks->currentData().toInt();
+    const Trend trend = trendOf(m_days, selectedDate(), weeks > 0 ? weeks : 4);
+    chartTrend->setTrend(trend);
+    lblTrend->setText(trendSummary(trend));
+}
+
+void frmDays::pbOpen_Action()
+{
+    const auto kept = m_days.constFind(selectedDate());
+    if (kept == m_days.cend())
+        return;
+    const DishesFound found = findDishes(m_list, dishesOf(*kept));
+    m_day.open(kept->date, found.positions);
+    if (!found.whole())
+        sorry(partialOpenMessage(*kept, found, m_list.dietfile), this);
+}
+
+void frmDays::pbDelete_Action()
+{
+    const QDate date = selectedDate();
+    if (!m_days.contains(date))
+        return;
+    if (!askYesNo(QStringLiteral("Delete the day of %1?").arg(dayDateText(date)),
+                  QStringLiteral("The dishes kept for that day are removed from the diary. This "
+                                 "cannot be undone."),
+                  this))
+        return;
+    QString error;
+    if (!removeKeptDay(m_keeper.folder(), date, &error)) {
+        sorry(QStringLiteral("Sorry, I can't delete the day of %1: ").arg(dayDateText(date)) +
+                  error,
+              this);
+        return;
+    }
+    m_days.remove(date);
+    markDay(date);
+    showSelection();
+}
+
+void frmDays::pbCopyWeek_Action()
+{
+    auto *data = new QMimeData;
+    data->setText(weekText(m_week));
+    data->setHtml(weekHtml(m_week));
+    QApplication::clipboard()->setMimeData(data);
+}
+
+void frmDays::pbPdf_Action()
+{
+    const QString path =
+        withPdfSuffix(askPdfPath(QDir(documentsFolder()).filePath(weekFileName(m_week)), this,
+                                 QStringLiteral("Save Week as PDF")));
+    if (path.isEmpty())
+        return;
+    const QByteArray pdf = weekPdf(m_week, localePageSize());
+    QString error;
+    if (pdf.isEmpty())
+        error = QStringLiteral("the page could not be drawn.");
+    else if (saveFile(
+                 path, [&](QIODevice &device) { device.write(pdf); }, &error))
+        return;
+    sorry(QStringLiteral("Sorry, I can't seem to save the week as PDF: ") + error, this);
+}
+
+void frmDays::pbCsv_Action()
+{
+    const QString path = withCsvSuffix(
+        askCsvPath(QDir(documentsFolder()).filePath(QStringLiteral("Plendrix diary.csv")), this));
+    if (path.isEmpty())
+        return;
+    const QByteArray csv = diaryCsv(m_days);
+    QString error;
+    if (!saveFile(
+            path, [&](QIODevice &device) { device.write(csv); }, &error))
+        sorry(QStringLiteral("Sorry, I can't seem to export the diary: ") + error, this);
+}
+
+void frmDays::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

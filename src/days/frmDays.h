@@ -1,1 +1,97 @@
 #pragma once
+
+#include "model/Diary.h"
+#include "model/DiaryReport.h"
+
+#include <QDate>
+#include <QMap>
+#include <QSize>
+#include <QWidget>
+
+class CurrentDay;
+class CurrentList;
+class QCalendarWidget;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class TrendChart;
+
+// The diary of kept days: a month calendar showing where each kept day stood
+// against its targets, the week of the selected day, the trend of the weeks
+// up to it, and what can be done with them (open a day in the planner, delete
+// it, copy or print the week, export the whole diary). One shared instance,
+// created on first use; closing it ends it.
+//
+// The window reads the diary when it opens and follows the keeper: a day kept
+// while it is open is read again. Nothing it shows writes a kept file.
+class frmDays : public QWidget
+{
+    Q_OBJECT
+public:
+    // The shared instance, created when there is none as a window of
+    // `owner`'s (the planner, which shows `list` and `day` and keeps the day
+    // through `keeper`), shown and brought to the front. Every opening keeps
+    // the day shown first, so that it is in the diary, then reads the diary
+    // and tells of the day files it could not read.
+    static frmDays *instance(CurrentList &list, CurrentDay &day, DayKeeper &keeper, QWidget *owner);
+    static frmDays *existing();
+    ~frmDays() override;
+
+    static constexpr QSize DefaultSize{900, 640};
+    static constexpr QSize MinimumSize{760, 560};
+
+    QCalendarWidget *calDays = nullptr;
+    QLabel *lblStanding = nullptr;
+    QComboBox *cbWeeks = nullptr;
+    TrendChart *chartTrend = nullptr;
+    QLabel *lblTrend = nullptr;
+    QTableWidget *tblWeek = nullptr;
+    QPushButton *pbOpen = nullptr;
+    QPushButton *pbDelete = nullptr;
+    QPushButton *pbCopyWeek = nullptr;
+    QPushButton *pbPdf = nullptr;
+    QPushButton *pbCsv = nullptr;
+    QPushButton *pbClose = nullptr;
+
+    // The diary as the window shows it.
+    const KeptDays &days() const { return m_days; }
+    QDate selectedDate() const;
+    void selectDate(const QDate &date);
+    // The week shown, as the clipboard and the PDF get it.
+    const WeekTable &week() const { return m_week; }
+
+    // The commands of the buttons.
+    void pbOpen_Action();
+    void pbDelete_Action();
+    void pbCopyWeek_Action();
+    void pbPdf_Action();
+    void pbCsv_Action();
+
+    // What the calendar and the label say of `date`: "<date>: <standing>",
+    // or "<date>: no day kept".
+    QString standingText(const QDate &date) const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    frmDays(CurrentList &list, CurrentDay &day, DayKeeper &keeper, QWidget *owner);
+    void createControls();
+    // Keeps the day shown, reads the whole diary and tells of what was
+    // skipped.
+    void openDiary();
+    // Reads the kept day of `date` again after the keeper wrote it.
+    void dayKept(const QDate &date);
+    void markCalendar();
+    void markDay(const QDate &date);
+    void showSelection();
+    void showWeek();
+    void showTrend();
+
+    CurrentList &m_list;
+    CurrentDay &m_day;
+    DayKeeper &m_keeper;
+    KeptDays m_days;
+    WeekTable m_week;
+};

@@ -53,12 +53,11 @@ void setPrinterHook(PrinterHook hook)
     printerHook = std::move(hook);
 }
 
-QString askPdfPath(const QString &suggested, QWidget *parent)
+QString askPdfPath(const QString &suggested, QWidget *parent, const QString &title)
 {
     if (pdfPathHook)
         return pdfPathHook(suggested);
-    PdfFileDialog dialog(parent, QStringLiteral("Save Day as PDF"), suggested,
-                         QStringLiteral("PDF files (*.pdf)"));
+    PdfFileDialog dialog(parent, title, suggested, QStringLiteral("PDF files (*.pdf)"));
     // A dialog of the desktop's own would not let the name be completed
     // before it asks about replacing a file.
     dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -11,8 +11,10 @@ class QWidget;
 // them instead of blocking on a modal window.
 
 // The file to save the day's PDF in, starting from `suggested`; its name ends
-// in ".pdf" whatever the user typed. Empty when the user cancels.
-QString askPdfPath(const QString &suggested, QWidget *parent);
+// in ".pdf" whatever the user typed. Empty when the user cancels. `title` is
+// the dialog's (the week's PDF has its own).
+QString askPdfPath(const QString &suggested, QWidget *parent,
+                   const QString &title = QStringLiteral("Save Day as PDF"));
 
 // Lets the user choose a printer and its settings; false when cancelled.
 bool askPrinter(QPrinter &printer, QWidget *parent);

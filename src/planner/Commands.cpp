@@ -4,6 +4,7 @@
 #include "planner/frmMain.h"
 
 #include "days/KeepDayAs.h"
+#include "days/frmDays.h"
 #include "daysheet/DayCommands.h"
 #include "dishcsv/DishCsvCommands.h"
 #include "lists/DishesCommands.h"
@@ -153,6 +154,7 @@ void frmMain::keepDayShown()
 
 bool frmMain::FileDays_Action()
 {
+    frmDays::instance(m_list, m_day, m_keeper, this);
     return true;
 }
 

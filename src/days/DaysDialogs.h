@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The file dialog of the diary export, behind a hook so that tests can answer
+// it instead of blocking on a modal window.
+
+// The file to export the diary to, starting from `suggested`; its name ends in
+// ".csv" whatever the user typed. Empty when the user cancels.
+QString askCsvPath(const QString &suggested, QWidget *parent);
+
+using CsvPathHook = std::function<QString(const QString &suggested)>;
+
+// Replaces the dialog (tests); pass an empty function to restore it.
+void setCsvPathHook(CsvPathHook hook);
+
+// `path` ending in ".csv" (in any case), which is added when it does not; an
+// empty path stays empty.
+QString withCsvSuffix(const QString &path);

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# The diary and the Days window in the real program, run on fixed dates:
+# - a day planned "yesterday" evening and one planned "today" are kept under
+#   their own dates when the program quits;
+# - File > Days... (Ctrl+Shift+Y) shows them; damaged, foreign and oversized
+#   day files are named in one message, files whose names are no date are
+#   not; Open in Planner (Alt+O) puts yesterday's day in the planner, as
+#   Copy Day then shows; Escape closes the window;
+# - nothing in the diary is rewritten by any of that, byte for byte.
+#
+# Usage: x11_days.sh <plendrix binary> <build dir>
+set -euo pipefail
+
+binary=$(readlink -f "$1")
+build_dir=$2
+
+script=x11_days
+# shellcheck source=x11_support.bash
+source "$(dirname "$0")/x11_support.bash"
+
+export HOME=$work XDG_DATA_HOME=$work/data TZ=UTC
+data=$XDG_DATA_HOME/org.plendrix.Plendrix
+diary=$data/PlendrixDays
+messages=$work/messages
+yesterday=2026-12-15
+today=2026-12-16
+
+# Starts the program at date and time $1 with its messages echoed to
+# $messages. The clock runs on from there; timers keep their own clock.
+start_at() {
+    : >"$messages"
+    PLENDRIX_ECHO_MESSAGES=1 faketime -m --exclude-monotonic "$1" "$binary" 2>>"$messages" &
+    app=$!
+    planner=$(window "$planner_title")
+    splash_over end
+    xdotool windowfocus --sync "$planner" 2>/dev/null || true
+}
+
+# The designed places lie below the menu bar, whose height is what the
+# window has beyond its designed 522 pixels.
+menu_height() {
+    local HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$planner" | grep '^HEIGHT=')"
+    echo $((HEIGHT - 522))
+}
+
+pick() { # meal popup index, number of rows down
+    xdotool windowfocus --sync "$planner" 2>/dev/null || true
+    click "$planner" 200 $((70 + 40 * $1 + $(menu_height) + 10))
+    for ((k = 0; k < $2; k++)); do xdotool key Down; done
+    xdotool key Return
+    sleep 0.3
+}
+
+# The dish names of kept day file $1, one a line.
+dishes_of() { tail -n +5 "$1" | cut -f 2; }
+
+# Every file of the diary with its checksum.
+diary_sums() { (cd "$diary" && find . -type f -print0 | sort -z | xargs -0 md5sum); }
+
+step="plan yesterday evening"
+start_at "$yesterday 21:30:00"
+pick 0 1
+pick 4 2
+quit_with_ctrl_q "$planner"
+[ -f "$diary/$yesterday.day" ] || fail "no day kept for $yesterday: $(ls "$diary" 2>&1)"
+[ "$(sed -n 2p "$diary/$yesterday.day")" = "$yesterday" ] || fail "$(cat "$diary/$yesterday.day")"
+
+step="plan today"
+start_at "$today 08:00:00"
+pick 0 2
+pick 2 1
+quit_with_ctrl_q "$planner"
+[ -f "$diary/$today.day" ] || fail "no day kept for $today: $(ls "$diary")"
+[ "$(sed -n 2p "$diary/$today.day")" = "$today" ] || fail "$(cat "$diary/$today.day")"
+[ "$(find "$diary" -type f | wc -l)" -eq 2 ] || fail "other days kept: $(ls "$diary")"
+[ "$(dishes_of "$diary/$yesterday.day")" != "$(dishes_of "$diary/$today.day")" ] \
+    || fail "today's day is yesterday's"
+
+step="day files the window cannot read"
+printf 'Plendrix kept day\n2026-12-01\ncut short' >"$diary/2026-12-01.day"
+printf '\211PNG\r\n\032\n' >"$diary/2026-12-02.day"
+cp "$diary/$today.day" "$diary/2026-12-03.day"
+sed -i "2s/.*/2026-12-03/" "$diary/2026-12-03.day"
+truncate -s 1100000 "$diary/2026-12-03.day"
+echo "not a day" >"$diary/notes.txt"
+echo "not a day" >"$diary/2026-13-01.day"
+before=$(diary_sums)
+
+step="open the Days window"
+start_at "$today 12:00:00"
+press_and_release ctrl+shift+y
+wait_until 20 grep -qF "message: Sorry, " "$messages" || fail "no message; got: $(cat "$messages")"
+message=$(grep -F "message: Sorry, " "$messages")
+[ "$(echo "$message" | wc -l)" -eq 1 ] || fail "more than one message: $message"
+for name in 2026-12-01.day 2026-12-02.day 2026-12-03.day; do
+    [[ $message == *"$name"* ]] || fail "the message does not name $name: $message"
+done
+for name in notes.txt 2026-13-01.day "$today" "$yesterday"; do
+    [[ $message != *"$name"* ]] || fail "the message names $name: $message"
+done
+wait_until 15 shown Plendrix || fail "no message box"
+answer_message
+days=$(window Days)
+
+step="open yesterday's day in the planner"
+# The calendar has the keyboard and starts on the planner's date, today.
+xdotool windowfocus --sync "$days" 2>/dev/null || true
+press_and_release Left
+press_and_release alt+o
+xdotool windowfocus --sync "$planner" 2>/dev/null || true
+# Copy Day says what the planner shows now: yesterday's dishes, on its date.
+copied() {
+    press_and_release ctrl+shift+c
+    xclip -o -selection clipboard >"$work/copied" 2>/dev/null \
+        && grep -qF "Date: $yesterday" "$work/copied"
+}
+wait_until 20 copied || fail "the planner does not show $yesterday: $(cat "$work/copied")"
+while IFS= read -r dish; do
+    [ -z "$dish" ] || grep -qF "${dish:0:20}" "$work/copied" \
+        || fail "the planner does not show \"$dish\": $(cat "$work/copied")"
+done < <(dishes_of "$diary/$yesterday.day")
+[ "$(grep -cF "message: Sorry, " "$messages")" -eq 1 ] \
+    || fail "a message for a day the list has whole: $(cat "$messages")"
+days=$(window Days)
+
+step="Escape closes it"
+xdotool windowfocus --sync "$days" 2>/dev/null || true
+press_and_release Escape
+wait_until 10 gone Days || fail "the Days window stays"
+quit_with_ctrl_q "$planner"
+[ "$(diary_sums)" = "$before" ] || fail "the diary changed: $(diff <(echo "$before") <(diary_sums))"
+
+echo "PASS: $binary"
