@@ -17,7 +17,3 @@ using CsvPathHook = std::function<QString(const QString &suggested)>;
 
 // Replaces the dialog (tests); pass an empty function to restore it.
 void setCsvPathHook(CsvPathHook hook);
-
-// `path` ending in ".csv" (in any case), which is added when it does not; an
-// empty path stays empty.
-QString withCsvSuffix(const QString &path);

@@ -14,6 +14,7 @@
 #include "widgets/DesignPalette.h"
 #include "widgets/Messages.h"
 #include "widgets/PlaceControl.h"
+#include "widgets/SaveDialog.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -68,12 +69,6 @@ QColor standingColour(Standing standing)
 // The folder a file the user saves is proposed in: the documents folder, or
 // the home folder when there is none, as the file dialog refuses a folder
 // that is not there.
-QString documentsFolder()
-{
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
-}
-
 QString weekdayAndDate(const QDate &date)
 {
     return QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat) + u' ' + dayDateText(date);
@@ -473,8 +468,8 @@ void frmDays::pbPdf_Action()
 
 void frmDays::pbCsv_Action()
 {
-    const QString path = withCsvSuffix(
-        askCsvPath(QDir(documentsFolder()).filePath(QStringLiteral("Plendrix diary.csv")), this));
+    const QString path =
+        askCsvPath(QDir(documentsFolder()).filePath(QStringLiteral("Plendrix diary.csv")), this);
     if (path.isEmpty())
         return;
     const QByteArray csv = diaryCsv(m_days);

@@ -9,6 +9,7 @@
 #include "model/ListFolder.h"
 #include "model/SafeWrite.h"
 #include "widgets/Messages.h"
+#include "widgets/SaveDialog.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -82,11 +83,7 @@ void printDay(const DayPlan &day, QWidget *parent)
 
 void saveDayAsPdf(const DayPlan &day, QWidget *parent)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    // The file dialog refuses a name in a folder that is not there; a home
-    // without a documents folder gets the file in the home folder itself.
-    if (!QFileInfo(folder).isDir())
-        folder = QDir::homePath();
+    const QString folder = documentsFolder();
     const QString path =
         withPdfSuffix(askPdfPath(QDir(folder).filePath(dayPlanFileName(day)), parent));
     if (path.isEmpty())

@@ -9,20 +9,13 @@
 #include "model/ListFolder.h"
 #include "model/SafeWrite.h"
 #include "widgets/Messages.h"
+#include "widgets/SaveDialog.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
 namespace {
-
-QString documentsFolder()
-{
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    // The file dialog refuses a folder that is not there; a home without a
-    // documents folder gets the file in the home folder itself.
-    return QFileInfo(folder).isDir() ? folder : QDir::homePath();
-}
 
 bool sameMeal(const QList<FoodItem> &a, const QList<FoodItem> &b)
 {
@@ -116,8 +109,7 @@ void exportDishList(const CurrentList &list, QWidget *parent)
         name = QFileInfo(list.dietfile).completeBaseName();
     if (name.isEmpty())
         name = QStringLiteral("Dishes");
-    const QString path =
-        withCsvSuffix(askExportPath(QDir(documentsFolder()).filePath(name + ".csv"), parent));
+    const QString path = askExportPath(QDir(documentsFolder()).filePath(name + ".csv"), parent);
     if (path.isEmpty())
         return;
     const QByteArray csv = dishListCsv(list.dishes());

@@ -16,9 +16,6 @@ QString askImportPath(const QString &folder, QWidget *parent);
 // ".csv" whatever the user typed. Empty when cancelled.
 QString askExportPath(const QString &suggested, QWidget *parent);
 
-// `path` with ".csv" appended unless it already ends so (letter case ignored).
-QString withCsvSuffix(const QString &path);
-
 using CsvPathHook = std::function<QString(const QString &suggested)>;
 
 // Replaces the dialogs (tests); pass an empty function to restore them.

@@ -1,5 +1,7 @@
 #include "model/DayPlan.h"
 
+#include "model/FileSuffix.h"
+
 #include <QList>
 #include <QTextBoundaryFinder>
 
@@ -236,7 +238,5 @@ QString dayPlanFileName(const DayPlan &day)
 
 QString withPdfSuffix(const QString &path)
 {
-    if (path.isEmpty() || path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        return path;
-    return path + QStringLiteral(".pdf");
+    return withSuffix(path, QLatin1StringView("pdf"));
 }
