@@ -29,7 +29,7 @@ namespace {
 frmFoodTable *s_instance = nullptr;
 QString s_tablePath;
 // The table read the first time the window opened, kept for the next time.
-std::unique_ptr<FoodTable> s_table;
+std::shared_ptr<const FoodTable> s_table;
 
 // More would not be looked through; a longer query narrows them.
 constexpr int ShownFoods = 200;
@@ -84,9 +84,9 @@ frmFoodTable *frmFoodTable::instance(CurrentList &list, QWidget *owner)
                       owner);
                 return nullptr;
             }
-            s_table = std::make_unique<FoodTable>(std::move(*table));
+            s_table = std::make_shared<const FoodTable>(std::move(*table));
         }
-        s_instance = new frmFoodTable(list, *s_table, owner);
+        s_instance = new frmFoodTable(list, s_table, owner);
     }
     s_instance->show();
     s_instance->raise();
@@ -105,8 +105,9 @@ void frmFoodTable::setTablePath(const QString &path)
     s_table.reset();
 }
 
-frmFoodTable::frmFoodTable(CurrentList &list, FoodTable table, QWidget *owner)
-    : QWidget(owner, Qt::Window), m_list(list), m_table(std::move(table))
+frmFoodTable::frmFoodTable(CurrentList &list, std::shared_ptr<const FoodTable> table,
+                           QWidget *owner)
+    : QWidget(owner, Qt::Window), m_list(list), m_tableHeld(std::move(table)), m_table(*m_tableHeld)
 {
     setObjectName(QStringLiteral("frmFoodTable"));
     setAttribute(Qt::WA_DeleteOnClose);

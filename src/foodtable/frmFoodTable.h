@@ -5,6 +5,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <memory>
+
 class CurrentList;
 class QComboBox;
 class QDoubleSpinBox;
@@ -65,7 +67,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    frmFoodTable(CurrentList &list, FoodTable table, QWidget *owner);
+    frmFoodTable(CurrentList &list, std::shared_ptr<const FoodTable> table, QWidget *owner);
     void createControls();
     void searchChanged();
     void rowSelected();
@@ -79,7 +81,10 @@ private:
     int selectedRow() const;
 
     CurrentList &m_list;
-    const FoodTable m_table;
+    // Shared with the next window, and kept while this one lives even when a
+    // test points the next one at another table.
+    std::shared_ptr<const FoodTable> m_tableHeld;
+    const FoodTable &m_table;
     QList<RecipeRow> m_rows;
     // The user has typed a name of their own: the proposal no longer follows.
     bool m_ownName = false;
