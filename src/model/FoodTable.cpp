@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QIODevice>
-#include <QLocale>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -33,7 +32,8 @@ bool isWordChar(QChar c)
 std::optional<double> figure(QStringView text)
 {
     bool ok = false;
-    const double value = QLocale::c().toDouble(text, &ok);
+    // Always "." as the decimal point, whatever the user's locale.
+    const double value = text.toDouble(&ok);
     if (!ok || !std::isfinite(value) || value < 0.0)
         return std::nullopt;
     return value;
@@ -90,6 +90,11 @@ bool wholeWord(QStringView word, QStringView query)
 
 QString foldedForSearch(QStringView text)
 {
+    // Nearly every name is plain ASCII, which has nothing to decompose.
+    const bool ascii =
+        std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii)
+        return text.toString().toLower();
     const QString decomposed = text.toString().normalized(QString::NormalizationForm_KD);
     QString folded;
     folded.reserve(decomposed.size());
