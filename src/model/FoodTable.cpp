@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -75,6 +76,14 @@ QString plainNumber(double value)
     while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.')))
         text.chop(1);
     return text;
+}
+
+// Words are sorted and looked up by their UTF-16 code units: the order only
+// has to put the words a prefix begins side by side, and the plain comparison
+// is several times quicker than QStringView's.
+std::u16string_view codeUnits(QStringView text)
+{
+    return {text.utf16(), size_t(text.size())};
 }
 
 // Plurals count as the same word: "almond" is whole in "almonds".
@@ -197,7 +206,7 @@ void FoodTable::index()
         }
     }
     std::sort(m_words.begin(), m_words.end(), [this](const Word &a, const Word &b) {
-        const int order = wordText(a).compare(wordText(b));
+        const int order = codeUnits(wordText(a)).compare(codeUnits(wordText(b)));
         return order != 0 ? order < 0 : a.food < b.food;
     });
 }
@@ -236,9 +245,10 @@ QList<int> FoodTable::search(QStringView query, int limit) const
     for (qsizetype q = 0; q < queryWords.size(); ++q) {
         const QStringView word = queryWords[q];
         const quint32 bit = quint32(1) << q;
-        auto it = std::lower_bound(
-            m_words.begin(), m_words.end(), word,
-            [this](const Word &w, QStringView text) { return wordText(w).compare(text) < 0; });
+        auto it = std::lower_bound(m_words.begin(), m_words.end(), word,
+                                   [this, word](const Word &w, QStringView) {
+                                       return codeUnits(wordText(w)) < codeUnits(word);
+                                   });
         for (; it != m_words.end() && wordText(*it).startsWith(word); ++it) {
             Hit &hit = hits[size_t(it->food)];
             if (hit.begun == 0)
