@@ -155,7 +155,15 @@ std::optional<FoodTable> FoodTable::read(QIODevice &device, QString *reason)
             *reason = why;
         return std::nullopt;
     };
-    const QByteArray bytes = device.read(TableByteLimit + 1);
+    // In pieces: one read of the whole limit would take its size in memory
+    // whatever the file's.
+    QByteArray bytes;
+    while (bytes.size() <= TableByteLimit) {
+        const QByteArray piece = device.read(256 * 1024);
+        if (piece.isEmpty())
+            break;
+        bytes += piece;
+    }
     if (bytes.size() > TableByteLimit)
         return refuse(QStringLiteral("it is far larger than a food table"));
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
