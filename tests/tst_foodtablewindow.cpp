@@ -233,6 +233,7 @@ private slots:
         QTest::keyClicks(w->efName, QStringLiteral("Spinach omelette"));
         // A change of a row no longer replaces the user's name.
         w->sbAmount->setValue(50.0);
+        QCOMPARE(w->sbAmount->text(), QStringLiteral("50"));
         QCOMPARE(w->efName->text(), QStringLiteral("Spinach omelette"));
         w->cbMeal->setCurrentIndex(MealDinner);
         w->pbAddToList->click();

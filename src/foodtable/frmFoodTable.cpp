@@ -63,6 +63,29 @@ QString brokenDishName(const QString &name)
     return {};
 }
 
+// "60" and "1.5" rather than "60.00" and "1.50".
+class AmountBox : public QDoubleSpinBox
+{
+public:
+    using QDoubleSpinBox::QDoubleSpinBox;
+
+protected:
+    QString textFromValue(double value) const override
+    {
+        QLocale numbers = locale();
+        numbers.setNumberOptions(numbers.numberOptions() | QLocale::OmitGroupSeparator);
+        QString text = numbers.toString(value, 'f', decimals());
+        const QString point = numbers.decimalPoint();
+        if (text.contains(point)) {
+            while (text.endsWith(u'0'))
+                text.chop(1);
+            if (text.endsWith(point))
+                text.chop(point.size());
+        }
+        return text;
+    }
+};
+
 QLabel *buddyLabel(const QString &text, QWidget *buddy, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
@@ -163,12 +186,13 @@ void frmFoodTable::createControls()
         twRecipe->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     connect(twRecipe, &QTreeWidget::currentItemChanged, this, &frmFoodTable::rowSelected);
 
-    sbAmount = placeControl(new QDoubleSpinBox(this), "sbAmount", {},
+    sbAmount = placeControl(new AmountBox(this), "sbAmount", {},
                             QStringLiteral("Amount of the selected food"),
                             QStringLiteral("Grams, or how many of the measure"));
     sbAmount->setRange(0.0, 100000.0);
     sbAmount->setDecimals(2);
     sbAmount->setGroupSeparatorShown(false);
+    sbAmount->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
     connect(sbAmount, &QDoubleSpinBox::valueChanged, this, &frmFoodTable::amountChanged);
     cbUnit = placeControl(new QComboBox(this), "cbUnit", {}, QStringLiteral("Unit of the amount"),
                           QStringLiteral("Grams, or one of the food's household measures"));
