@@ -9,6 +9,8 @@
 #
 #   tools/food-table.sh [output file]
 #
+# It needs apt's package lists (apt-get update), dpkg-deb and python3.
+#
 # The table is UTF-8 text, one food a line, fields separated by TAB:
 #   name, carbohydrate, fibre, protein (grams per 100 g of the food),
 #   then for each household measure its description and its weight in grams.
