@@ -66,7 +66,7 @@ odr_check() {
     cmake --build "$dir" -j "$(nproc)" --target plendrix_odr_check
 }
 
-fuzz_targets=(fuzz_dishlist fuzz_prefs fuzz_numbers fuzz_ranking fuzz_dayfile fuzz_dishcsv)
+fuzz_targets=(fuzz_dishlist fuzz_prefs fuzz_numbers fuzz_ranking fuzz_dayfile fuzz_dishcsv fuzz_foodtable)
 
 # Runs every fuzz target for $1 seconds, side by side. Each starts from the
 # seeds in tests/fuzz/seeds (the dish-list one also from the shipped lists)

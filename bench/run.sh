@@ -15,6 +15,8 @@ done
 # Day plans print their own lines: processor time, and the speed-up over
 # trying every combination.
 "$build_dir/bin/bench_planranking"
+# The food table's search per keystroke against a plain scan, and its reading.
+"$build_dir/bin/bench_foodsearch"
 # Opening the diary of ten years against reading its files' bytes alone.
 "$build_dir/bin/bench_diary"
 bench/run_startup.sh "$build_dir"

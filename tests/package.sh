@@ -88,6 +88,7 @@ expected=(
     /usr/bin/plendrix
     "/usr/share/plendrix/Varnholt New Diet Revolution.dat"
     "/usr/share/plendrix/Penwarden Vegetarian.dat"
+    /usr/share/plendrix/food-table.tsv
     /usr/share/plendrix/Plenny_icon_1024.png
     /usr/share/plendrix/Plenny_icon_80x80.png
     /usr/share/plendrix/Plenny_icon_120x122.png
@@ -113,6 +114,8 @@ grep -q 'libc6 (>= ' <<<"$depends" || fail "Depends: $depends"
 dpkg-deb -x "$deb" "$work/root"
 file "$work/root/usr/bin/plendrix" | grep -q ', stripped' || fail "the binary is not stripped"
 grep -q 'GPL-3' "$work/root/usr/share/doc/plendrix/copyright" || fail "no licence in copyright"
+grep -qF 'Files: resources/food-table.tsv' "$work/root/usr/share/doc/plendrix/copyright" \
+    || fail "copyright has no stanza for the food table"
 metainfo=$work/root/usr/share/metainfo/org.plendrix.Plendrix.metainfo.xml
 grep -qF '<launchable type="desktop-id">org.plendrix.Plendrix.desktop</launchable>' "$metainfo" \
     || fail "the metainfo does not launch the desktop entry"

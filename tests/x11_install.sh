@@ -26,7 +26,8 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null || fail "cmake --inst
 
 [ -x "$prefix/bin/plendrix" ] || fail "no bin/plendrix"
 file "$prefix/bin/plendrix" | grep -q ', stripped' || fail "bin/plendrix is not stripped"
-for file in "Varnholt New Diet Revolution.dat" "Penwarden Vegetarian.dat" Plenny_icon_1024.png; do
+for file in "Varnholt New Diet Revolution.dat" "Penwarden Vegetarian.dat" Plenny_icon_1024.png \
+    food-table.tsv; do
     [ -f "$prefix/share/plendrix/$file" ] || fail "no share/plendrix/$file"
 done
 for size in 80x80 120x122; do
