@@ -112,8 +112,8 @@ void TestMenus::menuBarLayout()
           "UntitledMenu0", "EditSelectAll", "UntitledMenu4", "EditCopyDay"}},
         {"DishesMenu",
          {"DishesEditdishlist", "DishesDuplicatelist", "DishesNewdishlist",
-          "DishesPlantherestoftheday", "UntitledMenu6", "DishesImportDishes",
-          "DishesExportDishList"}},
+          "DishesPlantherestoftheday", "UntitledMenu6", "DishesNewDishfromFoodTable",
+          "DishesImportDishes", "DishesExportDishList"}},
     };
     const QList<QAction *> menus = bar->actions();
     QCOMPARE(menus.size(), expected.size());
@@ -157,6 +157,7 @@ void TestMenus::items_data()
     row("DishesDuplicatelist", "DishesMenu", "&Duplicate list", "");
     row("DishesNewdishlist", "DishesMenu", "&New dish list", "");
     row("DishesPlantherestoftheday", "DishesMenu", "&Plan the rest of the day...", "Ctrl+Shift+D");
+    row("DishesNewDishfromFoodTable", "DishesMenu", "New Dish from &Food Table...", "");
     row("DishesImportDishes", "DishesMenu", "&Import Dishes...", "");
     row("DishesExportDishList", "DishesMenu", "E&xport Dish List...", "");
 }

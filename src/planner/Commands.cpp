@@ -7,6 +7,7 @@
 #include "days/frmDays.h"
 #include "daysheet/DayCommands.h"
 #include "dishcsv/DishCsvCommands.h"
+#include "foodtable/FoodTableCommands.h"
 #include "lists/DishesCommands.h"
 #include "lists/ListChooser.h"
 #include "model/DayPlan.h"
@@ -55,6 +56,12 @@ bool frmMain::DishesNewdishlist_Action()
 bool frmMain::DishesDuplicatelist_Action()
 {
     duplicateDishList(m_list, *m_chooser, this);
+    return true;
+}
+
+bool frmMain::DishesNewDishfromFoodTable_Action()
+{
+    newDishFromFoodTable(m_list, this);
     return true;
 }
 

@@ -243,6 +243,9 @@ void frmMain::createDayCommands(QMenu *fileMenu, QAction *fileQuit, QMenu *editM
 void frmMain::createDishTransfers(QMenu *dishesMenu)
 {
     insertSeparator(dishesMenu, nullptr, "UntitledMenu6");
+    connect(addItem(dishesMenu, "DishesNewDishfromFoodTable",
+                    QStringLiteral("New Dish from &Food Table...")),
+            &QAction::triggered, this, &frmMain::DishesNewDishfromFoodTable_Action);
     connect(addItem(dishesMenu, "DishesImportDishes", QStringLiteral("&Import Dishes...")),
             &QAction::triggered, this, &frmMain::DishesImportDishes_Action);
     connect(addItem(dishesMenu, "DishesExportDishList", QStringLiteral("E&xport Dish List...")),

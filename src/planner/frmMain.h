@@ -140,6 +140,7 @@ public:
     bool DishesEditdishlist_Action();
     bool DishesNewdishlist_Action();
     bool DishesDuplicatelist_Action();
+    bool DishesNewDishfromFoodTable_Action();
     bool DishesImportDishes_Action();
     bool DishesExportDishList_Action();
 
