@@ -67,34 +67,7 @@ QString pdfInfo(const QString &path)
 // collects in `questions`.
 QString answerPdfDialog(const QString &suggested, const QString &typed, QStringList *questions)
 {
-    QTimer timer;
-    int ticks = 0;
-    bool saved = false;
-    QSet<QObject *> answered;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal); box && !answered.contains(box)) {
-            answered.insert(box);
-            questions->append(box->text());
-            QMetaObject::invokeMethod(box->button(QMessageBox::Yes), &QAbstractButton::click,
-                                      Qt::QueuedConnection);
-        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            // Never left open: a dialog that did not take the name is given up.
-            if (saved || ++ticks > 200) {
-                dialog->reject();
-                return;
-            }
-            if (!typed.isEmpty())
-                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
-            saved = true;
-            // Later, so that a question the dialog asks finds this timer free.
-            QMetaObject::invokeMethod(
-                dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save),
-                &QAbstractButton::click, Qt::QueuedConnection);
-        }
-    });
-    timer.start(20);
-    return askPdfPath(suggested, nullptr);
+    return answeringSaveDialog([&] { return askPdfPath(suggested, nullptr); }, typed, questions);
 }
 
 QStringList dayFigures(const frmMain &w)

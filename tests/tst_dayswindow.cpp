@@ -803,32 +803,11 @@ void TestDaysWindow::csvDialogNames()
         QVERIFY(writeAll(folder + u'/' + name, "kept"));
 
     QStringList questions;
-    QTimer timer;
-    int ticks = 0;
-    bool saved = false;
-    QSet<QObject *> answered;
-    connect(&timer, &QTimer::timeout, this, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *box = qobject_cast<QMessageBox *>(modal); box && !answered.contains(box)) {
-            answered.insert(box);
-            questions.append(box->text());
-            QMetaObject::invokeMethod(box->button(QMessageBox::Yes), &QAbstractButton::click,
-                                      Qt::QueuedConnection);
-        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-            // Never left open: a dialog that did not take the name is given up.
-            if (saved || ++ticks > 200) {
-                dialog->reject();
-                return;
-            }
-            if (!typed.isEmpty())
-                dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
-            saved = true;
-            QMetaObject::invokeMethod(
-                dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save),
-                &QAbstractButton::click, Qt::QueuedConnection);
-        }
-    });
-    timer.start(20);
+    const QString path = answeringSaveDialog(
+        [&] {
+            return askCsvPath(QDir(folder).filePath(QStringLiteral("Plendrix diary.csv")), nullptr);
+        },
+        typed, &questions);
     const QString path =
         askCsvPath(QDir(folder).filePath(QStringLiteral("Plendrix diary.csv")), nullptr);
     QCOMPARE(path, QDir(folder).filePath(expected));

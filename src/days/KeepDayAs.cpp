@@ -36,7 +36,11 @@ std::optional<QDate> askDate(const QDate &proposed, QWidget *parent)
     date->setObjectName(QStringLiteral("deKeepDate"));
     date->setAccessibleName(QStringLiteral("Date to keep the day as"));
     date->setCalendarPopup(true);
-    date->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    // The locale's short order, but never a two-digit year.
+    QString format = QLocale().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QStringLiteral("yyyy")))
+        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    date->setDisplayFormat(format);
     label->setBuddy(date);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Keep"));

@@ -14,10 +14,12 @@ constexpr QLatin1StringView TargetHeader("Target");
 constexpr QLatin1StringView Suffix(".day");
 
 // An amount of the planner's fields as a dish list writes it, so that a kept
-// figure reads the same whatever the user typed ("2,5" is "2.5").
+// figure reads the same whatever the user typed ("2,5" is "2.5"). A meal's
+// field shows its dish's amount as the lists write it already; that text is
+// kept as it is, as a reopen finds the dish again by it.
 QString amountOf(const QString &fieldText)
 {
-    return numberText(readAmount(fieldText));
+    return isAmountText(fieldText) ? fieldText : numberText(readAmount(fieldText));
 }
 
 // "<header>\t<a>\t<b>" with two amounts, as the target line and a meal's

@@ -1,5 +1,6 @@
 #include "model/LastDayFile.h"
 
+#include "model/KeptDay.h"
 #include "model/LineReader.h"
 
 #include <QIODevice>
@@ -139,14 +140,5 @@ std::optional<LastDay> readLastDay(QIODevice &device, qint64 byteLimit)
 
 LastDay lastDayOf(const DayPlan &day)
 {
-    LastDay last;
-    last.listFile = day.listFile;
-    for (int m = 0; m < MealCount; ++m) {
-        const DayMeal &meal = day.meals[size_t(m)];
-        if (meal.dish.isEmpty())
-            continue;
-        last.dishes[size_t(m)] = meal.dish;
-        last.amounts[size_t(m)] = DishAmounts{meal.carb, meal.prot};
-    }
-    return last;
+    return dishesOf(keptDayOf(day));
 }
