@@ -808,8 +808,6 @@ void TestDaysWindow::csvDialogNames()
             return askCsvPath(QDir(folder).filePath(QStringLiteral("Plendrix diary.csv")), nullptr);
         },
         typed, &questions);
-    const QString path =
-        askCsvPath(QDir(folder).filePath(QStringLiteral("Plendrix diary.csv")), nullptr);
     QCOMPARE(path, QDir(folder).filePath(expected));
     QCOMPARE(questions.size(), asked ? 1 : 0);
     if (asked)

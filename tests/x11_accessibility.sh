@@ -339,6 +339,23 @@ check_tree
 press Return
 closes_within "About Plendrix" 15 || fail "Return does not close About"
 
+step="days window"
+press ctrl+shift+y
+expect_window "Days"
+expect_focus table "Kept days"
+check_tree
+press Escape
+closes_within "Days" 15 || fail "Escape does not close the Days window"
+
+step="food table window"
+press alt+d f
+expect_window "New Dish from Food Table"
+expect_focus text "Search foods"
+type_text almond
+check_tree
+press Escape
+closes_within "New Dish from Food Table" 15 || fail "Escape does not close the food table window"
+
 step="quit"
 press ctrl+q
 expect_exit 0
