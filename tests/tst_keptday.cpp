@@ -217,6 +217,8 @@ void TestKeptDay::folderRead()
     QVERIFY(writeAll(dir.filePath("2026-11-03.day"), SampleBytes)); // another date inside
     QVERIFY(writeAll(dir.filePath("2026-11-04.day"), QByteArray(MaxKeptDayBytes + 1, '\n')));
     QVERIFY(dir.mkpath("2026-11-05.day"));
+    // Opened without waiting for a writer that never comes.
+    QVERIFY(makeNonList("fifo", dir.filePath("2026-11-07.day")));
     QVERIFY(writeAll(dir.filePath("notes.txt"), "not a day"));
     QVERIFY(writeAll(dir.filePath("2026-02-30.day"), "not a date"));
     QVERIFY(writeAll(dir.filePath("2026-11-06.day"), keptDayBytes(sampleDay({2026, 11, 6}))));
@@ -242,6 +244,7 @@ void TestKeptDay::folderRead()
         "2026-11-04.day (it is larger than 1 MB)",
         "2026-11-05.day (it is a folder, not a file)",
     };
+    expected << "2026-11-07.day (it is not a regular file (it is a device, a FIFO or a socket))";
     if (!root)
         expected << "2026-11-06.day (permission denied)";
     QCOMPARE(diary.skipped, expected);

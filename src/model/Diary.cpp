@@ -4,16 +4,43 @@
 #include "model/ProgramFiles.h"
 #include "model/SafeWrite.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // A burst of choices (a plan used fills six meals) is one write.
 constexpr int KeepDelayMilliseconds = 3000;
+
+// The bytes of the regular file at `path` of at most MaxKeptDayBytes, with
+// one open and one status call: opening without waiting makes a FIFO safe to
+// open, and what it is is asked of the open file. Nothing for anything else,
+// whatever the reason; the Days window opens over thousands of these.
+std::optional<QByteArray> regularFileBytes(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat status = {};
+    QFile file;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > MaxKeptDayBytes ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes = file.read(MaxKeptDayBytes + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > MaxKeptDayBytes)
+        return std::nullopt;
+    return bytes;
+}
 
 } // namespace
 
@@ -35,13 +62,22 @@ DiaryContents readDiary(const QString &folder)
         const QDate date = keptDayFileDate(name);
         if (!date.isValid())
             continue;
-        QFile file(dir.filePath(name));
-        QString reason;
-        if (!openRegularFile(file, MaxKeptDayBytes, &reason)) {
-            diary.skipped << QStringLiteral("%1 (%2)").arg(name, reason);
-            continue;
+        const QString path = dir.filePath(name);
+        std::optional<QByteArray> bytes = regularFileBytes(path);
+        if (!bytes) {
+            // Only a file that is not one of ours gets here: the slower way
+            // finds the words for why.
+            QFile file(path);
+            QString reason;
+            if (!openRegularFile(file, MaxKeptDayBytes, &reason)) {
+                diary.skipped << QStringLiteral("%1 (%2)").arg(name, reason);
+                continue;
+            }
+            bytes = file.read(MaxKeptDayBytes + 1);
         }
-        const std::optional<KeptDay> day = readKeptDay(file, MaxKeptDayBytes, date);
+        QBuffer buffer(&*bytes);
+        buffer.open(QIODevice::ReadOnly);
+        const std::optional<KeptDay> day = readKeptDay(buffer, MaxKeptDayBytes, date);
         if (!day) {
             diary.skipped << QStringLiteral("%1 (%2)").arg(
                 name, QStringLiteral("it is damaged or not a day kept by Plendrix"));
