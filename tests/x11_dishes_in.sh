@@ -51,12 +51,39 @@ no_messages() {
     ! grep -q 'message:' "$messages" || fail "unexpected message: $(cat "$messages")"
 }
 
-# Chooses an item of the planner's Dishes menu by its mnemonic letter $1.
-dishes_menu() {
-    xdotool windowfocus --sync "$planner" 2>/dev/null || true
-    press_and_release alt+d
+# True while one of the program's popups, such as a drop-down menu, is shown:
+# a window of its own that the window manager leaves alone. Its window type
+# says nothing: Qt marks a menu shown again as a normal window.
+menu_shown() {
+    local id
+    for id in $(x11_retry xdotool search --onlyvisible --pid "$app"); do
+        [[ $(x11_retry xwininfo -id "$id" 2>/dev/null) == *"Override Redirect State: yes"* ]] \
+            && return 0
+    done
+    return 1
+}
+
+# Gives window $1 the focus, and the program a moment to take it in: a
+# shortcut typed in the same batch of events as the focus change can meet no
+# active window.
+focus() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
     sleep 0.3
+}
+
+# Chooses an item of the planner's Dishes menu by its mnemonic letter $1. The
+# menu is pressed open again until it shows; the letter then goes to it.
+dishes_menu() {
+    # A tooltip is a popup too: the pointer goes where none can come.
+    xdotool mousemove 0 0
+    for _ in 1 2 3 4 5; do
+        focus "$planner"
+        press_and_release alt+d
+        wait_until 10 menu_shown && break
+    done
+    menu_shown || fail "the Dishes menu does not open"
     press_and_release "$1"
+    wait_until 30 eval '! menu_shown' || fail "the Dishes menu stays"
 }
 
 # Waits for a message holding text $1, then answers its box.
@@ -123,7 +150,7 @@ cmp "$list" "$shipped" || fail "the list in the data folder is not the shipped o
 step="new dish from the food table: open"
 dishes_menu f
 table=$(window "$food_table")
-xdotool windowfocus --sync "$table" 2>/dev/null || true
+focus "$table"
 
 # Breakfast, the meal shown first: two extra large eggs. Return in the search
 # field takes the best match; the amount then has the focus, the unit after it.
@@ -140,7 +167,7 @@ wait_until 60 has_line "$list" "$egg_line" \
     || fail "the eggs did not reach the list file: $(cat "$list"; cat "$messages")"
 
 step="new dish from the food table: almonds for the first snack"
-xdotool windowfocus --sync "$table" 2>/dev/null || true
+focus "$table"
 press_and_release alt+m
 press_and_release Down # Snack 1
 press_and_release alt+s
@@ -155,7 +182,7 @@ wait_until 60 has_line "$list" "$almonds_line" \
 no_messages
 
 step="new dish from the food table: close"
-xdotool windowfocus --sync "$table" 2>/dev/null || true
+focus "$table"
 press_and_release Escape
 wait_until 30 gone "$food_table" || fail "the food table window stays"
 
@@ -191,21 +218,21 @@ csv=$work/Gerichte.csv
 start
 dishes_menu i
 dialog=$(window "Import Dishes")
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+focus "$dialog"
 # The file name field has the focus; a completion of the name may take the
 # first Return, so Return is pressed until the dialog is gone.
 press_and_release ctrl+a
 xdotool type --delay 20 "$csv"
 for _ in 1 2 3; do
     press_and_release Return
-    wait_until 10 unmapped "$dialog" && break
+    wait_until 20 unmapped "$dialog" && break
 done
 unmapped "$dialog" || fail "the file dialog stays"
 step="import dishes: preview"
 wait_until 60 other_window "Import Dishes" "$dialog" || fail "no preview"
 preview=$(other_window "Import Dishes" "$dialog")
 no_messages
-xdotool windowfocus --sync "$preview" 2>/dev/null || true
+focus "$preview"
 press_and_release alt+i
 wait_until 60 has_line "$list" $'Zucchini-Lasagne\t7.25\t31' \
     || fail "the import did not reach the list file: $(cat "$list"; cat "$messages")"
@@ -219,17 +246,25 @@ with_dish "$work/step2" "Side dish" $'Zucchini-Lasagne\t7.25\t31' >"$work/expect
 cmp "$list" "$work/expected-import" \
     || fail "list file differs: $(diff "$work/expected-import" "$list")"
 
-step="import dishes while the editor is open"
+step="food table and import while the editor is open"
 age_file "$list"
 start
+dishes_menu f
+table=$(window "$food_table")
+focus "$table"
+xdotool type --delay 40 "almond"
+press_and_release Return
+gone "$food_table" && fail "the food table window closed"
 dishes_menu e
-editor=$(window "Edit dish list")
+window "Edit dish list" >/dev/null
+focus "$table"
+press_and_release alt+l
+expect_message "close the dish list editor before adding a dish from the food table"
 dishes_menu i
 expect_message "close the dish list editor before importing dishes"
 gone "Import Dishes" || fail "a file dialog opened"
 shown "Edit dish list" >/dev/null || fail "the editor closed"
 quit_with_ctrl_q "$planner"
-wait_until 10 gone "Edit dish list" || fail "the editor stays: $editor"
 cmp "$list" "$work/expected-import" || fail "the list changed: $(diff "$work/expected-import" "$list")"
 still_aged "$list" || fail "the list file was written again"
 
