@@ -11,8 +11,8 @@
 #   name holding a semicolon, a dish already in its meal and a line that names
 #   no meal) chosen in the file dialog and confirmed in the preview: the list
 #   file gets exactly the new dishes, the duplicate skipped;
-# - Import Dishes while the dish-list editor is open says sorry and writes
-#   nothing.
+# - while the dish-list editor is open, Add to List in the food table and
+#   Import Dishes each say sorry, and the list file is not written.
 #
 # Usage: x11_dishes_in.sh <plendrix binary> <build dir>
 set -euo pipefail
@@ -220,7 +220,8 @@ dishes_menu i
 dialog=$(window "Import Dishes")
 focus "$dialog"
 # The file name field has the focus; a completion of the name may take the
-# first Return, so Return is pressed until the dialog is gone.
+# first Return, so Return is pressed until the dialog is gone. One that comes
+# late meets the preview, whose default button is Import, the next step anyway.
 press_and_release ctrl+a
 xdotool type --delay 20 "$csv"
 for _ in 1 2 3; do
