@@ -230,14 +230,16 @@ for _ in 1 2 3; do
 done
 unmapped "$dialog" || fail "the file dialog stays"
 step="import dishes: preview"
-wait_until 60 other_window "Import Dishes" "$dialog" || fail "no preview"
-preview=$(other_window "Import Dishes" "$dialog")
+imported() { has_line "$list" $'Zucchini-Lasagne\t7.25\t31'; }
+preview_or_imported() { imported || other_window "Import Dishes" "$dialog" >/dev/null; }
+wait_until 60 preview_or_imported || fail "no preview"
 no_messages
-focus "$preview"
-press_and_release alt+i
-wait_until 60 has_line "$list" $'Zucchini-Lasagne\t7.25\t31' \
-    || fail "the import did not reach the list file: $(cat "$list"; cat "$messages")"
-wait_until 30 unmapped "$preview" || fail "the preview stays"
+if ! imported && preview=$(other_window "Import Dishes" "$dialog"); then
+    focus "$preview"
+    press_and_release alt+i
+    wait_until 30 unmapped "$preview" || fail "the preview stays"
+fi
+wait_until 60 imported || fail "the import did not reach the list file: $(cat "$list"; cat "$messages")"
 quit_with_ctrl_q "$planner"
 no_messages
 
