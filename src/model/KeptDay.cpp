@@ -85,26 +85,12 @@ std::optional<KeptDay> readKeptDay(QIODevice &device, qint64 byteLimit, const QD
         return std::nullopt;
     std::tie(day.carbTarget, day.protTarget) = *targets;
     for (int m = 0; m < MealCount; ++m) {
-        const QString prefix = Meals[size_t(m)].header + u'\t';
-        if (!reader.readLine(line) || !line.startsWith(prefix))
+        const std::optional<MealLine> meal = readMealLine(reader, m);
+        // A kept dish always has its amounts, and no dish has none.
+        if (!meal || meal->dish.isEmpty() == meal->amounts.has_value())
             return std::nullopt;
-        const QList<QStringView> fields = QStringView(line).sliced(prefix.size()).split(u'\t');
-        const std::optional<QString> dish = unescapedName(fields[0]);
-        if (!dish)
-            return std::nullopt;
-        KeptMeal &meal = day.meals[size_t(m)];
-        if (dish->isEmpty()) {
-            if (fields.size() != 1)
-                return std::nullopt;
-            continue;
-        }
-        if (fields.size() != 3)
-            return std::nullopt;
-        const auto mealAmounts = amounts(fields[1], fields[2]);
-        if (!mealAmounts)
-            return std::nullopt;
-        meal.dish = *dish;
-        std::tie(meal.carb, meal.prot) = *mealAmounts;
+        if (meal->amounts)
+            day.meals[size_t(m)] = {meal->dish, meal->amounts->carb, meal->amounts->prot};
     }
     // Anything after the last meal is not ours either, save empty lines.
     while (reader.readLine(line)) {

@@ -121,21 +121,32 @@ std::optional<LastDay> readLastDay(QIODevice &device, qint64 byteLimit)
         return std::nullopt;
     day.listFile = *listFile;
     for (int m = 0; m < MealCount; ++m) {
-        const QString prefix = Meals[size_t(m)].header + u'\t';
-        if (!reader.readLine(line) || !line.startsWith(prefix))
+        const std::optional<MealLine> meal = readMealLine(reader, m);
+        // A dish kept without amounts is one of an older file.
+        if (!meal || (meal->dish.isEmpty() && meal->amounts))
             return std::nullopt;
-        const QList<QStringView> fields = QStringView(line).sliced(prefix.size()).split(u'\t');
-        const std::optional<QString> dish = unescapedName(fields[0]);
-        if (!dish)
-            return std::nullopt;
-        day.dishes[size_t(m)] = *dish;
-        if (fields.size() == 3 && !dish->isEmpty() && isAmountText(fields[1]) &&
-            isAmountText(fields[2]))
-            day.amounts[size_t(m)] = DishAmounts{fields[1].toString(), fields[2].toString()};
-        else if (fields.size() != 1)
-            return std::nullopt;
+        day.dishes[size_t(m)] = meal->dish;
+        day.amounts[size_t(m)] = meal->amounts;
     }
     return day;
+}
+
+std::optional<MealLine> readMealLine(LineReader &reader, int m)
+{
+    QString line;
+    const QString prefix = Meals[size_t(m)].header + u'\t';
+    if (!reader.readLine(line) || !line.startsWith(prefix))
+        return std::nullopt;
+    const QList<QStringView> fields = QStringView(line).sliced(prefix.size()).split(u'\t');
+    const std::optional<QString> dish = unescapedName(fields[0]);
+    if (!dish)
+        return std::nullopt;
+    MealLine meal{*dish, std::nullopt};
+    if (fields.size() == 3 && isAmountText(fields[1]) && isAmountText(fields[2]))
+        meal.amounts = DishAmounts{fields[1].toString(), fields[2].toString()};
+    else if (fields.size() != 1)
+        return std::nullopt;
+    return meal;
 }
 
 LastDay lastDayOf(const DayPlan &day)

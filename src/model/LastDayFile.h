@@ -9,6 +9,7 @@
 #include <array>
 #include <optional>
 
+class LineReader;
 class QIODevice;
 
 // The day the planner showed when it last closed, kept in the data folder so
@@ -63,3 +64,14 @@ std::optional<LastDay> readLastDay(QIODevice &device, qint64 byteLimit = -1);
 QString escapedName(const QString &name);
 std::optional<QString> unescapedName(QStringView text);
 bool isAmountText(QStringView text);
+
+// Meal m's line as both files write it, "<header>\t<name>", then for a dish
+// "\t<carb>\t<prot>": the name, and the amounts when the line has two that
+// are amounts. Nothing when the next line is not meal m's, its name is
+// damaged, or it has other fields than these.
+struct MealLine
+{
+    QString dish;
+    std::optional<DishAmounts> amounts;
+};
+std::optional<MealLine> readMealLine(LineReader &reader, int m);
