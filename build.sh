@@ -47,12 +47,14 @@ build() {
 
 # The whole suite once more with address, undefined-behaviour and leak checks;
 # unoptimised, since it is built for the checks and not for speed.
-sanitized_tests() {
+sanitized_build() {
     local dir=$build_dir-sanitize
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLENDRIX_SANITIZE=ON \
         -DBUILD_TESTING=ON -DPLENDRIX_BENCHMARKS=OFF >/dev/null
     cmake --build "$dir" -j "$(nproc)"
-    ctest --test-dir "$dir" --output-on-failure -j 2
+}
+sanitized_tests() {
+    ctest --test-dir "$build_dir-sanitize" --output-on-failure -j 2
 }
 
 # Every object of every library linked as one program under link-time
@@ -72,10 +74,14 @@ fuzz_targets=(fuzz_dishlist fuzz_prefs fuzz_numbers fuzz_ranking fuzz_dayfile fu
 # seeds in tests/fuzz/seeds (the dish-list one also from the shipped lists)
 # and from what earlier runs found. An input that breaks a target is kept in
 # <build dir>-fuzz/artifacts and fails the run.
-fuzz() {
-    local seconds=$1 dir=$build_dir-fuzz target
+fuzz_build() {
+    local dir=$build_dir-fuzz
     cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DPLENDRIX_FUZZ=ON >/dev/null
     cmake --build "$dir" -j "$(nproc)"
+}
+fuzz() {
+    local seconds=$1 dir=$build_dir-fuzz target
+    fuzz_build
     mkdir -p "$dir/artifacts"
     local pids=()
     for target in "${fuzz_targets[@]}"; do
@@ -121,22 +127,39 @@ test)
     build
     # Every stage runs, so one run shows every failure.
     status=0
-    # The ODR check builds while the tests run, which spend most of their
-    # time waiting for windows; what it says comes after theirs.
-    odr_log=$(mktemp)
-    odr_check >"$odr_log" 2>&1 &
-    odr=$!
+    # The tests spend most of their time waiting for windows: the other
+    # builds go on meanwhile, at a lower priority so that the windows still
+    # answer at once. What they say comes after the tests.
+    builds_log=$(mktemp)
+    (
+        renice -n 10 -p "$BASHPID" >/dev/null || true
+        failed=0
+        if odr_check; then
+            echo "ODR check passed: no two types of one name"
+        else
+            echo "ODR check failed"
+            failed=1
+        fi
+        sanitized_build || { echo "The sanitizer build failed"; failed=1; }
+        fuzz_build || { echo "The fuzz build failed"; failed=1; }
+        exit "$failed"
+    ) >"$builds_log" 2>&1 &
+    builds=$!
     ctest --test-dir "$build_dir" --output-on-failure -j 2 || status=1
-    if wait "$odr"; then
-        echo "ODR check passed: no two types of one name"
-    else
-        cat "$odr_log"
-        echo "ODR check failed"
-        status=1
-    fi
-    rm -f "$odr_log"
+    wait "$builds" || status=1
+    grep -v '^\[[0-9]*/[0-9]*\] ' "$builds_log" || true
+    rm -f "$builds_log"
+    # The fuzz targets run beside the sanitized tests, niced as well.
+    fuzz_log=$(mktemp)
+    (
+        renice -n 10 -p "$BASHPID" >/dev/null || true
+        fuzz 30
+    ) >"$fuzz_log" 2>&1 &
+    fuzzing=$!
     sanitized_tests || status=1
-    fuzz 30 || status=1
+    wait "$fuzzing" || status=1
+    grep -v '^\[[0-9]*/[0-9]*\] \|^ninja: ' "$fuzz_log" || true
+    rm -f "$fuzz_log"
     exit "$status"
     ;;
 fuzz)

@@ -25,33 +25,6 @@ messages=$work/messages
 yesterday=2026-12-15
 today=2026-12-16
 
-# Starts the program at date and time $1 with its messages echoed to
-# $messages. The clock runs on from there; timers keep their own clock.
-start_at() {
-    : >"$messages"
-    PLENDRIX_ECHO_MESSAGES=1 faketime -m --exclude-monotonic "$1" "$binary" 2>>"$messages" &
-    app=$!
-    planner=$(window "$planner_title")
-    splash_over end
-    xdotool windowfocus --sync "$planner" 2>/dev/null || true
-}
-
-# The designed places lie below the menu bar, whose height is what the
-# window has beyond its designed 522 pixels.
-menu_height() {
-    local HEIGHT
-    eval "$(xdotool getwindowgeometry --shell "$planner" | grep '^HEIGHT=')"
-    echo $((HEIGHT - 522))
-}
-
-pick() { # meal popup index, number of rows down
-    xdotool windowfocus --sync "$planner" 2>/dev/null || true
-    click "$planner" 200 $((70 + 40 * $1 + $(menu_height) + 10))
-    for ((k = 0; k < $2; k++)); do xdotool key Down; done
-    xdotool key Return
-    sleep 0.3
-}
-
 # The dish names of kept day file $1, one a line.
 dishes_of() { tail -n +5 "$1" | cut -f 2; }
 

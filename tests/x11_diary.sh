@@ -24,19 +24,6 @@ export HOME=$work XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
 days=$data/PlendrixDays
 messages=$work/messages
-faketime_library=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1
-[ -f "$faketime_library" ] || faketime_library=$(dpkg -L libfaketime | grep -m1 '/libfaketime.so.1$')
-
-# Starts the program with its clock at $1 ("2026-12-12 20:00:00"), running
-# on from there, and its messages echoed to $messages.
-start_at() {
-    : >"$messages"
-    LD_PRELOAD=$faketime_library FAKETIME="@$1" PLENDRIX_ECHO_MESSAGES=1 \
-        "$binary" 2>>"$messages" &
-    app=$!
-    planner=$(window "$planner_title")
-    splash_over end
-}
 
 # The kept day of date $1 as it must read: list $2, the targets, then the six
 # meals' lines given as the remaining arguments.

@@ -282,3 +282,22 @@ pick() {
     xdotool key Return
     sleep 0.3
 }
+
+# Starts the program ($binary) with its clock at $1 ("2026-12-12 20:00:00"),
+# running on from there (timers keep their own clock), and its messages
+# echoed to $messages; waits for the planner ($planner), the splash gone.
+# The clock comes from libfaketime, preloaded: a sanitizer build's runtime
+# must be told that it may come after it in the list of libraries.
+faketime_library=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1
+start_at() {
+    [ -f "$faketime_library" ] \
+        || faketime_library=$(dpkg -L libfaketime | grep -m1 '/libfaketimeMT.so.1$')
+    : >"$messages"
+    LD_PRELOAD=$faketime_library FAKETIME="@$1" FAKETIME_DONT_FAKE_MONOTONIC=1 \
+        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+        PLENDRIX_ECHO_MESSAGES=1 "$binary" 2>>"$messages" &
+    app=$!
+    planner=$(window "$planner_title")
+    splash_over end
+    xdotool windowfocus --sync "$planner" 2>/dev/null || true
+}
