@@ -2,7 +2,7 @@
 
 #include "dishcsv/DishCsvDialogs.h"
 #include "dishcsv/DishCsvPreview.h"
-#include "editor/frmEditDish.h"
+#include "lists/DishesCommands.h"
 #include "model/CurrentList.h"
 #include "model/DataFolder.h"
 #include "model/DishCsv.h"
@@ -43,23 +43,12 @@ void putIntoList(CurrentList &list, const DishLists &current, const DishLists &i
         list.append(additions);
 }
 
-bool editorIsOpen(QWidget *parent, const QString &doing)
-{
-    if (!frmEditDish::existing())
-        return false;
-    sorry(QStringLiteral("Sorry, close the dish list editor before %1: its page belongs to the "
-                         "current list")
-              .arg(doing),
-          parent);
-    return true;
-}
-
 } // namespace
 
 void importDishes(CurrentList &list, QWidget *parent)
 {
     const QString importing = QStringLiteral("importing dishes");
-    if (editorIsOpen(parent, importing))
+    if (refusedWhileEditing(importing, parent))
         return;
     const QString path = askImportPath(documentsFolder(), parent);
     if (path.isEmpty())
@@ -79,7 +68,7 @@ void importDishes(CurrentList &list, QWidget *parent)
         return;
     // The preview held the program; the editor cannot have opened since,
     // but the list is never written under it.
-    if (editorIsOpen(parent, importing))
+    if (refusedWhileEditing(importing, parent))
         return;
     const DishLists imported = importedLists(current, csv, preview.duplicateChoice());
     bool changes = false;

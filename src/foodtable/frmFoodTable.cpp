@@ -1,6 +1,6 @@
 #include "foodtable/frmFoodTable.h"
 
-#include "editor/frmEditDish.h"
+#include "lists/DishesCommands.h"
 #include "model/CurrentList.h"
 #include "model/DataFolder.h"
 #include "model/DishListFile.h"
@@ -440,12 +440,8 @@ void frmFoodTable::pbAddToList_Action()
 {
     // The editor's pages hold the list until its OK or Cancel; a dish added
     // now would be lost or would be written over.
-    if (frmEditDish::existing()) {
-        sorry(QStringLiteral("Sorry, close the dish list editor before adding a dish from the "
-                             "food table: its pages hold the list until you close it"),
-              this);
+    if (refusedWhileEditing(QStringLiteral("adding a dish from the food table"), this))
         return;
-    }
     if (m_rows.isEmpty()) {
         sorry(QStringLiteral("Sorry, the dish has no food yet: add one from the foods found"),
               this);

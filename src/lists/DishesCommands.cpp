@@ -4,6 +4,7 @@
 #include "lists/ListChooser.h"
 #include "lists/frmSaveName.h"
 #include "model/CurrentList.h"
+#include "widgets/Messages.h"
 
 namespace {
 
@@ -42,4 +43,15 @@ void newDishList(CurrentList &list, ListChooser &chooser, QWidget *window)
 void duplicateDishList(CurrentList &list, ListChooser &chooser, QWidget *window)
 {
     openEditor(list, chooser, window, QStringLiteral("Edit dish list"), false, true);
+}
+
+bool refusedWhileEditing(const QString &doing, QWidget *parent)
+{
+    if (!frmEditDish::existing())
+        return false;
+    sorry(QStringLiteral("Sorry, close the dish list editor before %1: its page belongs to the "
+                         "current list")
+              .arg(doing),
+          parent);
+    return true;
 }

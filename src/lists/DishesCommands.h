@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class CurrentList;
 class ListChooser;
 class QWidget;
@@ -10,3 +12,8 @@ class QWidget;
 void editDishList(CurrentList &list, ListChooser &chooser, QWidget *window);
 void newDishList(CurrentList &list, ListChooser &chooser, QWidget *window);
 void duplicateDishList(CurrentList &list, ListChooser &chooser, QWidget *window);
+
+// True, once the user has been told, while the dish-list editor is open: its
+// page holds the current list until OK or Cancel, so nothing else may change
+// the list meanwhile. `doing` ends "close the dish list editor before ...".
+bool refusedWhileEditing(const QString &doing, QWidget *parent);

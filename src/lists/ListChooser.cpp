@@ -1,6 +1,7 @@
 #include "lists/ListChooser.h"
 
 #include "editor/frmEditDish.h"
+#include "lists/DishesCommands.h"
 #include "model/CurrentList.h"
 #include "model/DataFolder.h"
 #include "model/ListFolder.h"
@@ -29,11 +30,9 @@ void ListChooser::rowChanged(bool armed)
     // A user's choice always moves the chooser to another row. Reselecting the
     // row it stands on is the commit making its just-written list current,
     // which is the editor's own list and so safe while the editor is open.
-    if (frmEditDish::existing() && row != m_row) {
+    if (row != m_row && frmEditDish::existing()) {
         goBack();
-        sorry(QStringLiteral("Sorry, close the dish list editor before choosing another list: "
-                             "its page belongs to the current list"),
-              m_window);
+        refusedWhileEditing(QStringLiteral("choosing another list"), m_window);
         return;
     }
     // The file the row was listed from, whatever the letter case of its ".dat".
