@@ -247,8 +247,7 @@ QList<QWidget *> TestAccessibility::openEveryWindow()
     m_nameDialog.reset(frmSaveName::instance(m_planner.get()));
     return {m_planner.get(), frmEditDish::existing(), m_nameDialog.get(),
             frmRestOfDay::instance(m_planner->list(), m_planner->day(), m_planner.get()),
-            frmDays::instance(m_planner->list(), m_planner->day(), m_planner->keeper(),
-                              m_planner.get())};
+            frmDays::instance(m_planner->list(), m_planner->day(), m_planner.get())};
 }
 
 void TestAccessibility::everyKeyboardStopNamed()

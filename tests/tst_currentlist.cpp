@@ -180,13 +180,28 @@ void TestCurrentList::dayNumbers_data()
 void TestCurrentList::dayNumbers()
 {
     QFETCH(QStringList, carbTexts);
-    CurrentDay day;
+    // Each meal's one dish has the amount of its text; "0" is no dish and an
+    // empty text a meal not yet shown.
+    DishLists dishes;
+    for (int m = 0; m < MealCount; ++m) {
+        if (!carbTexts[m + 1].isEmpty() && carbTexts[m + 1] != u"0")
+            dishes[size_t(m)] = {{"Dish", carbTexts[m + 1].toFloat(), 0}};
+    }
+    CurrentList list;
+    list.replace(dishes);
+    CurrentDay day(list);
     int changes = 0;
     connect(&day, &CurrentDay::changed, [&] { ++changes; });
-    day.setCarbText(TargetRow, carbTexts[0]);
-    for (int m = 0; m < MealCount; ++m)
-        day.setCarbText(mealRow(m), carbTexts[m + 1]);
-    QCOMPARE(changes, 1 + MealCount);
+    day.setCarbTarget(carbTexts[0]);
+    int shown = 0;
+    for (int m = 0; m < MealCount; ++m) {
+        if (carbTexts[m + 1].isEmpty())
+            continue;
+        day.choose(m, list.dishCount(m));
+        ++shown;
+        QCOMPARE(day.carbText(mealRow(m)), carbTexts[m + 1]);
+    }
+    QCOMPARE(changes, 1 + shown);
     const DayNumbers numbers = day.numbers();
     QTEST(numbers.carb[TotalRow], "total");
     QTEST(numbers.carb[OverUnderRow], "overUnder");

@@ -84,7 +84,13 @@ private:
     std::unique_ptr<TestHome> m_home;
     std::unique_ptr<CurrentList> m_list;
     std::unique_ptr<CurrentDay> m_day;
-    std::unique_ptr<DayKeeper> m_keeper;
+    DayKeeper &keeper() { return m_day->keeper(); }
+    // A day shown on `date`, which keeps nothing behind a test's back.
+    void showDayOn(const QDate &date)
+    {
+        m_day = std::make_unique<CurrentDay>(*m_list, date);
+        keeper().setDelay(3600 * 1000);
+    }
 };
 
 namespace {
@@ -200,11 +206,7 @@ void TestDaysWindow::init()
     m_list = std::make_unique<CurrentList>();
     m_list->replace(dayLists());
     m_list->dietfile = QStringLiteral("Low carb.dat");
-    m_day = std::make_unique<CurrentDay>();
-    m_day->setDate(Selected);
-    m_keeper = std::make_unique<DayKeeper>();
-    // Nothing is kept behind a test's back.
-    m_keeper->setDelay(3600 * 1000);
+    showDayOn(Selected);
     const KeptDays days = sampleDays();
     for (const KeptDay &day : days) {
         QString error;
@@ -229,7 +231,6 @@ void TestDaysWindow::cleanup()
             QFile::setPermissions(info.filePath(),
                                   QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    m_keeper.reset();
     m_day.reset();
     m_list.reset();
     m_home.reset();
@@ -237,7 +238,7 @@ void TestDaysWindow::cleanup()
 
 frmDays *TestDaysWindow::openWindow()
 {
-    frmDays *window = frmDays::instance(*m_list, *m_day, *m_keeper, nullptr);
+    frmDays *window = frmDays::instance(*m_list, *m_day, nullptr);
     return window;
 }
 
@@ -553,18 +554,18 @@ void TestDaysWindow::openPutsTheDayInThePlanner()
     QFETCH(QDate, date);
     QFETCH(QList<int>, positions);
     QFETCH(QStringList, told);
-    QList<std::pair<QDate, CurrentDay::Positions>> asked;
-    connect(m_day.get(), &CurrentDay::openAsked, this,
-            [&](const QDate &opened, const CurrentDay::Positions &chosen) {
-                asked.append({opened, chosen});
-            });
     frmDays *window = openWindow();
     const QMap<QString, QByteArray> before = snapshot(diaryFolder());
     window->selectDate(date);
     window->pbOpen->click();
-    QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked[0].first, date);
-    QCOMPARE(QList<int>(asked[0].second.cbegin(), asked[0].second.cend()), positions);
+    QCOMPARE(m_day->date(), date);
+    QList<int> chosen;
+    for (int m = 0; m < MealCount; ++m)
+        chosen << m_day->choice(m);
+    QCOMPARE(chosen, positions);
+    // With its own targets, and not the user's until they change it.
+    QCOMPARE(m_day->targets().carb, window->days().value(date).carbTarget);
+    QVERIFY(!m_day->isUsers());
     if (told.isEmpty()) {
         QCOMPARE(m_home->messages, QStringList());
     } else {
@@ -579,7 +580,7 @@ void TestDaysWindow::openPutsTheDayInThePlanner()
     window->selectDate(QDate(2026, 12, 17));
     QVERIFY(!window->pbOpen->isEnabled());
     window->pbOpen_Action();
-    QCOMPARE(asked.size(), 1);
+    QCOMPARE(m_day->date(), date);
 }
 
 void TestDaysWindow::deleteAsksFirst_data()
@@ -819,11 +820,11 @@ void TestDaysWindow::openingKeepsTheDayShownFirst()
     // A day changed a moment ago, not yet kept.
     const QDate date(2026, 12, 17);
     KeptDay pending = keptDay(date, {Dish{"Eggs", "1", "12"}, None, None, None, None, None});
-    m_keeper->dayChanged(pending);
-    QVERIFY(m_keeper->hasPending());
-    m_day->setDate(date);
+    showDayOn(date);
+    keeper().dayChanged(pending);
+    QVERIFY(keeper().hasPending());
     frmDays *window = openWindow();
-    QVERIFY(!m_keeper->hasPending());
+    QVERIFY(!keeper().hasPending());
     QVERIFY(QFileInfo::exists(dayPath(date)));
     QCOMPARE(window->selectedDate(), date);
     QCOMPARE(window->days().value(date), pending);
@@ -836,9 +837,9 @@ void TestDaysWindow::followsTheKeeper()
     frmDays *window = openWindow();
     const QDate date(2026, 12, 18);
     QVERIFY(!window->days().contains(date));
-    m_keeper->dayChanged(keptDay(date, {None, None, Dish{"Curry", "12", "28"}, None,
+    keeper().dayChanged(keptDay(date, {None, None, Dish{"Curry", "12", "28"}, None,
                                         Dish{"Curry", "12", "28"}, Dish{"Yogurt", "5.5", "10"}}));
-    QVERIFY(m_keeper->keepNow());
+    QVERIFY(keeper().keepNow());
     QVERIFY(window->days().contains(date));
     QCOMPARE(window->calDays->dateTextFormat(date).toolTip(), window->standingText(date));
     QCOMPARE(int(standingOf(window->days().value(date)).standing), int(Standing::Over));

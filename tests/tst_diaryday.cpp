@@ -151,7 +151,7 @@ void TestDiaryDay::openedDayKeptOnlyOnceChanged()
     QVERIFY(writeKeptDay(m_fixture.home->dataFile("PlendrixDays"), old, &error));
     const QByteArray oldBytes = kept(date);
 
-    w.day().open(date, {1, 0, 0, 0, 0, 0});
+    w.day().showDate(date);
     QCOMPARE(w.day().date(), date);
     QCOMPARE(w.pm(0)->currentIndex(), 1);
     QCOMPARE(w.currentDay().date, date);

@@ -1,5 +1,8 @@
 #include "days/KeepDayAs.h"
 
+#include "days/DayOpening.h"
+#include "model/CurrentDay.h"
+#include "model/DayPlan.h"
 #include "model/Diary.h"
 #include "model/SafeWrite.h"
 #include "widgets/Messages.h"
@@ -55,15 +58,6 @@ std::optional<QDate> askDate(const QDate &proposed, QWidget *parent)
     return date->date();
 }
 
-// The day kept for `date`, when one is there and can be read.
-std::optional<KeptDay> keptDayOn(const QDate &date)
-{
-    QFile file(QDir(diaryFolder()).filePath(keptDayFileName(date)));
-    if (!openRegularFile(file, MaxKeptDayBytes, nullptr))
-        return std::nullopt;
-    return readKeptDay(file, MaxKeptDayBytes, date);
-}
-
 } // namespace
 
 void setKeepDateHook(KeepDateHook hook)
@@ -71,23 +65,36 @@ void setKeepDateHook(KeepDateHook hook)
     keepDateHook() = std::move(hook);
 }
 
-std::optional<QDate> askKeepDayAs(const KeptDay &shown, QWidget *parent)
+void keepDayAs(CurrentDay &day, CurrentList &list, QWidget *parent)
 {
-    const std::optional<QDate> date = askDate(shown.date.addDays(1), parent);
-    if (!date || !date->isValid() || *date == shown.date || !shown.hasDish())
-        return date;
-    KeptDay moved = shown;
-    moved.date = *date;
-    const QString dateText = date->toString(Qt::ISODate);
-    // An unreadable file there is replaced only when the user says so too.
-    const QFileInfo existing(QDir(diaryFolder()).filePath(keptDayFileName(*date)));
-    const std::optional<KeptDay> kept = keptDayOn(*date);
-    if ((kept && *kept != moved) || (!kept && existing.exists()))
-        if (!askYesNo(QStringLiteral("Replace the day kept for %1?").arg(dateText),
-                      QStringLiteral("A day is kept for %1 already. Keeping the day shown as "
-                                     "that date replaces it.")
-                          .arg(dateText),
+    const std::optional<QDate> date = askDate(day.date().addDays(1), parent);
+    if (!date || !date->isValid())
+        return;
+    QString error;
+    CurrentDay::KeepAs result = day.keepAs(*date, false, &error);
+    if (result == CurrentDay::KeepAs::NothingToKeep) {
+        openDay(day, list, *date, parent);
+        return;
+    }
+    if (result == CurrentDay::KeepAs::WouldReplace) {
+        const QString dateText = date->toString(Qt::ISODate);
+        const KeptDayRead there = readKeptDayOf(day.keeper().folder(), *date);
+        const QString detail =
+            there.day ? QStringLiteral("A day is kept for %1 already. Keeping the day shown as "
+                                       "that date replaces it.")
+                            .arg(dateText)
+                      : QStringLiteral("The diary's file for %1, \"%2\", is there already and "
+                                       "%3. Keeping the day shown as that date replaces the "
+                                       "file.")
+                            .arg(dateText, keptDayFileName(*date), there.unreadable);
+        if (!askYesNo(QStringLiteral("Replace the day kept for %1?").arg(dateText), detail,
                       parent))
-            return std::nullopt;
-    return date;
+            return;
+        result = day.keepAs(*date, true, &error);
+    }
+    if (result == CurrentDay::KeepAs::Failed)
+        sorry(QStringLiteral("Sorry, I can't keep the day as the day of %1: %2. The day stays "
+                             "the day of %3.")
+                  .arg(dayDateText(*date), error, dayDateText(day.date())),
+              parent);
 }

@@ -1,19 +1,20 @@
 #pragma once
 
-#include "model/KeptDay.h"
-
 #include <QDate>
 
 #include <functional>
 #include <optional>
 
+class CurrentDay;
+class CurrentList;
 class QWidget;
 
-// File > Keep Day As...: the date to keep the day shown under, the day after
-// its own proposed (plan tomorrow tonight). When that date has a kept day of
-// other dishes the user is asked first whether to replace it. Nothing when
-// the user cancels either question.
-std::optional<QDate> askKeepDayAs(const KeptDay &shown, QWidget *parent);
+// File > Keep Day As...: asks for a date, the day after the day's own
+// proposed (plan tomorrow tonight), and keeps the day shown as that date's,
+// asking first when that date holds another day. A day without a dish has
+// nothing to keep: the date's own day is shown instead, and nothing is
+// written.
+void keepDayAs(CurrentDay &day, CurrentList &list, QWidget *parent);
 
 // Answers the date question instead of the dialog (tests): gets the proposed
 // date, returns the chosen one or nothing for Cancel. An empty function

@@ -1,5 +1,6 @@
 #include "days/frmDays.h"
 
+#include "days/DayOpening.h"
 #include "days/DaysDialogs.h"
 #include "days/TrendChart.h"
 #include "days/WeekSheet.h"
@@ -74,44 +75,12 @@ QString weekdayAndDate(const QDate &date)
     return QLocale().dayName(date.dayOfWeek(), QLocale::ShortFormat) + u' ' + dayDateText(date);
 }
 
-// What of a kept day the current list could not give back.
-QString partialOpenMessage(const KeptDay &kept, const DishesFound &found,
-                           const QString &currentList)
-{
-    const QString date = dayDateText(kept.date);
-    QStringList what;
-    if (!found.missing.isEmpty())
-        what << QStringLiteral("these dishes of the day of %1 are not in the current list, so "
-                               "their meals stay empty: ")
-                        .arg(date) +
-                    found.missing.join(QStringLiteral(", "));
-    if (!found.byNameAlone.isEmpty())
-        what << QStringLiteral("these dishes of the day of %1 have other amounts in the current "
-                               "list, so I chose them by their name alone: ")
-                        .arg(date) +
-                    found.byNameAlone.join(QStringLiteral(", "));
-    QString planned;
-    if (!kept.listFile.isEmpty()) {
-        QString list = chooserRowText(kept.listFile);
-        if (list.isEmpty())
-            list = kept.listFile;
-        planned = kept.listFile.compare(currentList, Qt::CaseInsensitive) == 0
-                      ? QStringLiteral(" The day was planned with this list, \"%1\", which has "
-                                       "changed since.")
-                            .arg(list)
-                      : QStringLiteral(" The day was planned with the list \"%1\": choose that "
-                                       "list and open the day again to get all of it.")
-                            .arg(list);
-    }
-    return QStringLiteral("Sorry, ") + what.join(QStringLiteral("; ")) + u'.' + planned +
-           QStringLiteral(" The kept day stays as it was until you choose a dish.");
-}
 } // namespace
 
-frmDays *frmDays::instance(CurrentList &list, CurrentDay &day, DayKeeper &keeper, QWidget *owner)
+frmDays *frmDays::instance(CurrentList &list, CurrentDay &day, QWidget *owner)
 {
     if (!s_instance)
-        s_instance = new frmDays(list, day, keeper, owner);
+        s_instance = new frmDays(list, day, owner);
     s_instance->show();
     s_instance->raise();
     s_instance->activateWindow();
@@ -124,8 +93,8 @@ frmDays *frmDays::existing()
     return s_instance;
 }
 
-frmDays::frmDays(CurrentList &list, CurrentDay &day, DayKeeper &keeper, QWidget *owner)
-    : QWidget(owner, Qt::Window), m_list(list), m_day(day), m_keeper(keeper)
+frmDays::frmDays(CurrentList &list, CurrentDay &day, QWidget *owner)
+    : QWidget(owner, Qt::Window), m_list(list), m_day(day), m_keeper(day.keeper())
 {
     setObjectName(QStringLiteral("frmDays"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -282,14 +251,7 @@ void frmDays::openDiary()
 
 void frmDays::dayKept(const QDate &date)
 {
-    // Without a data folder nothing was kept, and a relative path would read
-    // from wherever the program was started.
-    if (m_keeper.folder().isEmpty())
-        return;
-    std::optional<KeptDay> kept;
-    QFile file(QDir(m_keeper.folder()).filePath(keptDayFileName(date)));
-    if (openRegularFile(file, MaxKeptDayBytes, nullptr))
-        kept = readKeptDay(file, MaxKeptDayBytes, date);
+    const std::optional<KeptDay> kept = readKeptDayOf(m_keeper.folder(), date).day;
     if (kept)
         m_days.insert(date, *kept);
     else
@@ -413,10 +375,7 @@ void frmDays::pbOpen_Action()
     const auto kept = m_days.constFind(selectedDate());
     if (kept == m_days.cend())
         return;
-    const DishesFound found = findDishes(m_list, dishesOf(*kept));
-    m_day.open(kept->date, found.positions);
-    if (!found.whole())
-        sorry(partialOpenMessage(*kept, found, m_list.dietfile), this);
+    openDay(m_day, m_list, kept->date, this);
 }
 
 void frmDays::pbDelete_Action()

@@ -34,7 +34,7 @@ public:
     // through `keeper`), shown and brought to the front. Every opening keeps
     // the day shown first, so that it is in the diary, then reads the diary
     // and tells of the day files it could not read.
-    static frmDays *instance(CurrentList &list, CurrentDay &day, DayKeeper &keeper, QWidget *owner);
+    static frmDays *instance(CurrentList &list, CurrentDay &day, QWidget *owner);
     static frmDays *existing();
     ~frmDays() override;
 
@@ -76,7 +76,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    frmDays(CurrentList &list, CurrentDay &day, DayKeeper &keeper, QWidget *owner);
+    frmDays(CurrentList &list, CurrentDay &day, QWidget *owner);
     void createControls();
     // Keeps the day shown, reads the whole diary and tells of what was
     // skipped.

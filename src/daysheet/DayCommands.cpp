@@ -29,33 +29,6 @@ namespace {
 // and is not worth reading into memory to find that out.
 constexpr qint64 MaxLastDayBytes = 64 * 1024;
 
-QString partialReopenMessage(const LastDay &last, const QStringList &missing,
-                             const QStringList &byNameAlone, const QString &currentList)
-{
-    QStringList what;
-    if (!missing.isEmpty())
-        what << QStringLiteral("these dishes of the last day are not in the current list, so "
-                               "their meals stay empty: ") +
-                    missing.join(QStringLiteral(", "));
-    if (!byNameAlone.isEmpty())
-        what << QStringLiteral("these dishes of the last day have other amounts in the current "
-                               "list, so I chose them by their name alone: ") +
-                    byNameAlone.join(QStringLiteral(", "));
-    QString list = chooserRowText(last.listFile);
-    if (list.isEmpty())
-        list = last.listFile;
-    const QString planned =
-        last.listFile.compare(currentList, Qt::CaseInsensitive) == 0
-            ? QStringLiteral("The day was planned with this list, \"%1\", which has changed "
-                             "since.")
-                  .arg(list)
-            : QStringLiteral("The day was planned with the list \"%1\": choose that list and "
-                             "reopen the day to get all of it.")
-                  .arg(list);
-    return QStringLiteral("Sorry, ") + what.join(QStringLiteral("; ")) + QStringLiteral(". ") +
-           planned + QStringLiteral(" The kept day stays as it was until you choose a dish.");
-}
-
 } // namespace
 
 void copyDay(const DayPlan &day)
@@ -123,25 +96,17 @@ std::optional<DayToReopen> dayToReopen(const CurrentList &list, QWidget *parent)
     DayToReopen day;
     day.rows = found.positions;
     if (!found.whole())
-        day.shortfall =
-            partialReopenMessage(*last, found.missing, found.byNameAlone, list.dietfile);
+        day.shortfall = shortfallMessage(QStringLiteral("the last day"), last->listFile, found,
+                                         list.dietfile, QStringLiteral("reopen the day"));
     return day;
 }
 
-void keepLastDay(const DayPlan &shown, const QByteArray &partlyReopened, QWidget *parent)
+void keepLastDay(const LastDay &day, QWidget *parent)
 {
     const QString path = myLib::programFile(LastDayFileName);
     if (path.isEmpty())
         return;
-    const LastDay day = lastDayOf(shown);
-    // Start-up always shows an empty day: closing before choosing anything
-    // must not wipe the day worth reopening.
-    if (std::all_of(day.dishes.cbegin(), day.dishes.cend(),
-                    [](const QString &name) { return name.isEmpty(); }))
-        return;
     const QByteArray bytes = lastDayBytes(day);
-    if (bytes == partlyReopened)
-        return;
     // Only a regular file is compared: opening a FIFO would wait for a writer
     // forever. The save below refuses anything else with its reason.
     if (QFile old(path); openRegularFile(old, MaxLastDayBytes, nullptr) &&

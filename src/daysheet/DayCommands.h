@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/DayPlan.h"
+#include "model/LastDayFile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -34,7 +35,5 @@ struct DayToReopen
 // Nothing when there is no kept day to reopen; the user has been told why.
 std::optional<DayToReopen> dayToReopen(const CurrentList &list, QWidget *parent);
 
-// Keeps `day` for reopening, unless it is empty, or is what a partial reopen
-// restored (`partlyReopened`, as lastDayBytes writes it) and so less than the
-// kept day.
-void keepLastDay(const DayPlan &day, const QByteArray &partlyReopened, QWidget *parent);
+// Keeps `day` for reopening (CurrentDay::lastDayToKeep says which day).
+void keepLastDay(const LastDay &day, QWidget *parent);

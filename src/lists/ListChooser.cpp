@@ -14,6 +14,15 @@
 ListChooser::ListChooser(CurrentList &list, QComboBox *chooser, QWidget *window)
     : QObject(window), m_list(list), m_chooser(chooser), m_window(window)
 {
+    // Another window's wish for a list goes the user's way: through the row.
+    connect(&list, &CurrentList::switchAsked, this, [this](const QString &fileName) {
+        for (int row = 0; row < m_chooser->count(); ++row) {
+            if (rowFile(row).compare(fileName, Qt::CaseInsensitive) == 0) {
+                selectRow(m_chooser, row);
+                return;
+            }
+        }
+    });
 }
 
 void ListChooser::rowChanged(bool armed)

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "model/DayMatch.h"
+#include "model/Diary.h"
+#include "model/FoodItem.h"
+#include "model/KeptDay.h"
 #include "model/MealTable.h"
 
 #include <QDate>
@@ -7,6 +11,10 @@
 #include <QString>
 
 #include <array>
+#include <optional>
+
+class CurrentList;
+struct DayPlan;
 
 // Where the day stands, by the rows of MealTable.h: the targets, each meal,
 // the total and the over/under.
@@ -16,57 +24,166 @@ struct DayNumbers
     std::array<double, RowCount> prot{};
 };
 
-// The day as the planner shows it: the row chosen in each meal popup and the
-// texts of the target and meal figures. The planner keeps it up to date;
-// other windows read it, follow its changes, and ask through it for a dish to
-// be chosen, which the planner then does as a user's choice would.
+// A day's two targets as the user typed them ("20", "12.5").
+struct DayTargets
+{
+    QString carb = QStringLiteral("20");
+    QString prot = QStringLiteral("80");
+
+    bool operator==(const DayTargets &) const = default;
+};
+
+// The day the planner shows: its date, the dish of each meal from the current
+// list, its own two targets, whether it came from the diary and whether the
+// user has changed it since, and its keeping in the diary. The planner shows
+// it and turns the user's actions into the requests below; other windows read
+// it, follow its changes and make the same requests.
+//
+// Its rules:
+// - On start-up and whenever its date changes, the day shown is that date's
+//   kept day, if there is one, with that day's targets; otherwise it is empty
+//   with the standing targets (the preferences').
+// - Only the user's changes make the day theirs, and only a day of theirs
+//   with a dish in it is kept: a list switched or edited under it, a kept day
+//   shown or a day emptied again never replaces what the diary holds. A kept
+//   day the list gives back only in part is not theirs until they choose a
+//   dish.
+// - A day is kept a few seconds after the user's change, and at close.
 class CurrentDay : public QObject
 {
     Q_OBJECT
 public:
-    explicit CurrentDay(QObject *parent = nullptr) : QObject(parent) {}
+    // `today` is the date the program started on: the day belongs to it until
+    // another date is shown.
+    explicit CurrentDay(const CurrentList &list, const QDate &today = QDate::currentDate(),
+                        QObject *parent = nullptr);
 
-    // The popup row chosen for meal m: 0 for the meal's heading (no dish),
-    // k for the dish at position k, -1 while the popup has no rows.
-    int choice(int m) const { return m_choices[size_t(m)]; }
-    void setChoice(int m, int row);
+    QDate date() const { return m_date; }
+    QDate startDate() const { return m_startDate; }
 
-    // The figures' texts, by row (TargetRow or a meal's row).
-    QString carbText(int row) const { return m_carb[size_t(row)]; }
-    QString protText(int row) const { return m_prot[size_t(row)]; }
-    void setCarbText(int row, const QString &text);
-    void setProtText(int row, const QString &text);
+    // The position chosen in meal m: 0 for no dish, -1 while the meal has no
+    // rows (a new list the editor has not yet filled).
+    int choice(int m) const { return m_meals[size_t(m)].position; }
+    // The dish chosen in meal m; an empty name for none.
+    FoodItem dish(int m) const { return m_meals[size_t(m)].dish; }
 
-    // The day's numbers from exactly the texts the user sees. A meal field
-    // is empty until its popup first changes, and counts as 0 then, so a day
-    // with nothing chosen stands at minus the targets.
+    // The figures' texts, by row (TargetRow or a meal's row), as the planner
+    // shows them: a meal's amounts as the dish lists write them, "0" for no
+    // dish, nothing before its meal was first shown.
+    QString carbText(int row) const;
+    QString protText(int row) const;
+    DayTargets targets() const { return m_targets; }
+    // The targets a day without a kept one starts with, which the preferences
+    // keep.
+    DayTargets standingTargets() const { return m_standing; }
+
+    // The day's numbers from exactly the texts shown. A meal not yet shown
+    // counts as 0, so a day with nothing chosen stands at minus the targets.
     DayNumbers numbers() const;
 
-    // Asks the planner to choose the dish at `position` of meal m (0 for
-    // none), as the user would.
-    void choose(int m, int position) { emit choiceAsked(m, position); }
+    // Whether the user changed the day since it was shown: only such a day is
+    // kept.
+    bool isUsers() const { return m_users; }
+    // Whether the day shown came from the diary and is still as kept.
+    bool isAsKept() const { return m_fromDiary && !m_users; }
 
-    // The date the day belongs to: the day's when the program started, or the
-    // date of the kept day last opened or kept as.
-    QDate date() const { return m_date; }
-    void setDate(const QDate &date);
+    // The day as the diary keeps it, and as the day sheets show it.
+    KeptDay kept() const;
+    DayPlan plan(const QString &listName) const;
 
-    // Asks the planner to show a kept day: the day then belongs to `date` and
-    // each meal shows the dish at `positions[m]` (0 for none). An opened day
-    // is kept again only once the user changes it.
-    using Positions = std::array<int, MealCount>;
-    void open(const QDate &date, const Positions &positions) { emit openAsked(date, positions); }
+    DayKeeper &keeper() { return m_keeper; }
+
+    // The user's requests.
+
+    // Chooses the dish at `position` of meal m (0 for none).
+    void choose(int m, int position);
+    // Chooses a dish for every meal at once, as a reopened day does.
+    void chooseAll(const std::array<int, MealCount> &positions);
+    void setCarbTarget(const QString &text);
+    void setProtTarget(const QString &text);
+
+    // What showing a date found in the diary.
+    struct Shown
+    {
+        // Whether a kept day of that date is shown; otherwise an empty day.
+        bool kept = false;
+        // The kept day as its file holds it, and what of it the current list
+        // could not give back.
+        KeptDay day;
+        DishesFound found;
+        // The date's file could not be read as a kept day: it is left alone,
+        // and this says why.
+        QString unreadable;
+    };
+    // Shows the kept day of `date`, or an empty day with the standing targets
+    // when there is none; the day belongs to `date` from now on. What was
+    // pending for the old date is kept first.
+    Shown showDate(const QDate &date);
+
+    // Keeps the day shown as the day of `date`, as File > Keep Day As does.
+    enum class KeepAs
+    {
+        // The day now belongs to `date` and is kept there.
+        Kept,
+        // The day has no dish to keep: nothing changed, and `date`'s own day
+        // is the one to show (showDate).
+        NothingToKeep,
+        // `date` holds another day (or a file that is no kept day): nothing
+        // changed; ask, and call again with `replace` to go on.
+        WouldReplace,
+        // The keep failed; the day stays on its own date and `error` says why.
+        Failed,
+    };
+    KeepAs keepAs(const QDate &date, bool replace, QString *error = nullptr);
+
+    // The day as the last-day file should keep it at close, or nothing when
+    // it must be left as it is: an empty day, or one a reopen restored only in
+    // part and the user has not changed since.
+    std::optional<LastDay> lastDayToKeep() const;
+    // A reopen restored only part of the last day.
+    void markPartlyReopened();
+
+    // The program's own changes.
+
+    // The preferences' targets: the standing ones, and the day's while it is
+    // not a kept one.
+    void setStandingTargets(const DayTargets &targets);
+    // Keeps what is pending now (closing).
+    bool keepNow() { return m_keeper.keepNow(); }
 
 signals:
-    // A choice or a figure changed, or was set again.
+    // Anything of the day changed: a choice, a target, its date.
     void changed();
-    void choiceAsked(int m, int position);
     void dateChanged(const QDate &date);
-    void openAsked(const QDate &date, const CurrentDay::Positions &positions);
 
 private:
-    std::array<int, MealCount> m_choices{};
-    QDate m_date = QDate::currentDate();
-    std::array<QString, RowCount> m_carb;
-    std::array<QString, RowCount> m_prot;
+    struct Meal
+    {
+        int position = 0;
+        FoodItem dish;
+        bool shown = false;
+    };
+
+    void setMeal(int m, int position);
+    void resetMeals();
+    void clearMeals();
+    // The user changed the day.
+    void usersChange();
+    // Hands the day to the keeper when it is the user's.
+    void keepWhenUsers();
+    void showEmpty(const QDate &date);
+
+    const CurrentList &m_list;
+    DayKeeper m_keeper;
+    QDate m_startDate;
+    QDate m_date;
+    std::array<Meal, MealCount> m_meals{};
+    DayTargets m_targets;
+    DayTargets m_standing;
+    bool m_users = false;
+    bool m_fromDiary = false;
+    // A kept day shown only in part: not the user's until they choose a dish.
+    bool m_partial = false;
+    // The last day reopened only in part, as lastDayBytes would write it.
+    QByteArray m_partlyReopened;
 };

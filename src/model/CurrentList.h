@@ -53,11 +53,16 @@ public:
     // file as its own; false with the reason in `error` when it cannot.
     bool save(const QString &fileName, QString *error = nullptr) const;
 
+    // Asks for list file `fileName` to become the current list, as if the
+    // user chose it in the list chooser (which may refuse, and says why).
+    void askSwitch(const QString &fileName) { emit switchAsked(fileName); }
+
 signals:
     void appended();
     void replaced();
     void mealReplaced(int m);
     void emptied();
+    void switchAsked(const QString &fileName);
 
 private:
     void put(int m, const QList<FoodItem> &dishes);

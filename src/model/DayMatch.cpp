@@ -1,6 +1,7 @@
 #include "model/DayMatch.h"
 
 #include "model/CurrentList.h"
+#include "model/ListFolder.h"
 #include "model/NumberText.h"
 
 #include <algorithm>
@@ -53,4 +54,33 @@ DishesFound findDishes(const CurrentList &list, const LastDay &day)
         found.positions[size_t(m)] = std::max(match.position, 0);
     }
     return found;
+}
+
+QString shortfallMessage(const QString &day, const QString &listFile, const DishesFound &found,
+                         const QString &currentList, const QString &again)
+{
+    QStringList what;
+    if (!found.missing.isEmpty())
+        what << QStringLiteral("these dishes of %1 are not in the current list, so their meals "
+                               "stay empty: %2")
+                    .arg(day, found.missing.join(QStringLiteral(", ")));
+    if (!found.byNameAlone.isEmpty())
+        what << QStringLiteral("these dishes of %1 have other amounts in the current list, so I "
+                               "chose them by their name alone: %2")
+                    .arg(day, found.byNameAlone.join(QStringLiteral(", ")));
+    QString planned;
+    if (!listFile.isEmpty()) {
+        QString list = chooserRowText(listFile);
+        if (list.isEmpty())
+            list = listFile;
+        planned = listFile.compare(currentList, Qt::CaseInsensitive) == 0
+                      ? QStringLiteral(" The day was planned with this list, \"%1\", which has "
+                                       "changed since.")
+                            .arg(list)
+                      : QStringLiteral(" The day was planned with the list \"%1\": choose that "
+                                       "list and %2 to get all of it.")
+                            .arg(list, again);
+    }
+    return QStringLiteral("Sorry, ") + what.join(QStringLiteral("; ")) + u'.' + planned +
+           QStringLiteral(" The kept day stays as it was until you choose a dish.");
 }

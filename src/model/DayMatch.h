@@ -26,3 +26,10 @@ struct DishesFound
 // or when none has both, the first with its name; a dish kept without amounts
 // (an older last-day file) is found by its name.
 DishesFound findDishes(const CurrentList &list, const LastDay &day);
+
+// The one "Sorry, " message for a day that `found` gives back only in part:
+// what is missing, the list the day was planned with and what to do for all
+// of it. `day` names the day ("the last day", "the day of 2026-12-12"),
+// `again` the way to get it back whole ("reopen the day").
+QString shortfallMessage(const QString &day, const QString &listFile, const DishesFound &found,
+                         const QString &currentList, const QString &again);

@@ -99,33 +99,83 @@ QString skippedDaysMessage(const QStringList &skipped)
              skipped.join(QStringLiteral("; ")));
 }
 
-bool writeKeptDay(const QString &folder, const KeptDay &day, QString *error)
+KeptDayRead readKeptDayOf(const QString &folder, const QDate &date)
 {
-    if (folder.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("there is no data folder");
-        return false;
+    KeptDayRead read;
+    // Without a data folder there is no diary, and a relative path would read
+    // from wherever the program was started.
+    if (folder.isEmpty() || !date.isValid())
+        return read;
+    const QString path = QDir(folder).filePath(keptDayFileName(date));
+    const QFileInfo info(path);
+    read.exists = info.exists() || info.isSymLink();
+    if (!read.exists)
+        return read;
+    if (info.isSymLink()) {
+        read.unreadable = QStringLiteral("it is a link, not a day kept by Plendrix");
+        return read;
     }
+    QFile file(path);
+    if (!openRegularFile(file, MaxKeptDayBytes, &read.unreadable))
+        return read;
+    read.day = readKeptDay(file, MaxKeptDayBytes, date);
+    if (!read.day)
+        read.unreadable = QStringLiteral("it is damaged or not a day kept by Plendrix");
+    return read;
+}
+
+namespace {
+
+// Why the diary's folder cannot hold a day, or nothing when it can (it may
+// still have to be made).
+QString folderFault(const QString &folder)
+{
     const QFileInfo info(folder);
-    if (info.exists() && !info.isDir()) {
+    if (info.isSymLink() && !info.exists())
+        return QStringLiteral("\"%1\" in the data folder is a link to \"%2\", which is not there")
+            .arg(info.fileName(), info.symLinkTarget());
+    if (info.exists() && !info.isDir())
+        return QStringLiteral("\"%1\" in the data folder is not a folder").arg(info.fileName());
+    return {};
+}
+
+} // namespace
+
+bool writeKeptDay(const QString &folder, const KeptDay &day, QString *error, KeepMode mode)
+{
+    const auto fail = [error](const QString &reason) {
         if (error)
-            *error =
-                QStringLiteral("\"%1\" in the data folder is not a folder").arg(info.fileName());
+            *error = reason;
         return false;
-    }
-    errno = 0;
-    if (!info.exists() && !QDir().mkpath(folder)) {
-        const int errorNumber = errno;
-        if (error)
-            *error = fileErrorReason(folder, errorNumber, QString());
-        return false;
-    }
+    };
+    if (folder.isEmpty())
+        return fail(QStringLiteral("there is no data folder"));
     const QByteArray bytes = keptDayBytes(day);
+    // The diary reads no day larger than this back.
+    if (bytes.size() > MaxKeptDayBytes)
+        return fail(QStringLiteral("the day would take %1 KB, and the diary holds no day over "
+                                   "%2 KB (a dish's name is far too long)")
+                        .arg((bytes.size() + 1023) / 1024)
+                        .arg(MaxKeptDayBytes / 1024));
+    if (const QString fault = folderFault(folder); !fault.isEmpty())
+        return fail(fault);
+    errno = 0;
+    if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
+        return fail(fileErrorReason(folder, errno, QString()));
     const QString path = QDir(folder).filePath(keptDayFileName(day.date));
+    const KeptDayRead there = readKeptDayOf(folder, day.date);
     // A keep of what is there already writes nothing.
-    if (QFile old(path); openRegularFile(old, MaxKeptDayBytes, nullptr) &&
-                         old.size() == bytes.size() && old.readAll() == bytes)
+    if (there.day && keptDayBytes(*there.day) == bytes)
         return true;
+    if (there.exists && !there.day) {
+        if (mode == KeepMode::KeptDaysOnly)
+            return fail(QStringLiteral("\"%1\" is there already and %2, so I leave it as it is")
+                            .arg(keptDayFileName(day.date), there.unreadable));
+        // Replaced as a file of its own: never through a link to the user's
+        // file.
+        if (QFileInfo(path).isSymLink() && !QFile::remove(path))
+            return fail(fileErrorReason(path, errno, QString()));
+    }
     return saveFile(
         path, [&](QIODevice &device) { device.write(bytes); }, error);
 }
@@ -168,6 +218,16 @@ void DayKeeper::forget()
 {
     m_timer.stop();
     m_pending.reset();
+}
+
+bool DayKeeper::keep(const KeptDay &day, KeepMode mode, QString *error)
+{
+    if (!writeKeptDay(folder(), day, error, mode))
+        return false;
+    forget();
+    m_failing = false;
+    emit kept(day.date);
+    return true;
 }
 
 bool DayKeeper::keepNow()

@@ -35,9 +35,32 @@ DiaryContents readDiary(const QString &folder);
 // The one "Sorry, " message naming the skipped files; empty when none was.
 QString skippedDaysMessage(const QStringList &skipped);
 
+// The kept day of `date` in `folder`, as far as it can be read.
+struct KeptDayRead
+{
+    std::optional<KeptDay> day;
+    // Something is there under the day's name (a file, a link, a folder).
+    bool exists = false;
+    // Why what is there is no kept day, for a person; empty when it is one or
+    // nothing is there.
+    QString unreadable;
+};
+KeptDayRead readKeptDayOf(const QString &folder, const QDate &date);
+
+// What a keep may replace. A file under a day's name that is not a kept day
+// (damaged, foreign, a link to a file of the user's) is never written over
+// unless the user said so.
+enum class KeepMode
+{
+    KeptDaysOnly,
+    ReplaceAnything,
+};
+
 // Writes `day` as its date's file in `folder`, creating the folder when it is
-// not there. False with the reason in `error` when it cannot.
-bool writeKeptDay(const QString &folder, const KeptDay &day, QString *error);
+// not there. False with the reason in `error` when it cannot, and when the
+// day would be larger than the diary reads back (MaxKeptDayBytes).
+bool writeKeptDay(const QString &folder, const KeptDay &day, QString *error,
+                  KeepMode mode = KeepMode::KeptDaysOnly);
 
 // Removes the kept day of `date` from `folder`. A day that is not there is
 // no failure.
@@ -64,6 +87,9 @@ public:
     // Keeps the pending day now, if there is one. True when nothing is left
     // pending.
     bool keepNow();
+    // Keeps `day` at once, in place of anything pending; false with the
+    // reason in `error` (told by the caller, not by failed()).
+    bool keep(const KeptDay &day, KeepMode mode, QString *error);
     // Drops the pending day: the day shown no longer has one worth keeping.
     void forget();
     bool hasPending() const { return m_pending.has_value(); }

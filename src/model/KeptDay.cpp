@@ -97,7 +97,8 @@ std::optional<KeptDay> readKeptDay(QIODevice &device, qint64 byteLimit, const QD
         if (!line.isEmpty())
             return std::nullopt;
     }
-    if (reader.overLimit())
+    // A day whose bytes are no UTF-8 would be written back as other bytes.
+    if (reader.overLimit() || reader.hadInvalidText())
         return std::nullopt;
     return day;
 }

@@ -22,6 +22,9 @@ public:
     bool readLine(QString &line);
 
     bool overLimit() const { return m_overLimit; }
+    // Some bytes read so far were no UTF-8: they read as U+FFFD, and writing
+    // the text back would give other bytes.
+    bool hadInvalidText() const { return m_decoder.hasError(); }
 
 private:
     // The next bytes of the input into m_chunk; false at its end or limit.

@@ -79,25 +79,10 @@ bool frmMain::DishesExportDishList_Action()
 
 DayPlan frmMain::currentDay() const
 {
-    DayPlan day;
-    day.listFile = dietfile;
-    day.listName = chooserRowText(dietfile);
-    if (day.listName.isEmpty())
-        day.listName = dietfile;
-    day.date = m_day.date();
-    for (int m = 0; m < MealCount; ++m) {
-        DayMeal &shown = day.meals[size_t(m)];
-        shown.meal = Meals[size_t(m)].initialRow0;
-        const int row = pm(m)->currentIndex();
-        if (row > 0)
-            shown.dish = meal(m).at(row).Name;
-        shown.carb = efC(mealRow(m))->text();
-        shown.prot = efP(mealRow(m))->text();
-    }
-    day.total = {efC(TotalRow)->text(), efP(TotalRow)->text()};
-    day.target = {efC(TargetRow)->text(), efP(TargetRow)->text()};
-    day.overUnder = {efC(OverUnderRow)->text(), efP(OverUnderRow)->text()};
-    return day;
+    QString listName = chooserRowText(dietfile);
+    if (listName.isEmpty())
+        listName = dietfile;
+    return m_day.plan(listName);
 }
 
 bool frmMain::EditCopyDay_Action()
@@ -123,68 +108,31 @@ bool frmMain::FileReopenLastDay_Action()
     const std::optional<DayToReopen> day = dayToReopen(m_list, this);
     if (!day)
         return true;
-    // As a user's choice: fields, totals and meters follow.
-    for (int m = 0; m < MealCount; ++m)
-        selectRow(pm(m), day->rows[size_t(m)]);
-    m_partlyReopenedDay.clear();
+    // As the user's choices: fields, totals and meters follow.
+    m_day.chooseAll(day->rows);
     if (day->shortfall.isEmpty())
         return true;
     // What Quit would keep now is less than the file holds: it stays as it
     // is until the user makes the day their own by choosing a dish.
-    m_partlyReopenedDay = lastDayBytes(lastDayOf(currentDay()));
+    m_day.markPartlyReopened();
     sorry(day->shortfall, this);
     return true;
 }
 
 void frmMain::saveLastDay()
 {
-    keepLastDay(currentDay(), m_partlyReopenedDay, this);
-}
-
-void frmMain::dayChosen()
-{
-    m_dayIsUsers = true;
-    keepDayShown();
-}
-
-void frmMain::keepDayShown()
-{
-    if (!m_dayIsUsers)
-        return;
-    const KeptDay day = keptDayOf(currentDay());
-    // A day the user emptied again replaces nothing.
-    if (day.hasDish())
-        m_keeper.dayChanged(day);
-    else
-        m_keeper.forget();
+    if (const std::optional<LastDay> day = m_day.lastDayToKeep())
+        keepLastDay(*day, this);
 }
 
 bool frmMain::FileDays_Action()
 {
-    frmDays::instance(m_list, m_day, m_keeper, this);
+    frmDays::instance(m_list, m_day, this);
     return true;
 }
 
 bool frmMain::FileKeepDayAs_Action()
 {
-    const std::optional<QDate> date = askKeepDayAs(keptDayOf(currentDay()), this);
-    if (!date || !date->isValid())
-        return true;
-    // What is pending belongs to the day's old date.
-    m_keeper.keepNow();
-    m_day.setDate(*date);
-    m_dayIsUsers = true;
-    keepDayShown();
-    m_keeper.keepNow();
+    keepDayAs(m_day, m_list, this);
     return true;
-}
-
-void frmMain::openKeptDay(const QDate &date, const CurrentDay::Positions &positions)
-{
-    m_keeper.keepNow();
-    m_day.setDate(date);
-    const QScopedValueRollback itself(m_choosingItself, true);
-    for (int m = 0; m < MealCount; ++m)
-        selectRow(pm(m), positions[size_t(m)]);
-    m_dayIsUsers = false;
 }

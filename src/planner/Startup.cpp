@@ -1,5 +1,6 @@
 #include "planner/frmMain.h"
 
+#include "days/DayOpening.h"
 #include "model/ListFolder.h"
 #include "model/Prefs.h"
 #include "planner/StartupGuard.h"
@@ -137,6 +138,9 @@ void frmMain::Event_Open()
         return;
     }
     appendDishes(*dishes);
+    // The day Plendrix starts on may have been planned already (the night
+    // before, or in an earlier run of the day).
+    const CurrentDay::Shown shown = m_day.showDate(m_day.startDate());
 
     selectCurrentList(*this);
     pmBook->setFocus();
@@ -145,18 +149,22 @@ void frmMain::Event_Open()
 
     frmSplash::instance()->showAtStartup();
     AfterStart = true;
+    // Told once the window is the user's, so that a switch to the day's own
+    // list can be offered.
+    tellShown(shown, m_day, m_list, this);
 }
 
 void frmMain::Event_Close()
 {
     saveLastDay();
-    m_keeper.keepNow();
+    m_day.keepNow();
     const QString prefsFile = myLib::PrefsFile();
     if (!FileChanged || prefsFile.isEmpty())
         return;
     Prefs prefs;
-    prefs.carbTarget = efC(0)->text();
-    prefs.protTarget = efP(0)->text();
+    // The targets new days start with: a past day's own targets are not them.
+    prefs.carbTarget = m_day.standingTargets().carb;
+    prefs.protTarget = m_day.standingTargets().prot;
     prefs.left = contentPosition().x();
     prefs.top = contentPosition().y();
     prefs.dietfile = dietfile;

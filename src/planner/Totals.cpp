@@ -24,43 +24,43 @@ void frmMain::pm_Change(int m)
     // A popup being emptied or rebuilt has no row selected; nothing to show then.
     if (row < 0)
         return;
-    QLineEdit *carb = efC(mealRow(m));
-    QLineEdit *prot = efP(mealRow(m));
-    if (row == 0) {
-        setFieldText(carb, QStringLiteral("0"));
-        setFieldText(prot, QStringLiteral("0"));
-    } else {
-        const FoodItem &dish = meal(m).at(row);
-        setFieldText(carb, numberText(dish.Carb));
-        setFieldText(prot, numberText(dish.Prot));
-    }
+    // The user's choice is a request to the day; the day's own changes are
+    // only shown. Either way the fields show the meal as the day has it: its
+    // dish's amounts, or "0".
+    if (!m_showing)
+        m_day.choose(m, row);
+    setFieldText(efC(mealRow(m)), m_day.carbText(mealRow(m)));
+    setFieldText(efP(mealRow(m)), m_day.protText(mealRow(m)));
     DoTotal();
     updateMeters();
-    if (!m_choosingItself)
-        dayChosen();
 }
 
 void frmMain::efC_TextChange(int i)
 {
     if (i == TargetRow)
-        targetChanged();
+        targetChanged(0);
 }
 
 void frmMain::efP_TextChange(int i)
 {
     if (i == TargetRow)
-        targetChanged();
+        targetChanged(1);
 }
 
-void frmMain::targetChanged()
+void frmMain::targetChanged(int column)
 {
     FileChanged = true;
+    // Typed, the targets are the day's own (and the kept day holds them).
+    if (!m_showing) {
+        if (column == 0)
+            m_day.setCarbTarget(efC(TargetRow)->text());
+        else
+            m_day.setProtTarget(efP(TargetRow)->text());
+    }
     DoTotal();
     // The markers show the distance from the targets: a meter left as it was
     // would contradict the over/under just written beside it.
     updateMeters();
-    // The kept day holds its targets as they are now.
-    keepDayShown();
 }
 
 void frmMain::updateMeters()

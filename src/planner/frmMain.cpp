@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -145,7 +146,7 @@ const char *const MealFieldNames[MealCount] = {"breakfast",    "first snack", "l
 frmMain::frmMain(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Plendrix - low carb meal planner"));
+    showDate();
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
@@ -333,25 +334,11 @@ void frmMain::setKeyboardOrder()
 
 void frmMain::connectHandlers()
 {
-    // The day follows the fields and popups before any handler runs, so that
-    // every handler finds it as the window shows it.
-    for (int i = TargetRow; i < TotalRow; ++i) {
-        m_day.setCarbText(i, m_efC[size_t(i)]->text());
-        m_day.setProtText(i, m_efP[size_t(i)]->text());
-        connect(m_efC[size_t(i)], &QLineEdit::textChanged, &m_day,
-                [this, i](const QString &text) { m_day.setCarbText(i, text); });
-        connect(m_efP[size_t(i)], &QLineEdit::textChanged, &m_day,
-                [this, i](const QString &text) { m_day.setProtText(i, text); });
-    }
-    for (int m = 0; m < MealCount; ++m) {
-        m_day.setChoice(m, m_pm[size_t(m)]->currentIndex());
-        connect(m_pm[size_t(m)], &QComboBox::currentIndexChanged, &m_day,
-                [this, m](int row) { m_day.setChoice(m, row); });
-    }
-    connect(&m_day, &CurrentDay::choiceAsked, this,
-            [this](int m, int position) { selectRow(pm(m), position); });
-    connect(&m_day, &CurrentDay::openAsked, this, &frmMain::openKeptDay);
-    connect(&m_keeper, &DayKeeper::failed, this,
+    // The day is the model: the popups and targets show it, and what the user
+    // does with them becomes a request to it (pm_Change, targetChanged).
+    connect(&m_day, &CurrentDay::changed, this, &frmMain::showDay);
+    connect(&m_day, &CurrentDay::dateChanged, this, &frmMain::showDate);
+    connect(&m_day.keeper(), &DayKeeper::failed, this,
             [this](const QString &message) { sorry(message, this); });
     followList();
 
@@ -416,11 +403,36 @@ void frmMain::resetMealPopup(int m)
         popup->clear();
         popup->addItem(Meals[size_t(m)].rebuiltRow0);
     }
-    // The meal lost its dish to the list, not to the user: the day shown is
-    // less than theirs until they choose again.
-    const QScopedValueRollback itself(m_choosingItself, true);
-    m_dayIsUsers = false;
-    selectRow(popup, 0);
+    // The meal lost its dish to the list, not to the user (the day knows).
+    const QScopedValueRollback showing(m_showing, true);
+    selectRow(popup, m_day.choice(m));
+}
+
+void frmMain::showDay()
+{
+    const QScopedValueRollback showing(m_showing, true);
+    for (int m = 0; m < MealCount; ++m) {
+        const int position = m_day.choice(m);
+        QComboBox *popup = pm(m);
+        // A popup still being rebuilt for the list gets its row from the list.
+        if (position >= 0 && position < popup->count() && popup->currentIndex() != position)
+            selectRow(popup, position);
+    }
+    const DayTargets targets = m_day.targets();
+    if (efC(TargetRow)->text() != targets.carb)
+        setFieldText(efC(TargetRow), targets.carb);
+    if (efP(TargetRow)->text() != targets.prot)
+        setFieldText(efP(TargetRow), targets.prot);
+}
+
+void frmMain::showDate()
+{
+    QString title = QStringLiteral("Plendrix - low carb meal planner");
+    // The designed title on an ordinary day; another day says which it is,
+    // and a screen reader reads the window's title as its name.
+    if (m_day.date() != m_day.startDate())
+        title += QStringLiteral(" - ") + QLocale().toString(m_day.date(), QLocale::LongFormat);
+    setWindowTitle(title);
 }
 
 void frmMain::closeEvent(QCloseEvent *event)

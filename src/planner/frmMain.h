@@ -28,10 +28,8 @@ class frmMain : public QMainWindow
     Q_OBJECT
     // First, as the flags below refer to them.
     CurrentList m_list;
-    CurrentDay m_day;
-    // Writes the day shown to the diary under its date, a few seconds after
-    // the user changed it, and at close.
-    DayKeeper m_keeper;
+    // The day shown, which keeps itself in the diary.
+    CurrentDay m_day{m_list};
 
 public:
     explicit frmMain(QWidget *parent = nullptr);
@@ -55,7 +53,7 @@ public:
     CurrentList &list() { return m_list; }
     const CurrentList &list() const { return m_list; }
     CurrentDay &day() { return m_day; }
-    DayKeeper &keeper() { return m_keeper; }
+    DayKeeper &keeper() { return m_day.keeper(); }
 
     // The six meal lists, in popup order (see Meals).
     MealList &meal(int m) { return m_list.meal(m); }
@@ -156,9 +154,6 @@ public:
     // The diary of kept days.
     bool FileDays_Action();
     bool FileKeepDayAs_Action();
-    // Shows a kept day of the diary: the day belongs to `date` from now on,
-    // and is kept again only once the user changes it.
-    void openKeptDay(const QDate &date, const CurrentDay::Positions &positions);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -182,13 +177,13 @@ private:
     void connectHandlers();
     void paintMeter(QPainter &g, const QWidget *canvas, QLineEdit *total, QLineEdit *target,
                     double span);
-    void targetChanged();
+    void targetChanged(int column);
     // Repaints the meters and tells assistive technology what they now show.
     void updateMeters();
-    // The user changed the day: it is theirs, and is kept.
-    void dayChosen();
-    // Hands the day shown to the keeper when it is the user's and has a dish.
-    void keepDayShown();
+    // The popups and targets follow the day, as the program's own selections.
+    void showDay();
+    // The title names the date shown when it is not the day Plendrix started on.
+    void showDate();
 
     std::array<QLineEdit *, RowCount> m_efC{};
     std::array<QLineEdit *, RowCount> m_efP{};
@@ -196,13 +191,8 @@ private:
     ListChooser *m_chooser = nullptr;
     bool m_quitRequested = false;
     bool m_closed = false;
-    // The day a reopen restored only in part, as the last-day file would keep
-    // it: closing on that day leaves the fuller day of the file alone.
-    QByteArray m_partlyReopenedDay;
-    // Whether the user has changed the day since it was opened or since the
-    // list last replaced its meals: only such a day replaces a kept one.
-    bool m_dayIsUsers = false;
-    // Set while the program itself selects popup rows (a list's rows rebuilt,
-    // a kept day opened): those are no choice of the user's.
-    bool m_choosingItself = false;
+    // Set while the window itself follows the day or the list (a list's rows
+    // rebuilt, a kept day shown): those selections are no request of the
+    // user's.
+    bool m_showing = false;
 };
