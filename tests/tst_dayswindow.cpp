@@ -838,7 +838,7 @@ void TestDaysWindow::followsTheKeeper()
     const QDate date(2026, 12, 18);
     QVERIFY(!window->days().contains(date));
     keeper().dayChanged(keptDay(date, {None, None, Dish{"Curry", "12", "28"}, None,
-                                        Dish{"Curry", "12", "28"}, Dish{"Yogurt", "5.5", "10"}}));
+                                       Dish{"Curry", "12", "28"}, Dish{"Yogurt", "5.5", "10"}}));
     QVERIFY(keeper().keepNow());
     QVERIFY(window->days().contains(date));
     QCOMPARE(window->calDays->dateTextFormat(date).toolTip(), window->standingText(date));

@@ -42,8 +42,7 @@ bool switchedToListOf(const CurrentDay::Shown &shown, CurrentList &list, QWidget
                                  "list does not have all of its dishes: %3. Switching to \"%2\" "
                                  "shows the whole day; otherwise those meals stay empty, and the "
                                  "kept day stays as it was until you choose a dish.")
-                      .arg(dayDateText(shown.day.date), name,
-                           lacking.join(QStringLiteral(", "))),
+                      .arg(dayDateText(shown.day.date), name, lacking.join(QStringLiteral(", "))),
                   parent))
         return false;
     list.askSwitch(other);
@@ -52,8 +51,7 @@ bool switchedToListOf(const CurrentDay::Shown &shown, CurrentList &list, QWidget
 
 } // namespace
 
-void tellShown(const CurrentDay::Shown &shown, CurrentDay &day, CurrentList &list,
-               QWidget *parent)
+void tellShown(const CurrentDay::Shown &shown, CurrentDay &day, CurrentList &list, QWidget *parent)
 {
     // A file that is no kept day is told of once, when keeping meets it.
     if (!shown.kept || shown.found.whole())
@@ -69,8 +67,8 @@ void tellShown(const CurrentDay::Shown &shown, CurrentDay &day, CurrentList &lis
     }
     if (!otherListOf(shown.day, list).isEmpty())
         return;
-    sorry(shortfallMessage(dayName(shown.day.date), shown.day.listFile, shown.found,
-                           list.dietfile, QStringLiteral("open the day again")),
+    sorry(shortfallMessage(dayName(shown.day.date), shown.day.listFile, shown.found, list.dietfile,
+                           QStringLiteral("open the day again")),
           parent);
 }
 

@@ -14,5 +14,4 @@ void openDay(CurrentDay &day, CurrentList &list, const QDate &date, QWidget *par
 
 // Tells the user, over `parent`, what of a day just shown (`shown`) could not
 // be shown, with the same offer of the day's own list.
-void tellShown(const CurrentDay::Shown &shown, CurrentDay &day, CurrentList &list,
-               QWidget *parent);
+void tellShown(const CurrentDay::Shown &shown, CurrentDay &day, CurrentList &list, QWidget *parent);

@@ -87,8 +87,7 @@ void keepDayAs(CurrentDay &day, CurrentList &list, QWidget *parent)
                                        "%3. Keeping the day shown as that date replaces the "
                                        "file.")
                             .arg(dateText, keptDayFileName(*date), there.unreadable);
-        if (!askYesNo(QStringLiteral("Replace the day kept for %1?").arg(dateText), detail,
-                      parent))
+        if (!askYesNo(QStringLiteral("Replace the day kept for %1?").arg(dateText), detail, parent))
             return;
         result = day.keepAs(*date, true, &error);
     }
