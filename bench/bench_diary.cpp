@@ -162,11 +162,9 @@ int main(int argc, char *argv[])
     // folder: the diary read and shown in the calendar, the week and the
     // trend, then 52 weeks chosen and the whole window drawn.
     CurrentList list;
-    CurrentDay day;
-    day.setDate(NewestDay);
-    DayKeeper keeper;
+    CurrentDay day(list, NewestDay);
     parts.push_back({"(c) the Days window, 52 weeks, drawn", [&] {
-                         frmDays *window = frmDays::instance(list, day, keeper, nullptr);
+                         frmDays *window = frmDays::instance(list, day, nullptr);
                          window->cbWeeks->setCurrentIndex(window->cbWeeks->findData(52));
                          const QPixmap drawn = window->grab();
                          daysRead = drawn.isNull() ? 0 : window->days().size();

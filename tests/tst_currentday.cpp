@@ -221,27 +221,28 @@ void TestCurrentDay::shownDayAndTargets_data()
     QTest::addColumn<QString>("targets");  // the day's, "carb/prot"
     QTest::addColumn<QString>("standing"); // the preferences'
     QTest::addColumn<bool>("users");
+    QTest::addColumn<bool>("fromDiary");
 
     QTest::newRow("start-up on a kept date")
         << QStringList{"start 2026-12-17"} << QList<int>{2, 1, 1, 1, 2, 1} << "25/100"
-        << "20/80" << false;
+        << "20/80" << false << true;
     QTest::newRow("start-up on a date without a day")
         << QStringList{"start 2026-12-18"} << QList<int>{0, 0, 0, 0, 0, 0} << "20/80"
-        << "20/80" << false;
+        << "20/80" << false << false;
     QTest::newRow("today's target typed is the standing one too")
         << QStringList{"start 2026-12-17", "carb 30"} << QList<int>{2, 1, 1, 1, 2, 1} << "30/100"
-        << "30/80" << true;
+        << "30/80" << true << true;
     QTest::newRow("a past day's target typed is its own")
         << QStringList{"start 2026-12-20", "open 2026-12-17", "carb 22"}
         << QList<int>{2, 1, 1, 1, 2, 1} << "22/100"
-        << "20/80" << true;
+        << "20/80" << true << true;
     QTest::newRow("a day opened and left: the next date shown has the standing targets")
         << QStringList{"start 2026-12-20", "open 2026-12-17", "open 2026-12-19"}
         << QList<int>{0, 0, 0, 0, 0, 0} << "20/80"
-        << "20/80" << false;
+        << "20/80" << false << false;
     QTest::newRow("a list switch empties the meals and keeps the day's targets")
         << QStringList{"start 2026-12-17", "switch"} << QList<int>{0, 0, 0, 0, 0, 0} << "25/100"
-        << "20/80" << false;
+        << "20/80" << false << true;
 }
 
 void TestCurrentDay::shownDayAndTargets()
@@ -259,6 +260,7 @@ void TestCurrentDay::shownDayAndTargets()
     QTEST(text(m_day->targets()), "targets");
     QTEST(text(m_day->standingTargets()), "standing");
     QTEST(m_day->isUsers(), "users");
+    QTEST(m_day->isFromDiary(), "fromDiary");
     // The figures shown stand against the day's own targets.
     QCOMPARE(m_day->numbers().carb[TargetRow], m_day->targets().carb.toDouble());
 }

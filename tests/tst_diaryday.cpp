@@ -2,9 +2,12 @@
 // a kept day, its date, and a kept day opened or kept as another date.
 
 #include "PlannerFixture.h"
+#include "days/DayOpening.h"
 #include "days/KeepDayAs.h"
 #include "model/DayPlan.h"
 #include "model/Diary.h"
+#include "model/Prefs.h"
+#include "splash/frmSplash.h"
 #include "widgets/Messages.h"
 
 #include <QComboBox>
@@ -45,6 +48,10 @@ private slots:
     void openedDayKeptOnlyOnceChanged();
     void keepDayAs();
     void failureToldOnce();
+    void startUpShowsTheDayKeptForToday();
+    void titleNamesAnotherDay();
+    void openOffersTheDaysOwnList_data();
+    void openOffersTheDaysOwnList();
 
 private:
     frmMain &plannerWithFish();
@@ -243,6 +250,94 @@ void TestDiaryDay::failureToldOnce()
     QCOMPARE(readAll(folder), QByteArray("in the way"));
     // The day is still shown.
     QCOMPARE(w.pm(0)->currentIndex(), 1);
+}
+
+void TestDiaryDay::startUpShowsTheDayKeptForToday()
+{
+    const QDate today = QDate::currentDate();
+    KeptDay day;
+    day.date = today;
+    day.listFile = "Fish.dat";
+    day.carbTarget = "25";
+    day.protTarget = "100";
+    day.meals[0] = {"Omelette", "2", "20"};
+    day.meals[MealDinner] = {"Steak", "0", "60"};
+    QString error;
+    QVERIFY(writeKeptDay(m_fixture.home->dataFile("PlendrixDays"), day, &error));
+    Prefs prefs;
+    prefs.dietfile = "Fish.dat";
+    QVERIFY(savePrefs(m_fixture.home->dataFile("PlendrixPrefs"), prefs, &error));
+    frmSplash::setStartupInterval(1);
+
+    frmMain &w = m_fixture.startUp();
+    QCOMPARE(w.pm(0)->currentIndex(), 2);
+    QCOMPARE(w.pm(MealDinner)->currentIndex(), 2);
+    QCOMPARE(w.efC(TargetRow)->text(), QStringLiteral("25"));
+    QCOMPARE(w.efP(TargetRow)->text(), QStringLiteral("100"));
+    QCOMPARE(w.efC(TotalRow)->text(), QStringLiteral("2.0"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Plendrix - low carb meal planner"));
+    QVERIFY(!w.keeper().hasPending());
+    // A snack chosen adds to the kept day; the preferences keep their targets.
+    choose(1, 1);
+    w.close();
+    QCOMPARE(kept(today), QByteArray("Plendrix kept day\n" + today.toString(Qt::ISODate).toUtf8() +
+                                     "\nFish.dat\nTarget\t25\t100\n"
+                                     "Breakfast\tOmelette\t2\t20\nSnack1\tNuts\t4\t6\n"
+                                     "Lunch\t\nSnack2\t\nSupper\tSteak\t0\t60\nSide dish\t\n"));
+    QVERIFY(readAll(m_fixture.home->dataFile("PlendrixPrefs")).startsWith("20,80\n"));
+    QVERIFY(m_fixture.home->messages.isEmpty());
+}
+
+void TestDiaryDay::titleNamesAnotherDay()
+{
+    frmMain &w = plannerWithFish();
+    const QString designed = w.windowTitle();
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    setKeepDateHook([&](const QDate &) { return tomorrow; });
+    w.FileKeepDayAs_Action();
+    QCOMPARE(w.windowTitle(), designed + " - " + QLocale().toString(tomorrow, QLocale::LongFormat));
+    // Back on the day Plendrix started on, the title is the designed one.
+    setKeepDateHook([&](const QDate &) { return QDate::currentDate(); });
+    w.FileKeepDayAs_Action();
+    QCOMPARE(w.windowTitle(), designed);
+}
+
+void TestDiaryDay::openOffersTheDaysOwnList_data()
+{
+    QTest::addColumn<bool>("switchList");
+    QTest::newRow("switched to the day's list") << true;
+    QTest::newRow("kept to the current list") << false;
+}
+
+void TestDiaryDay::openOffersTheDaysOwnList()
+{
+    QFETCH(bool, switchList);
+    frmMain &w = plannerWithFish();
+    const QDate date(2026, 12, 1);
+    KeptDay meat;
+    meat.date = date;
+    meat.listFile = "Meat.dat";
+    meat.carbTarget = "20";
+    meat.protTarget = "80";
+    meat.meals[0] = {"Bacon", "0", "12"};
+    meat.meals[MealDinner] = {"Lamb", "0", "50"};
+    QString error;
+    QVERIFY(writeKeptDay(m_fixture.home->dataFile("PlendrixDays"), meat, &error));
+    QStringList questions;
+    setQuestionHook([&](const QString &question, const QString &) {
+        questions << question;
+        return switchList;
+    });
+    openDay(w.day(), w.list(), date, &w);
+    QCOMPARE(questions, QStringList{"Show the day with the list \"Meat\"?"});
+    QCOMPARE(w.day().date(), date);
+    QCOMPARE(w.dietfile, switchList ? QStringLiteral("Meat.dat") : QStringLiteral("Fish.dat"));
+    QCOMPARE(w.pm(0)->currentIndex(), switchList ? 1 : 0);
+    QCOMPARE(w.pm(MealDinner)->currentIndex(), switchList ? 1 : 0);
+    QCOMPARE(w.pmBook->currentText(), switchList ? QStringLiteral("Meat") : QStringLiteral("Fish"));
+    // The question said it all: no message after it.
+    QVERIFY(m_fixture.home->messages.isEmpty());
+    QVERIFY(!w.keeper().hasPending());
 }
 
 QTEST_MAIN(TestDiaryDay)

@@ -108,7 +108,8 @@ now_ms() { local t=$EPOCHREALTIME; echo $((${t%[.,]*} * 1000 + 10#${t#*[.,]} / 1
 
 step="start"
 launched=$(now_ms)
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$binary" >"$work/program.log" 2>&1 &
+# The C locale, so that the date the title names is spelt as below.
+LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$binary" >"$work/program.log" 2>&1 &
 app=$!
 window "$planner_title" >/dev/null
 # The splash shows for 3.5 seconds on its own, from some time after the
@@ -355,6 +356,15 @@ type_text almond
 check_tree
 press Escape
 closes_within "New Dish from Food Table" 15 || fail "Escape does not close the food table window"
+
+step="another day's name"
+# Kept as tomorrow's, the day is no longer the one Plendrix started on: the
+# window's name, which a screen reader reads, says which day it is.
+press ctrl+shift+k
+expect_window "Keep Day As"
+press Return
+closes_within "Keep Day As" 15 || fail "Keep Day As stays"
+expect_window "$planner_title - $(LC_ALL=C date -d tomorrow '+%A, %-d %B %Y')"
 
 step="quit"
 press ctrl+q

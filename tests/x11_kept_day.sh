@@ -27,14 +27,13 @@ messages=$work/messages
 first_list="Varnholt New Diet Revolution"
 other_list="Penwarden Vegetarian"
 
-# Starts the program with its messages echoed to $messages.
+# Starts the program with its messages echoed to $messages, each start on
+# the day after the one before (libfaketime): on the same date the planner
+# would show the day kept for it, where these starts want an empty day.
+start_day=10
 start() {
-    : >"$messages"
-    PLENDRIX_ECHO_MESSAGES=1 "$binary" 2>>"$messages" &
-    app=$!
-    planner=$(window "$planner_title")
-    wait_until 10 gone "About Plendrix" || fail "the splash did not hide"
-    xdotool windowfocus --sync "$planner" 2>/dev/null || true
+    start_at "2026-12-$start_day 12:00:00"
+    start_day=$((start_day + 1))
 }
 
 # Waits for a message holding text $1, then answers its box.

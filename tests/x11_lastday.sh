@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The day survives a restart: plan a day in the real program, copy it with
-# Copy Day (Ctrl+Shift+C), quit, start again on an empty day, reopen it with
+# Copy Day (Ctrl+Shift+C), quit, start again the next morning on an empty day
+# (the clock set with libfaketime; on the same date the planner would show
+# the day kept for it), reopen it with
 # Reopen Last Day (Ctrl+Shift+R) and copy it again. Both copies, read from the
 # X clipboard, must show the same dishes and figures.
 #
@@ -16,13 +18,7 @@ source "$(dirname "$0")/x11_support.bash"
 
 export HOME=$work XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
-
-start() {
-    start_planner
-    planner=$wid
-    xdotool windowfocus --sync "$planner"
-    sleep 0.3
-}
+messages=$work/messages
 
 # The day as Copy Day puts it on the clipboard, without its date line. The
 # clipboard is emptied first, so that a copy still on its way is waited for
@@ -36,7 +32,7 @@ copied_day() {
 }
 
 step="plan a day"
-start
+start_at "2026-12-15 20:00:00"
 pick 0 1
 pick 2 3
 pick 4 2
@@ -51,7 +47,7 @@ quit_with_ctrl_q "$planner"
 [ "$(head -n 1 "$data/PlendrixPrefs")" = "20,80" ] || fail "the preferences changed"
 
 step="start again"
-start
+start_at "2026-12-16 08:00:00"
 empty=$(copied_day)
 [ "$(grep -c '(no dish)' <<<"$empty")" -eq 6 ] || fail "start-up did not show an empty day: $empty"
 

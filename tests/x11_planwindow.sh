@@ -145,6 +145,10 @@ quit_with_ctrl_q "$planner"
 step="quitting while a long list is planned"
 write_long_list Long.dat 1000
 printf '20,80\n40,40\nLong.dat\n' >"$data/PlendrixPrefs"
+# Today's kept day, planned with Beta, would be shown at the start with a
+# question about Beta's dishes that Long.dat lacks: this step is about the
+# plan window alone.
+rm -r "$data/PlendrixDays"
 start_planner
 planner=$wid
 open_plan_window

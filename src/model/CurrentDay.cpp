@@ -178,14 +178,6 @@ void CurrentDay::setProtTarget(const QString &text)
         emit changed();
 }
 
-void CurrentDay::setStandingTargets(const DayTargets &targets)
-{
-    m_standing = targets;
-    if (!m_fromDiary)
-        m_targets = targets;
-    emit changed();
-}
-
 void CurrentDay::usersChange()
 {
     m_users = true;

@@ -84,8 +84,9 @@ public:
     // Whether the user changed the day since it was shown: only such a day is
     // kept.
     bool isUsers() const { return m_users; }
-    // Whether the day shown came from the diary and is still as kept.
-    bool isAsKept() const { return m_fromDiary && !m_users; }
+    // Whether the day shown is one the diary holds (shown from it, or kept
+    // as its date's by Keep Day As).
+    bool isFromDiary() const { return m_fromDiary; }
 
     // The day as the diary keeps it, and as the day sheets show it.
     KeptDay kept() const;
@@ -143,11 +144,6 @@ public:
     // A reopen restored only part of the last day.
     void markPartlyReopened();
 
-    // The program's own changes.
-
-    // The preferences' targets: the standing ones, and the day's while it is
-    // not a kept one.
-    void setStandingTargets(const DayTargets &targets);
     // Keeps what is pending now (closing).
     bool keepNow() { return m_keeper.keepNow(); }
 

@@ -49,9 +49,10 @@ void frmMain::efP_TextChange(int i)
 
 void frmMain::targetChanged(int column)
 {
-    FileChanged = true;
-    // Typed, the targets are the day's own (and the kept day holds them).
+    // Typed, the targets are the day's own (and the kept day holds them), and
+    // a change of the preferences; a kept day's shown is neither.
     if (!m_showing) {
+        FileChanged = true;
         if (column == 0)
             m_day.setCarbTarget(efC(TargetRow)->text());
         else

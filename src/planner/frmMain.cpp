@@ -415,7 +415,12 @@ void frmMain::showDay()
         const int position = m_day.choice(m);
         QComboBox *popup = pm(m);
         // A popup still being rebuilt for the list gets its row from the list.
-        if (position >= 0 && position < popup->count() && popup->currentIndex() != position)
+        if (position < 0 || position >= popup->count())
+            continue;
+        // A meal the day set again ("no dish" over no dish) still shows it.
+        if (popup->currentIndex() != position ||
+            efC(mealRow(m))->text() != m_day.carbText(mealRow(m)) ||
+            efP(mealRow(m))->text() != m_day.protText(mealRow(m)))
             selectRow(popup, position);
     }
     const DayTargets targets = m_day.targets();
