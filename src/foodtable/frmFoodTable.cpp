@@ -345,6 +345,8 @@ void frmFoodTable::searchChanged()
         const Food &food = m_table.food(f);
         auto *item = new QTreeWidgetItem;
         item->setText(FoundFoodColumn, food.name);
+        // A long name is cut short in the column.
+        item->setToolTip(FoundFoodColumn, food.name);
         item->setData(FoundFoodColumn, FoodRole, f);
         item->setText(FoundCarbColumn, oneDecimal(food.carb));
         item->setText(FoundFibreColumn,
