@@ -552,6 +552,13 @@ private slots:
                                  << "the food has no name";
         QTest::newRow("decimal comma") << head + "Egg\t1,5\t0\t1\n"
                                        << "its carbohydrate is not a figure";
+        // Only fibre may be left empty, for a figure the source lacks.
+        QTest::newRow("no carbohydrate") << head + "Egg\t\t0\t1\n"
+                                         << "its carbohydrate is not a figure";
+        QTest::newRow("no protein") << head + "Egg\t1\t\t\n"
+                                    << "its protein is not a figure";
+        QTest::newRow("fibre of spaces") << head + "Egg\t1\t \t1\n"
+                                         << "its fibre is not a figure";
         QTest::newRow("negative fibre") << head + "Egg\t1\t-1\t1\n"
                                         << "its fibre is not a figure";
         QTest::newRow("over 100 g") << head + "Egg\t1\t0\t101\n"
