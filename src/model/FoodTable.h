@@ -70,9 +70,10 @@ public:
     // names holding a query word as a whole word ("egg", "almonds" for
     // "almond") before those where it only begins one ("eggplant"); the plain
     // food before a stand-in or a made-up food (substitutes, imitations,
-    // meatless, baby and restaurant foods, prepared mixes, brands); raw foods;
-    // names whose first word is matched, fewer words, commoner foods (more
-    // household measures), shorter names.
+    // meatless, baby and restaurant foods, prepared mixes, brands, and the
+    // oil of a food unless oil is asked for); raw foods; names whose first
+    // word is matched, fewer words, commoner foods (more household
+    // measures), shorter names.
     QList<int> search(QStringView query, int limit) const;
 
 private:
