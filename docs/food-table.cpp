@@ -1,5 +1,6 @@
 // Draws docs/food-table.png: the real New Dish from Food Table window over
-// the example day, making a dish of eggs, butter and spinach for breakfast.
+// the example day, making a dish of eggs, butter and spinach for breakfast
+// under the name it proposes.
 // Run by docs/food-table.sh under an X server.
 
 #include "ExampleDay.h"
@@ -48,7 +49,6 @@ int main(int argc, char *argv[])
     add("egg raw", 2, 2);  // two extra large eggs
     add("butter", 2, 1);   // a tablespoon
     add("spinach", 0, 60); // grams
-    dish->efName->setText(QStringLiteral("Spinach omelette"));
     dish->efSearch->setText(QStringLiteral("spinach"));
     dish->twRecipe->setCurrentItem(dish->twRecipe->topLevelItem(2));
 

@@ -1,6 +1,7 @@
-// The food table: the shipped table read back, the search order, amounts,
-// net and total carbohydrate with the rounding shown, recipes, the proposed
-// name, damaged tables refused and the remembered net/total choice.
+// The food table: the shipped table read back, the search order (the plain
+// food first), amounts, net and total carbohydrate with the rounding shown,
+// foods without a fibre figure, recipes adding up as shown, the proposed
+// names, damaged tables refused and the remembered net/total choice.
 
 #include "TestFiles.h"
 #include "model/DataFolder.h"
@@ -20,14 +21,17 @@ std::optional<FoodTable> tableOf(const QByteArray &bytes, QString *reason = null
     return FoodTable::read(buffer, reason);
 }
 
-// Round figures, so the arithmetic can be followed by hand. The last food
-// has more fibre than carbohydrate, as a few measured foods have.
+// Round figures, so the arithmetic can be followed by hand. Bran has more
+// fibre than carbohydrate, as a few measured foods have; the vinegar has no
+// fibre figure at all; the salmon's measure begins with its own number.
 const QByteArray SmallTable = "# Plendrix food table 1\tsmall\n"
                               "Nuts, almonds\t21.67\t12.2\t21.22\toz\t28.35\n"
                               "Egg, whole, raw, fresh\t0.72\t0\t12.56\textra large\t56\tlarge\t50\n"
                               "Butter, salted\t0.06\t0\t0.85\ttbsp\t14.2\n"
                               "Spinach, raw\t3.63\t2.2\t2.86\tcup\t30\n"
-                              "Bran, odd\t4.6\t5\t15.6\n";
+                              "Bran, odd\t4.6\t5\t15.6\n"
+                              "Vinegar, balsamic\t17.03\t\t0.49\ttbsp\t16\n"
+                              "Fish, salmon, raw\t0\t0\t20\t0.5 fillet\t178\n";
 
 } // namespace
 
@@ -57,7 +61,7 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<double>("carb");
-        QTest::addColumn<double>("fibre");
+        QTest::addColumn<double>("fibre"); // -1: the table gives none
         QTest::addColumn<double>("prot");
         QTest::addColumn<QString>("measure");
         QTest::addColumn<double>("grams");
@@ -73,6 +77,9 @@ private slots:
         // A food of an earlier release, whose name no current food has.
         QTest::newRow("withdrawn food") << "Babyfood, juice, apple grape, with calcium" << 12.68
                                         << 0.4 << 0.2 << QString() << 0.0;
+        // Fibre never measured, which is not a measured 0 as the egg's.
+        QTest::newRow("no fibre figure")
+            << "Vinegar, balsamic" << 17.03 << -1.0 << 0.49 << "tbsp" << 16.0;
     }
     void shippedFoods()
     {
@@ -84,7 +91,8 @@ private slots:
         QFETCH(double, fibre);
         QFETCH(double, prot);
         QCOMPARE(food.carb, carb);
-        QCOMPARE(food.fibre, fibre);
+        QCOMPARE(food.fibreGiven, fibre >= 0.0);
+        QCOMPARE(food.fibre, std::max(fibre, 0.0));
         QCOMPARE(food.prot, prot);
         QFETCH(QString, measure);
         QFETCH(double, grams);
@@ -122,6 +130,35 @@ private slots:
                                      << "Spinach, raw";
         QTest::newRow("whole word before prefix") << "broccoli raw"
                                                   << "Broccoli, raw";
+        // The plain food before substitutes, meatless and canned foods that
+        // have fewer words or begin with the word typed.
+        QTest::newRow("mozzarella") << "mozzarella"
+                                    << "Cheese, mozzarella, nonfat";
+        QTest::newRow("bacon") << "bacon"
+                               << "Pork, cured, bacon, raw";
+        QTest::newRow("egg") << "egg"
+                             << "Egg, whole, raw, fresh";
+        QTest::newRow("salmon") << "salmon"
+                                << "Fish, salmon, sockeye, raw";
+        QTest::newRow("cream") << "cream"
+                               << "Cream, sour, cultured";
+        QTest::newRow("chicken") << "chicken"
+                                 << "Chicken, ground, raw";
+        QTest::newRow("chicken breast") << "chicken breast"
+                                        << "Chicken, broilers or fryers, breast, meat only, raw";
+        QTest::newRow("walnut, not its oil") << "walnut"
+                                             << "Nuts, walnuts, english";
+        QTest::newRow("coconut") << "coconut"
+                                 << "Nuts, coconut meat, raw";
+        QTest::newRow("cheddar") << "cheddar"
+                                 << "Cheese, cheddar";
+        QTest::newRow("almond") << "almond"
+                                << "Nuts, almonds";
+        // What the query asks for is no longer a stand-in.
+        QTest::newRow("substitute asked for") << "egg substitute"
+                                              << "Egg substitute, liquid";
+        QTest::newRow("oil asked for") << "olive oil"
+                                       << "Oil, olive, salad or cooking";
         // A word that matches nothing leaves the others to rank.
         QTest::newRow("some words") << "egg raw zzyzx"
                                     << "Egg, whole, raw, fresh";
@@ -148,6 +185,82 @@ private slots:
         }
         QVERIFY(!found.isEmpty());
         QCOMPARE(m_shipped->food(found.first()).name, first);
+    }
+
+    // Two foods a query finds alike; the one that is not the plain food has
+    // the fewer words or the query's first word, and came first.
+    void plainFoodFirst_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("plain");
+        QTest::addColumn<QString>("other");
+        QTest::newRow("substitute") << "mozzarella"
+                                    << "Cheese, mozzarella, whole milk"
+                                    << "Cheese substitute, mozzarella";
+        QTest::newRow("imitation") << "milk"
+                                   << "Milk, cow, fluid"
+                                   << "Milk, imitation";
+        QTest::newRow("meatless") << "bacon"
+                                  << "Pork, cured, bacon"
+                                  << "Bacon, meatless";
+        QTest::newRow("baby food") << "peas"
+                                   << "Peas, green, frozen, boiled"
+                                   << "Peas, baby food";
+        QTest::newRow("babyfood") << "carrots"
+                                  << "Carrots, cooked, sliced"
+                                  << "Carrots, babyfood";
+        QTest::newRow("infant formula") << "soy"
+                                        << "Soy flour, defatted, toasted"
+                                        << "Soy, infant formula";
+        QTest::newRow("restaurant") << "salad"
+                                    << "Salad, green, mixed"
+                                    << "Salad, restaurant";
+        QTest::newRow("fast food") << "burger"
+                                   << "Burger, beef, grilled, homemade"
+                                   << "Burger, fast food";
+        QTest::newRow("prepared mix") << "pancakes"
+                                      << "Pancakes, plain, homemade"
+                                      << "Pancakes, mix";
+        QTest::newRow("brand") << "cheddar"
+                               << "Cheese, cheddar, sharp"
+                               << "Cheddar, KRAFT";
+        QTest::newRow("brand with a small letter") << "fries"
+                                                   << "Potatoes, french fries, baked"
+                                                   << "McDONALD'S, fries";
+        QTest::newRow("oil of the food") << "walnut"
+                                         << "Nuts, walnuts, english"
+                                         << "Oil, walnut";
+        QTest::newRow("raw before the first word") << "salmon"
+                                                   << "Fish, salmon, sockeye, raw"
+                                                   << "Salmon, sockeye, canned";
+        // Not a brand: the table writes this agency in capitals.
+        QTest::newRow("USDA") << "beef"
+                              << "Beef, chuck, USDA choice"
+                              << "Beef, chuck, braised, lean, trimmed";
+        // Guards: an oil asked for, and "raw" in a description only.
+        QTest::newRow("oil asked for") << "oil"
+                                       << "Oil, walnut"
+                                       << "Fish oil, cod liver, refined";
+        QTest::newRow("raw in a description") << "butter"
+                                              << "Butter, salted"
+                                              << "Seeds, sesame butter, from raw kernels";
+    }
+    void plainFoodFirst()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, plain);
+        QFETCH(QString, other);
+        // Either way round in the file: the order is the ranking's alone.
+        for (const QString &first : {plain, other}) {
+            const QString second = first == plain ? other : plain;
+            const std::optional<FoodTable> table = tableOf(
+                ("# Plendrix food table 1\n" + first + "\t1\t0\t1\n" + second + "\t1\t0\t1\n")
+                    .toUtf8());
+            QVERIFY(table);
+            const QList<int> found = table->search(query, 10);
+            QCOMPARE(found.size(), 2);
+            QCOMPARE(table->food(found.first()).name, plain);
+        }
     }
 
     // Foods matching every word come before those matching some, and the
@@ -194,6 +307,16 @@ private slots:
                                  << "Egg, whole, raw, fresh (2 × extra large)";
         QTest::newRow("half a measure") << "Spinach, raw" << 0.5 << 0 << 15.0 << "0.5 × cup (15 g)"
                                         << "Spinach, raw (0.5 × cup)";
+        // A measure that is an amount already is not counted once more.
+        QTest::newRow("one of a measure with its number")
+            << "Fish, salmon, raw" << 1.0 << 0 << 178.0 << "0.5 fillet (178 g)"
+            << "Fish, salmon, raw (0.5 fillet)";
+        QTest::newRow("two of a measure with its number")
+            << "Fish, salmon, raw" << 2.0 << 0 << 356.0 << "2 × 0.5 fillet (356 g)"
+            << "Fish, salmon, raw (2 × 0.5 fillet)";
+        QTest::newRow("one of a measure")
+            << "Butter, salted" << 1.0 << 0 << 14.2 << "1 × tbsp (14.2 g)"
+            << "Butter, salted (1 × tbsp)";
     }
     void amounts()
     {
@@ -234,6 +357,9 @@ private slots:
                                        << "0.2";
         QTest::newRow("nothing") << "Nuts, almonds" << 0.0 << false << "0"
                                  << "0";
+        // No fibre figure: net can only be the total.
+        QTest::newRow("no fibre figure") << "Vinegar, balsamic" << 100.0 << true << "17"
+                                         << "0.5";
     }
     void figures()
     {
@@ -268,8 +394,63 @@ private slots:
         QCOMPARE(numberText(float(roundedToTenth(value))), shown);
     }
 
-    // Eggs, butter and spinach: the dish is the sum of its rows, rounded
-    // once, and is named after its first food.
+    // The vinegar's missing fibre figure makes its net its total, and says
+    // so; the egg's measured 0 is a figure like any other.
+    void noFibreFigure_data()
+    {
+        QTest::addColumn<QString>("food");
+        QTest::addColumn<bool>("net");
+        QTest::addColumn<bool>("countsTotal");
+        QTest::newRow("no figure, net") << "Vinegar, balsamic" << true << true;
+        QTest::newRow("no figure, total") << "Vinegar, balsamic" << false << false;
+        QTest::newRow("measured 0, net") << "Egg, whole, raw, fresh" << true << false;
+        QTest::newRow("measured fibre, net") << "Nuts, almonds" << true << false;
+    }
+    void noFibreFigure()
+    {
+        QFETCH(QString, food);
+        QFETCH(bool, net);
+        const RecipeRow row{m_small->indexOf(food), 100.0, -1};
+        QCOMPARE(m_small->food(row.food).fibreGiven, food != u"Vinegar, balsamic");
+        QTEST(countsTotalForNet(*m_small, row, net), "countsTotal");
+        QCOMPARE(countsTotalForNet(*m_small, RecipeRow{}, net), false);
+    }
+
+    // The dish's figures are its rows' as they are shown, so that the rows
+    // add up: rounded one by one and then summed, not the sum rounded.
+    void dishIsItsRowsAsShown_data()
+    {
+        QTest::addColumn<QString>("food");
+        QTest::addColumn<double>("grams");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("dish");
+        // 0.72 × 0.347 = 0.24984 each; three are 0.74952.
+        QTest::newRow("rows rounded down") << "Egg, whole, raw, fresh" << 34.7 << 3 << "0.2"
+                                           << "0.6";
+        // 3.63 × 0.07 = 0.2541 each; two are 0.5082.
+        QTest::newRow("rows rounded up") << "Spinach, raw" << 7.0 << 2 << "0.3"
+                                         << "0.6";
+        // 0.06 × 0.5 = 0.03 each; three are 0.09.
+        QTest::newRow("rows below a tenth") << "Butter, salted" << 50.0 << 3 << "0"
+                                            << "0";
+        QTest::newRow("one row") << "Egg, whole, raw, fresh" << 34.7 << 1 << "0.2"
+                                 << "0.2";
+    }
+    void dishIsItsRowsAsShown()
+    {
+        QFETCH(QString, food);
+        QFETCH(double, grams);
+        QFETCH(int, rows);
+        const RecipeRow row{m_small->indexOf(food), grams, -1};
+        QTEST(numberText(float(roundedToTenth(rowFigures(*m_small, row, false).carb))), "row");
+        const FoodItem dish =
+            recipeDish(QString(), recipeFigures(*m_small, QList<RecipeRow>(rows, row), false));
+        QTEST(numberText(dish.Carb), "dish");
+    }
+
+    // Eggs, butter and spinach: the dish is the sum of its rows as shown,
+    // and is named after its foods.
     void recipeSum()
     {
         const QList<RecipeRow> rows = {
@@ -277,17 +458,79 @@ private slots:
             {small("Butter, salted"), 1.0, 0},         // 14.2 g
             {small("Spinach, raw"), 60.0, -1},
         };
-        // 0.72 + 0.06 × 0.142 + 3.63 × 0.6 = 2.90652; net takes 2.2 × 0.6.
-        // 12.56 + 0.85 × 0.142 + 2.86 × 0.6 = 14.39670.
+        // Rows 0.72, 0.06 × 0.142 and 3.63 × 0.6 are shown as 0.7, 0.0 and
+        // 2.2; net takes 2.2 × 0.6 from the spinach, shown as 0.9.
+        // Protein: 12.56, 0.85 × 0.142 and 2.86 × 0.6: 12.6, 0.1 and 1.7.
         const DishFigures total = recipeFigures(*m_small, rows, false);
-        QCOMPARE(total.carb, 0.72 + 0.06 * 0.142 + 3.63 * 0.6);
+        QCOMPARE(total.carb, 0.7 + 0.0 + 2.2);
         const FoodItem dish = recipeDish(proposedDishName(*m_small, rows), total);
-        QCOMPARE(dish.Name, QStringLiteral("Egg, whole, raw, fresh"));
+        QCOMPARE(dish.Name, QStringLiteral("Egg, butter and spinach"));
         QCOMPARE(numberText(dish.Carb), QStringLiteral("2.9"));
         QCOMPARE(numberText(dish.Prot), QStringLiteral("14.4"));
         const FoodItem net = recipeDish(QString(), recipeFigures(*m_small, rows, true));
         QCOMPARE(numberText(net.Carb), QStringLiteral("1.6"));
         QCOMPARE(proposedDishName(*m_small, {}), QString());
+    }
+
+    // A dish of several foods is named after them, in a sentence and at a
+    // length a meal's popup can show.
+    void nameOfSeveralFoods_data()
+    {
+        QTest::addColumn<QStringList>("foods");
+        QTest::addColumn<QString>("name");
+        const QString egg = QStringLiteral("Egg, whole, raw, fresh");
+        const QString butter = QStringLiteral("Butter, salted");
+        const QString spinach = QStringLiteral("Spinach, raw");
+        QTest::newRow("two") << QStringList{egg, spinach} << "Egg and spinach";
+        QTest::newRow("three") << QStringList{egg, butter, spinach} << "Egg, butter and spinach";
+        QTest::newRow("more than three")
+            << QStringList{egg, butter, spinach, "Nuts, almonds", "Fish, salmon, sockeye, raw"}
+            << "Egg, butter, spinach and 2 more";
+        QTest::newRow("kind named by its second part")
+            << QStringList{"Nuts, almonds", "Fish, salmon, sockeye, raw"} << "Almonds and salmon";
+        QTest::newRow("kind named after")
+            << QStringList{"Cheese, cheddar", spinach, "Oil, olive, salad or cooking"}
+            << "Cheddar cheese, spinach and olive oil";
+        QTest::newRow("one food twice, or two parts of it")
+            << QStringList{egg, spinach, egg, "Egg, yolk, raw, fresh"} << "Egg and spinach";
+        QTest::newRow("a brand keeps its capitals")
+            << QStringList{spinach, "McDONALD'S, Hamburger"} << "Spinach and McDONALD'S";
+        QTest::newRow("too long for three")
+            << QStringList{"Cereals ready-to-eat, GENERAL MILLS, CHEERIOS",
+                           "ARCHWAY Home Style Cookies, Oatmeal",
+                           "KENTUCKY FRIED CHICKEN, Fried Chicken, EXTRA CRISPY, Wing, meat and "
+                           "skin with breading"}
+            << "Cereals ready-to-eat, ARCHWAY Home Style Cookies and 1 more";
+    }
+    void nameOfSeveralFoods()
+    {
+        QFETCH(QStringList, foods);
+        QList<RecipeRow> rows;
+        for (const QString &food : foods) {
+            rows.append(RecipeRow{m_shipped->indexOf(food), 100.0, -1});
+            QVERIFY2(rows.last().food >= 0, qPrintable(food));
+        }
+        QTEST(proposedDishName(*m_shipped, rows), "name");
+    }
+
+    // A row that weighs nothing makes no dish: the first such row is named.
+    void rowWithoutAmount_data()
+    {
+        QTest::addColumn<QList<double>>("counts");
+        QTest::addColumn<int>("without");
+        QTest::newRow("every row weighs") << QList<double>{30, 0.5} << -1;
+        QTest::newRow("a count of 0") << QList<double>{30, 0} << 1;
+        QTest::newRow("not a number") << QList<double>{qQNaN(), 0} << 0;
+        QTest::newRow("no rows") << QList<double>{} << -1;
+    }
+    void rowWithoutAmount()
+    {
+        QFETCH(QList<double>, counts);
+        QList<RecipeRow> rows;
+        for (double count : counts)
+            rows.append(RecipeRow{small("Egg, whole, raw, fresh"), count, 0});
+        QTEST(::rowWithoutAmount(*m_small, rows), "without");
+        QCOMPARE(::rowWithoutAmount(*m_small, {RecipeRow{-1, 30.0, -1}}), 0);
     }
 
     void damaged_data()
@@ -309,6 +552,13 @@ private slots:
                                  << "the food has no name";
         QTest::newRow("decimal comma") << head + "Egg\t1,5\t0\t1\n"
                                        << "its carbohydrate is not a figure";
+        // Only fibre may be left empty, for a figure the source lacks.
+        QTest::newRow("no carbohydrate") << head + "Egg\t\t0\t1\n"
+                                         << "its carbohydrate is not a figure";
+        QTest::newRow("no protein") << head + "Egg\t1\t\t\n"
+                                    << "its protein is not a figure";
+        QTest::newRow("fibre of spaces") << head + "Egg\t1\t \t1\n"
+                                         << "its fibre is not a figure";
         QTest::newRow("negative fibre") << head + "Egg\t1\t-1\t1\n"
                                         << "its fibre is not a figure";
         QTest::newRow("over 100 g") << head + "Egg\t1\t0\t101\n"

@@ -1,8 +1,11 @@
-// New Dish from Food Table on a planner: its controls and keyboard path, a
+// New Dish from Food Table on a planner: its controls and keyboard path, the
+// foods found with their figures, amounts read as typed in any locale, a
 // dish made and added to a meal (the list file byte for byte, the meal's
-// popup), the refusals while the editor is open, a failed save, and a table
-// that is missing or damaged.
+// popup), a food without a fibre figure, a selection readable without the
+// focus, the refusals while the editor is open or an amount is missing, a
+// failed save, and a table that is missing or damaged.
 
+#include "Contrast.h"
 #include "PlannerFixture.h"
 #include "editor/frmEditDish.h"
 #include "foodtable/FoodTableCommands.h"
@@ -15,13 +18,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <cmath>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -64,6 +69,7 @@ class TestFoodTableWindow : public QObject
 
 private:
     PlannerFixture m_fixture;
+    const QLocale m_locale;
     std::unique_ptr<TestHome> &m_home = m_fixture.home;
     std::unique_ptr<frmMain> &m_planner = m_fixture.planner;
 
@@ -88,6 +94,7 @@ private:
 private slots:
     void init()
     {
+        QLocale::setDefault(m_locale);
         m_fixture.setUp();
         frmFoodTable::setTablePath({});
         QVERIFY(m_fixture.writeList(ListName, DietBytes));
@@ -102,6 +109,7 @@ private slots:
             delete editor;
         frmFoodTable::setTablePath({});
         m_fixture.tearDown();
+        QLocale::setDefault(m_locale);
     }
 
     void controlsAreNamedAndReachedByTab()
@@ -113,7 +121,7 @@ private slots:
         QCOMPARE(w->windowTitle(), QStringLiteral("New Dish from Food Table"));
         // A row of the dish, so that every control takes the keyboard.
         addFood(w, QStringLiteral("almond"), 30);
-        const QList<QWidget *> chain = {w->cbMeal,   w->efSearch, w->lbFoods, w->pbAddRow,
+        const QList<QWidget *> chain = {w->cbMeal,   w->efSearch, w->twFoods, w->pbAddRow,
                                         w->twRecipe, w->sbAmount, w->cbUnit,  w->pbRemoveRow,
                                         w->rbNet,    w->rbTotal,  w->efName,  w->pbAddToList,
                                         w->pbClose};
@@ -209,8 +217,8 @@ private slots:
         QVERIFY(w->stStatus->text().contains(name));
     }
 
-    // Eggs, butter and spinach make one dish, named after the eggs unless
-    // the user names it; a removed row no longer counts.
+    // Eggs, butter and spinach make one dish, named after them unless the
+    // user names it; a removed row no longer counts.
     void recipeOfSeveralFoods()
     {
         frmFoodTable *w = open();
@@ -225,10 +233,12 @@ private slots:
         w->twRecipe->setCurrentItem(w->twRecipe->topLevelItem(2));
         w->pbRemoveRow->click();
         QCOMPARE(w->rows().size(), 3);
-        QCOMPARE(w->efName->text(), QStringLiteral("Egg, whole, raw, fresh"));
-        // 0.72 × 1.12 + 0.06 × 0.142 + 3.63 × 0.6 = 2.99892;
-        // 12.56 × 1.12 + 0.85 × 0.142 + 2.86 × 0.6 = 15.89390.
+        QCOMPARE(w->efName->text(), QStringLiteral("Egg, butter and spinach"));
+        // 0.72 × 1.12 + 0.06 × 0.142 + 3.63 × 0.6: rows 0.8, 0.0 and 2.2;
+        // 12.56 × 1.12 + 0.85 × 0.142 + 2.86 × 0.6: rows 14.1, 0.1 and 1.7.
         QCOMPARE(w->stFigures->text(), QStringLiteral("Total carbohydrate 3.0 g, protein 15.9 g"));
+        QCOMPARE(columnSum(w->twRecipe, 2), 3.0);
+        QCOMPARE(columnSum(w->twRecipe, 3), 15.9);
         w->efName->clear();
         QTest::keyClicks(w->efName, QStringLiteral("Spinach omelette"));
         // A change of a row no longer replaces the user's name.
@@ -261,6 +271,213 @@ private slots:
         QVERIFY(w->rbTotal->isChecked());
         QCOMPARE(readAll(myLib::PrefsFile()), prefs);
         QVERIFY(m_home->messages.isEmpty());
+    }
+
+    // Each food found shows its carbohydrate, fibre and protein per 100 g,
+    // to be compared before one is added; a screen reader hears what each
+    // column is, and that a fibre figure is missing.
+    void foundFoodsShowTheirFigures()
+    {
+        frmFoodTable *w = open();
+        QVERIFY(w);
+        const QStringList spoken = {
+            QStringLiteral("Food"), QStringLiteral("Carbohydrate, grams per 100 g"),
+            QStringLiteral("Fibre, grams per 100 g"), QStringLiteral("Protein, grams per 100 g")};
+        QCOMPARE(w->twFoods->columnCount(), spoken.size());
+        for (int column = 0; column < spoken.size(); ++column) {
+            QCOMPARE(w->twFoods->model()
+                         ->headerData(column, Qt::Horizontal, Qt::AccessibleTextRole)
+                         .toString(),
+                     spoken[column]);
+        }
+        QTest::keyClicks(w->efSearch, QStringLiteral("almond"));
+        const QTreeWidgetItem *almonds = w->twFoods->topLevelItem(0);
+        QVERIFY(almonds);
+        QCOMPARE(w->twFoods->currentItem(), almonds);
+        // 21.67, 12.2 and 21.22 g in 100 g.
+        QCOMPARE(
+            QStringList({almonds->text(0), almonds->text(1), almonds->text(2), almonds->text(3)}),
+            QStringList({"Nuts, almonds", "21.7", "12.2", "21.2"}));
+        w->efSearch->clear();
+        QTest::keyClicks(w->efSearch, QStringLiteral("vinegar balsamic"));
+        const QTreeWidgetItem *vinegar = w->twFoods->topLevelItem(0);
+        QCOMPARE(vinegar->text(0), QStringLiteral("Vinegar, balsamic"));
+        QCOMPARE(vinegar->text(1), QStringLiteral("17.0"));
+        QCOMPARE(vinegar->text(2), QStringLiteral("\u2013"));
+        QCOMPARE(vinegar->data(2, Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("No fibre figure in the table"));
+        // Return still takes the best match.
+        QTest::keyClick(w->efSearch, Qt::Key_Return);
+        QCOMPARE(w->rows().size(), 1);
+        QCOMPARE(w->table().food(w->rows().first().food).name, QStringLiteral("Vinegar, balsamic"));
+    }
+
+    // A food without a fibre figure counts its total carbohydrate under net,
+    // and its row and the dish's figures say so.
+    void netWithoutFibreSaysSo()
+    {
+        frmFoodTable *w = open();
+        QVERIFY(w);
+        w->rbNet->setChecked(true);
+        addFood(w, QStringLiteral("vinegar balsamic"), 10.0);
+        addFood(w, QStringLiteral("spinach"), 100.0);
+        const QTreeWidgetItem *vinegar = w->twRecipe->topLevelItem(0);
+        QCOMPARE(vinegar->text(2), QStringLiteral("1.7 total"));
+        QVERIFY(vinegar->data(2, Qt::AccessibleTextRole).toString().contains(u"no fibre figure"));
+        QVERIFY(vinegar->toolTip(2).contains(u"no fibre figure"));
+        // The spinach has its fibre: 3.63 − 2.2.
+        QCOMPARE(w->twRecipe->topLevelItem(1)->text(2), QStringLiteral("1.4"));
+        QVERIFY2(w->stFigures->text().startsWith(
+                     QStringLiteral("Net carbohydrate 3.1 g, protein 2.9 g. A food marked "
+                                    "\"total\" has no fibre figure")),
+                 qPrintable(w->stFigures->text()));
+        w->rbTotal->setChecked(true);
+        QCOMPARE(vinegar->text(2), QStringLiteral("1.7"));
+        QVERIFY(vinegar->toolTip(2).isEmpty());
+        QCOMPARE(w->stFigures->text(), QStringLiteral("Total carbohydrate 5.3 g, protein 2.9 g"));
+    }
+
+    // Either decimal mark is one in every locale, never a group separator;
+    // the box, the dish's row and the proposed name show the same amount.
+    void amountAsTyped_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("grams");
+        QTest::newRow("comma, English") << "en_US"
+                                        << "1,5"
+                                        << "1.5"
+                                        << "1.5";
+        QTest::newRow("point, English") << "en_US"
+                                        << "1.5"
+                                        << "1.5"
+                                        << "1.5";
+        QTest::newRow("point, German") << "de_DE"
+                                       << "1.5"
+                                       << "1.5"
+                                       << "1.5";
+        QTest::newRow("comma, German") << "de_DE"
+                                       << "1,5"
+                                       << "1.5"
+                                       << "1.5";
+        QTest::newRow("comma, British") << "en_GB"
+                                        << "12,25"
+                                        << "12.25"
+                                        << "12.25";
+        // The digit that would make a thousand is one decimal too many.
+        QTest::newRow("thousands, English") << "en_US"
+                                            << "1,000"
+                                            << "1.00"
+                                            << "1";
+        QTest::newRow("thousands, German") << "de_DE"
+                                           << "1.000"
+                                           << "1.00"
+                                           << "1";
+        QTest::newRow("a second mark") << "de_DE"
+                                       << "1,2,5"
+                                       << "1.25"
+                                       << "1.25";
+        QTest::newRow("letters") << "en_US"
+                                 << "2x"
+                                 << "2"
+                                 << "2";
+        QTest::newRow("whole grams, German") << "de_DE"
+                                             << "250"
+                                             << "250"
+                                             << "250";
+    }
+    void amountAsTyped()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(QString, grams);
+        QLocale::setDefault(QLocale(locale));
+        frmFoodTable *w = open();
+        QVERIFY(w);
+        addFood(w, QStringLiteral("almond"), 30.0);
+        w->sbAmount->selectAll();
+        QTest::keyClicks(w->sbAmount, typed);
+        QTEST(w->sbAmount->text(), "shown");
+        QCOMPARE(w->rows().first().count, grams.toDouble());
+        QCOMPARE(w->twRecipe->topLevelItem(0)->text(1), grams + QStringLiteral(" g"));
+        QCOMPARE(w->efName->text(), QStringLiteral("Nuts, almonds (%1 g)").arg(grams));
+        // Left, the box shows the amount as everything else does.
+        QTest::keyClick(w->sbAmount, Qt::Key_Return);
+        QCOMPARE(w->sbAmount->text(), grams);
+        QCOMPARE(w->rows().first().count, grams.toDouble());
+    }
+
+    // An amount of 0, or none at all, adds nothing, and the window says why;
+    // an emptied box gets back its amount when it is left.
+    void noAmountAddsNothing_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("zero") << "0"
+                              << "0";
+        QTest::newRow("zero grams and a point") << "0.0"
+                                                << "0";
+        QTest::newRow("emptied") << ""
+                                 << "30";
+        QTest::newRow("a mark alone") << ","
+                                      << "30";
+    }
+    void noAmountAddsNothing()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, left);
+        frmFoodTable *w = open();
+        QVERIFY(w);
+        addFood(w, QStringLiteral("egg raw"), 1.0, 2); // one extra large, 56 g
+        addFood(w, QStringLiteral("almond"), 30.0);
+        QVERIFY(w->pbAddToList->isEnabled());
+        w->sbAmount->selectAll();
+        QTest::keyClick(w->sbAmount, Qt::Key_Backspace);
+        QTest::keyClicks(w->sbAmount, typed);
+        QVERIFY(!w->pbAddToList->isEnabled());
+        QCOMPARE(w->stFigures->text(),
+                 QStringLiteral("\"Nuts, almonds\" has no amount yet: type one, or remove the "
+                                "food."));
+        w->pbAddToList->click();
+        w->pbAddToList_Action();
+        QCOMPARE(m_home->messages,
+                 QStringList(QStringLiteral("Sorry, the dish can't be added: \"Nuts, almonds\" "
+                                            "has no amount.")));
+        QCOMPARE(readAll(listPath()), DietBytes);
+        QCOMPARE(m_planner->dishCount(0), 1);
+
+        QTest::keyClick(w->sbAmount, Qt::Key_Return);
+        QTEST(w->sbAmount->text(), "left");
+        const bool amount = left != u"0";
+        QCOMPARE(w->pbAddToList->isEnabled(), amount);
+        if (amount) {
+            w->pbAddToList->click();
+            QCOMPARE(m_home->messages.size(), 1);
+            QCOMPARE(readAll(listPath()), withDish("Breakfast", "Egg and almonds\t3.2\t13.4"));
+        }
+    }
+
+    // A selected row of a list without the focus stays readable: the
+    // selection of the foods found and of the dish, the focus in the name.
+    void unfocusedSelectionIsReadable()
+    {
+        QVERIFY(m_fixture.show());
+        frmFoodTable *w = open();
+        QVERIFY(w);
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        // The search stays, its best match selected.
+        addFood(w, QStringLiteral("spinach"), 60.0);
+        w->efName->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), w->efName);
+        for (QTreeWidget *view : {w->twFoods, w->twRecipe}) {
+            QTreeWidgetItem *item = view->currentItem();
+            QVERIFY2(item && item->isSelected(), qPrintable(view->objectName()));
+            const QImage shown = view->viewport()->grab().toImage();
+            const double ratio = textContrast(shown, view->visualItemRect(item));
+            QVERIFY2(ratio >= 4.5,
+                     qPrintable(QStringLiteral("%1: %2").arg(view->objectName()).arg(ratio)));
+        }
     }
 
     void refusedWhileEditorIsOpen()
@@ -404,6 +621,15 @@ private slots:
     }
 
 private:
+    // The sum of a column's figures as shown.
+    static double columnSum(const QTreeWidget *view, int column)
+    {
+        double sum = 0.0;
+        for (int k = 0; k < view->topLevelItemCount(); ++k)
+            sum += view->topLevelItem(k)->text(column).toDouble();
+        return std::round(sum * 10.0) / 10.0;
+    }
+
     QList<QStringList> popupTexts() const
     {
         QList<QStringList> texts;

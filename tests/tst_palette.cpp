@@ -1,6 +1,7 @@
 #include "editor/frmEditDish.h"
 #include "planner/frmMain.h"
 
+#include "Contrast.h"
 #include "PlannerFixture.h"
 #include "splash/frmSplash.h"
 
@@ -57,40 +58,12 @@ QPalette darkDesktop()
     return dark;
 }
 
-double luminance(QRgb pixel)
-{
-    const auto channel = [](int value) {
-        const double c = value / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(qRed(pixel)) + 0.7152 * channel(qGreen(pixel)) +
-           0.0722 * channel(qBlue(pixel));
-}
-
-double contrast(QRgb a, QRgb b)
-{
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
 // The background is the commonest colour inside the control's frame; the
 // text is the pixel that stands out most from it.
 double textContrast(QWidget *control)
 {
-    const QImage image = control->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const QRect inside = image.rect().adjusted(3, 3, -3, -3);
-    QHash<QRgb, int> counts;
-    for (int y = inside.top(); y <= inside.bottom(); ++y) {
-        for (int x = inside.left(); x <= inside.right(); ++x)
-            ++counts[image.pixel(x, y)];
-    }
-    const QRgb background =
-        std::max_element(counts.cbegin(), counts.cend(), [](int a, int b) { return a < b; }).key();
-    double best = 1.0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        best = std::max(best, contrast(it.key(), background));
-    return best;
+    const QImage image = control->grab().toImage();
+    return textContrast(image, image.rect().adjusted(3, 3, -3, -3));
 }
 
 } // namespace

@@ -14,8 +14,11 @@
 # The table is UTF-8 text, one food a line, fields separated by TAB:
 #   name, carbohydrate, fibre, protein (grams per 100 g of the food),
 #   then for each household measure its description and its weight in grams.
-# A figure the source does not give is written as 0. The first line starts
-# with "#" and names the source and the format; the loader checks it.
+# A fibre figure the source does not give is left empty: for some 770 foods
+# fibre was never measured, which is not a measured 0, and net carbohydrate
+# can then be only the total. A protein figure it does not give is written as
+# 0. The first line starts with "#" and names the source and the format; the
+# loader checks it.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 output=${1:-$source_dir/resources/food-table.tsv}
@@ -60,7 +63,9 @@ for path in sorted(glob.glob(os.path.join(folder, "*.xml"))):
     if not name or "Carbs" not in nutrients:
         skipped.append(name or os.path.basename(path))
         continue
-    fields = [name] + [figure(nutrients.get(k, "0")) for k in ("Carbs", "Fiber", "Protein")]
+    fibre = nutrients.get("Fiber")
+    fields = [name, figure(nutrients["Carbs"]), "" if fibre is None else figure(fibre),
+              figure(nutrients.get("Protein", "0"))]
     for m in food.iter("measure"):
         grams = float(m.get("grams"))
         amount = float(m.get("amount"))
@@ -81,7 +86,7 @@ for _, _, fields in rows:
 rows = sorted(by_name.values(), key=lambda r: (r[0].casefold(), r[0]))
 with open(out, "w", encoding="utf-8", newline="\n") as f:
     f.write("# Plendrix food table 1\tUSDA National Nutrient Database for Standard Reference, "
-            "release 24 (public domain)\tname\tcarbohydrate\tfibre\tprotein (g per 100 g)"
+            "release 24 (public domain)\tname\tcarbohydrate\tfibre (empty: not given)\tprotein (g per 100 g)"
             "\tmeasure\tgrams...\n")
     for r in rows:
         f.write("\t".join(r) + "\n")

@@ -18,7 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
@@ -44,6 +44,18 @@ enum RecipeColumn
     ProtColumn
 };
 
+// The foods found, each with its figures per 100 g to compare them by.
+enum FoundColumn
+{
+    FoundFoodColumn,
+    FoundCarbColumn,
+    FoundFibreColumn,
+    FoundProtColumn
+};
+
+// Shown where the table gives no fibre figure.
+constexpr QStringView NoFigure(u"\u2013");
+
 QString tablePath()
 {
     return s_tablePath.isEmpty() ? FoodTable::installedPath() : s_tablePath;
@@ -63,28 +75,50 @@ QString brokenDishName(const QString &name)
     return {};
 }
 
-// "60" and "1.5" rather than "60.00" and "1.50".
+// Amounts as the program shows them everywhere else ("60", "1.5", never
+// "60.00" or "1,5"), typed with either decimal mark in any locale: a comma
+// is never taken for a group separator, which made "1,5" fifteen grams.
 class AmountBox : public QDoubleSpinBox
 {
 public:
     using QDoubleSpinBox::QDoubleSpinBox;
+    // What is typed, before it is a value: an emptied box is no amount.
+    QLineEdit *editor() const { return lineEdit(); }
 
 protected:
-    QString textFromValue(double value) const override
+    QValidator::State validate(QString &input, int &) const override
     {
-        QLocale numbers = locale();
-        numbers.setNumberOptions(numbers.numberOptions() | QLocale::OmitGroupSeparator);
-        QString text = numbers.toString(value, 'f', decimals());
-        const QString point = numbers.decimalPoint();
-        if (text.contains(point)) {
-            while (text.endsWith(u'0'))
-                text.chop(1);
-            if (text.endsWith(point))
-                text.chop(point.size());
+        switch (typedNumber(input, decimals())) {
+        case TypedNumber::Invalid:
+            return QValidator::Invalid;
+        case TypedNumber::Unfinished:
+            return QValidator::Intermediate;
+        case TypedNumber::Number:
+            break;
         }
-        return text;
+        return readNumber(input) <= maximum() ? QValidator::Acceptable : QValidator::Invalid;
     }
+    void fixup(QString &input) const override { typedNumber(input, decimals()); }
+    double valueFromText(const QString &text) const override { return readNumber(text); }
+    QString textFromValue(double value) const override { return decimalText(value, decimals()); }
 };
+
+// The design's grey highlight of a list without the focus is too faint
+// under white text: a pale one under black keeps the selected row readable.
+void readableUnfocusedSelection(QWidget *window)
+{
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, QColor(197, 220, 240));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
+    window->setPalette(palette);
+}
+
+void setHeader(QTreeWidget *view, int column, const QString &text, const QString &spoken)
+{
+    view->headerItem()->setText(column, text);
+    view->headerItem()->setData(column, Qt::AccessibleTextRole, spoken);
+    view->headerItem()->setToolTip(column, spoken);
+}
 
 QLabel *buddyLabel(const QString &text, QWidget *buddy, QWidget *parent)
 {
@@ -136,6 +170,7 @@ frmFoodTable::frmFoodTable(CurrentList &list, std::shared_ptr<const FoodTable> t
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("New Dish from Food Table"));
     keepDesignColours(this);
+    readableUnfocusedSelection(this);
     createControls();
     resize(minimumSizeHint().expandedTo(QSize(640, 560)));
     showDish();
@@ -164,9 +199,24 @@ void frmFoodTable::createControls()
     // Return takes the best match, the one selected.
     connect(efSearch, &QLineEdit::returnPressed, this, &frmFoodTable::pbAddRow_Action);
 
-    lbFoods = placeControl(new QListWidget(this), "lbFoods", {}, QStringLiteral("Foods found"),
+    twFoods = placeControl(new QTreeWidget(this), "twFoods", {}, QStringLiteral("Foods found"),
                            QStringLiteral("Press Return, or double-click, to add the food"));
-    connect(lbFoods, &QListWidget::itemActivated, this, &frmFoodTable::pbAddRow_Action);
+    twFoods->setRootIsDecorated(false);
+    twFoods->setUniformRowHeights(true);
+    twFoods->setAllColumnsShowFocus(true);
+    setHeader(twFoods, FoundFoodColumn, QStringLiteral("Food (grams per 100 g)"),
+              QStringLiteral("Food"));
+    setHeader(twFoods, FoundCarbColumn, QStringLiteral("Carb"),
+              QStringLiteral("Carbohydrate, grams per 100 g"));
+    setHeader(twFoods, FoundFibreColumn, QStringLiteral("Fibre"),
+              QStringLiteral("Fibre, grams per 100 g"));
+    setHeader(twFoods, FoundProtColumn, QStringLiteral("Protein"),
+              QStringLiteral("Protein, grams per 100 g"));
+    twFoods->header()->setStretchLastSection(false);
+    twFoods->header()->setSectionResizeMode(FoundFoodColumn, QHeaderView::Stretch);
+    for (int column : {FoundCarbColumn, FoundFibreColumn, FoundProtColumn})
+        twFoods->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    connect(twFoods, &QTreeWidget::itemActivated, this, &frmFoodTable::pbAddRow_Action);
     stFound = placeControl(new QLabel(this), "stFound", {}, QStringLiteral("Foods found"));
     pbAddRow = placeControl(new QPushButton(QStringLiteral("&Add to dish"), this), "pbAddRow", {},
                             QStringLiteral("Add food to dish"),
@@ -186,14 +236,19 @@ void frmFoodTable::createControls()
         twRecipe->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     connect(twRecipe, &QTreeWidget::currentItemChanged, this, &frmFoodTable::rowSelected);
 
-    sbAmount = placeControl(new AmountBox(this), "sbAmount", {},
-                            QStringLiteral("Amount of the selected food"),
-                            QStringLiteral("Grams, or how many of the measure"));
+    auto *amount = placeControl(new AmountBox(this), "sbAmount", {},
+                                QStringLiteral("Amount of the selected food"),
+                                QStringLiteral("Grams, or how many of the measure"));
+    sbAmount = amount;
     sbAmount->setRange(0.0, 100000.0);
     sbAmount->setDecimals(2);
     sbAmount->setGroupSeparatorShown(false);
-    sbAmount->setCorrectionMode(QAbstractSpinBox::CorrectToNearestValue);
+    sbAmount->setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
+    // Typed, stepped or set, and as it is left: an emptied box is no amount
+    // until it is left, when it gets back what it held.
     connect(sbAmount, &QDoubleSpinBox::valueChanged, this, &frmFoodTable::amountChanged);
+    connect(amount->editor(), &QLineEdit::textChanged, this, &frmFoodTable::amountChanged);
+    connect(sbAmount, &QDoubleSpinBox::editingFinished, this, &frmFoodTable::amountChanged);
     cbUnit = placeControl(new QComboBox(this), "cbUnit", {}, QStringLiteral("Unit of the amount"),
                           QStringLiteral("Grams, or one of the food's household measures"));
     connect(cbUnit, &QComboBox::currentIndexChanged, this, &frmFoodTable::unitChanged);
@@ -216,6 +271,7 @@ void frmFoodTable::createControls()
     connect(efName, &QLineEdit::textEdited, this, [this] { m_ownName = true; });
     stFigures = placeControl(new QLabel(this), "stFigures", {}, QStringLiteral("Dish figures"));
     stFigures->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    stFigures->setWordWrap(true);
     stStatus = placeControl(new QLabel(this), "stStatus", {}, QStringLiteral("Last dish added"));
     stStatus->setWordWrap(true);
     stStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -235,8 +291,8 @@ void frmFoodTable::createControls()
     grid->addWidget(cbMeal, 0, 1, Qt::AlignLeft);
     grid->addWidget(buddyLabel(QStringLiteral("&Search:"), efSearch, this), 1, 0);
     grid->addWidget(efSearch, 1, 1);
-    grid->addWidget(buddyLabel(QStringLiteral("F&oods:"), lbFoods, this), 2, 0, Qt::AlignTop);
-    grid->addWidget(lbFoods, 2, 1);
+    grid->addWidget(buddyLabel(QStringLiteral("F&oods:"), twFoods, this), 2, 0, Qt::AlignTop);
+    grid->addWidget(twFoods, 2, 1);
     auto *foundRow = new QHBoxLayout;
     foundRow->addWidget(stFound, 1);
     foundRow->addWidget(pbAddRow);
@@ -271,7 +327,7 @@ void frmFoodTable::createControls()
     column->addLayout(buttons);
 
     QWidget *previous = cbMeal;
-    for (QWidget *next : std::initializer_list<QWidget *>{efSearch, lbFoods, pbAddRow, twRecipe,
+    for (QWidget *next : std::initializer_list<QWidget *>{efSearch, twFoods, pbAddRow, twRecipe,
                                                           sbAmount, cbUnit, pbRemoveRow, rbNet,
                                                           rbTotal, efName, pbAddToList, pbClose}) {
         setTabOrder(previous, next);
@@ -282,13 +338,32 @@ void frmFoodTable::createControls()
 void frmFoodTable::searchChanged()
 {
     const QList<int> found = m_table.search(efSearch->text(), ShownFoods);
-    lbFoods->clear();
+    twFoods->clear();
+    QList<QTreeWidgetItem *> items;
+    items.reserve(found.size());
     for (int f : found) {
-        auto *item = new QListWidgetItem(m_table.food(f).name, lbFoods);
-        item->setData(FoodRole, f);
+        const Food &food = m_table.food(f);
+        auto *item = new QTreeWidgetItem;
+        item->setText(FoundFoodColumn, food.name);
+        // A long name is cut short in the column.
+        item->setToolTip(FoundFoodColumn, food.name);
+        item->setData(FoundFoodColumn, FoodRole, f);
+        item->setText(FoundCarbColumn, oneDecimal(food.carb));
+        item->setText(FoundFibreColumn,
+                      food.fibreGiven ? oneDecimal(food.fibre) : NoFigure.toString());
+        if (!food.fibreGiven) {
+            const QString none = QStringLiteral("No fibre figure in the table");
+            item->setData(FoundFibreColumn, Qt::AccessibleTextRole, none);
+            item->setToolTip(FoundFibreColumn, none);
+        }
+        item->setText(FoundProtColumn, oneDecimal(food.prot));
+        for (int column : {FoundCarbColumn, FoundFibreColumn, FoundProtColumn})
+            item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        items.append(item);
     }
+    twFoods->addTopLevelItems(items);
     if (!found.isEmpty())
-        lbFoods->setCurrentRow(0);
+        twFoods->setCurrentItem(items.first());
     if (efSearch->text().trimmed().isEmpty())
         stFound->setText(QStringLiteral("Type words of a food's name."));
     else if (found.isEmpty())
@@ -302,10 +377,10 @@ void frmFoodTable::searchChanged()
 
 void frmFoodTable::pbAddRow_Action()
 {
-    const QListWidgetItem *item = lbFoods->currentItem();
+    const QTreeWidgetItem *item = twFoods->currentItem();
     if (!item)
         return;
-    m_rows.append(RecipeRow{item->data(FoodRole).toInt(), GramsWhenAdded, -1});
+    m_rows.append(RecipeRow{item->data(FoundFoodColumn, FoodRole).toInt(), GramsWhenAdded, -1});
     showDish();
     twRecipe->setCurrentItem(twRecipe->topLevelItem(int(m_rows.size()) - 1));
     // The amount is what the user sets next.
@@ -356,7 +431,12 @@ void frmFoodTable::amountChanged()
     const int row = selectedRow();
     if (m_showing || row < 0)
         return;
-    m_rows[row].count = sbAmount->value();
+    // The value is the last number the box held; what it shows now may be
+    // nothing, which is no amount.
+    const double amount = sbAmount->hasAcceptableInput() ? sbAmount->value() : 0.0;
+    if (amount == m_rows[row].count)
+        return;
+    m_rows[row].count = amount;
     showRow(row);
     showDish();
 }
@@ -398,13 +478,46 @@ void frmFoodTable::showRow(int index)
     if (!item)
         return;
     const RecipeRow &row = m_rows[index];
-    const DishFigures figures = recipeFigures(m_table, {row}, rbNet->isChecked());
+    const bool net = rbNet->isChecked();
+    const DishFigures figures = rowFigures(m_table, row, net);
     item->setText(FoodColumn, m_table.food(row.food).name);
     item->setText(AmountColumn, amountText(m_table, row));
-    item->setText(CarbColumn, oneDecimal(figures.carb));
+    QString carb = oneDecimal(figures.carb);
+    QString why;
+    if (countsTotalForNet(m_table, row, net)) {
+        carb += QStringLiteral(" total");
+        why =
+            QStringLiteral("%1 g, total carbohydrate: the table has no fibre figure for this food")
+                .arg(oneDecimal(figures.carb));
+    }
+    item->setText(CarbColumn, carb);
+    item->setData(CarbColumn, Qt::AccessibleTextRole, why.isEmpty() ? QVariant() : QVariant(why));
+    item->setToolTip(CarbColumn, why);
     item->setText(ProtColumn, oneDecimal(figures.prot));
     for (int column : {CarbColumn, ProtColumn})
         item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QString frmFoodTable::figuresText() const
+{
+    if (m_rows.isEmpty())
+        return QStringLiteral("Add foods to the dish to see its figures.");
+    if (const int row = rowWithoutAmount(m_table, m_rows); row >= 0) {
+        return QStringLiteral("\"%1\" has no amount yet: type one, or remove the food.")
+            .arg(m_table.food(m_rows[row].food).name);
+    }
+    const bool net = rbNet->isChecked();
+    const FoodItem dish = recipeDish(QString(), recipeFigures(m_table, m_rows, net));
+    QString text = QStringLiteral("%1 carbohydrate %2 g, protein %3 g")
+                       .arg(net ? QStringLiteral("Net") : QStringLiteral("Total"),
+                            oneDecimal(dish.Carb), oneDecimal(dish.Prot));
+    const bool wholeCarb = std::any_of(m_rows.begin(), m_rows.end(), [&](const RecipeRow &row) {
+        return countsTotalForNet(m_table, row, net);
+    });
+    if (wholeCarb)
+        text += QStringLiteral(". A food marked \"total\" has no fibre figure: all its "
+                               "carbohydrate counts.");
+    return text;
 }
 
 void frmFoodTable::showDish()
@@ -422,18 +535,12 @@ void frmFoodTable::showDish()
     if (m_rows.isEmpty())
         rowSelected();
 
-    const bool net = rbNet->isChecked();
-    const FoodItem dish = recipeDish(QString(), recipeFigures(m_table, m_rows, net));
-    stFigures->setText(m_rows.isEmpty()
-                           ? QStringLiteral("Add foods to the dish to see its figures.")
-                           : QStringLiteral("%1 carbohydrate %2 g, protein %3 g")
-                                 .arg(net ? QStringLiteral("Net") : QStringLiteral("Total"),
-                                      oneDecimal(dish.Carb), oneDecimal(dish.Prot)));
+    stFigures->setText(figuresText());
     if (!m_ownName || m_rows.isEmpty()) {
         m_ownName = false;
         efName->setText(proposedDishName(m_table, m_rows));
     }
-    pbAddToList->setEnabled(!m_rows.isEmpty());
+    pbAddToList->setEnabled(!m_rows.isEmpty() && rowWithoutAmount(m_table, m_rows) < 0);
 }
 
 void frmFoodTable::pbAddToList_Action()
@@ -444,6 +551,12 @@ void frmFoodTable::pbAddToList_Action()
         return;
     if (m_rows.isEmpty()) {
         sorry(QStringLiteral("Sorry, the dish has no food yet: add one from the foods found"),
+              this);
+        return;
+    }
+    if (const int row = rowWithoutAmount(m_table, m_rows); row >= 0) {
+        sorry(QStringLiteral("Sorry, the dish can't be added: \"%1\" has no amount.")
+                  .arg(m_table.food(m_rows[row].food).name),
               this);
         return;
     }
@@ -494,8 +607,8 @@ void frmFoodTable::keyPressEvent(QKeyEvent *event)
         return;
     }
     // From the search field, Down goes on to the foods found.
-    if (event->key() == Qt::Key_Down && efSearch->hasFocus() && lbFoods->count() > 0) {
-        lbFoods->setFocus();
+    if (event->key() == Qt::Key_Down && efSearch->hasFocus() && twFoods->topLevelItemCount() > 0) {
+        twFoods->setFocus();
         return;
     }
     QWidget::keyPressEvent(event);

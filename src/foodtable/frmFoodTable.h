@@ -12,7 +12,6 @@ class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTreeWidget;
@@ -39,7 +38,8 @@ public:
 
     QComboBox *cbMeal = nullptr;
     QLineEdit *efSearch = nullptr;
-    QListWidget *lbFoods = nullptr;
+    // The foods found, with their carbohydrate, fibre and protein per 100 g.
+    QTreeWidget *twFoods = nullptr;
     QLabel *stFound = nullptr;
     QPushButton *pbAddRow = nullptr;
     QTreeWidget *twRecipe = nullptr;
@@ -78,6 +78,8 @@ private:
     // proposed name as the rows now are.
     void showDish();
     void showRow(int index);
+    // The dish's figures, or what keeps it from being added.
+    QString figuresText() const;
     int selectedRow() const;
 
     CurrentList &m_list;

@@ -1,6 +1,7 @@
 #include "model/FoodTable.h"
 
 #include "model/DataFolder.h"
+#include "model/NumberText.h"
 #include "model/ProgramFiles.h"
 #include "model/SafeWrite.h"
 
@@ -13,6 +14,7 @@
 #include <bit>
 #include <cmath>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -53,6 +55,11 @@ QString damagedFood(const QList<QStringView> &fields, Food &food)
     const char *what[] = {"carbohydrate", "fibre", "protein"};
     double *into[] = {&food.carb, &food.fibre, &food.prot};
     for (int k = 0; k < 3; ++k) {
+        // The source measured fibre for fewer foods than the rest.
+        if (k == 1 && fields[2].isEmpty()) {
+            food.fibreGiven = false;
+            continue;
+        }
         const std::optional<double> value = figure(fields[k + 1]);
         if (!value || *value > 100.0)
             return QStringLiteral("its %1 is not a figure of grams in 100 g").arg(what[k]);
@@ -67,15 +74,6 @@ QString damagedFood(const QList<QStringView> &fields, Food &food)
         food.measures.append(measure);
     }
     return {};
-}
-
-// Trailing zeros go: "2", "1.5", "0.25".
-QString plainNumber(double value)
-{
-    QString text = QString::number(value, 'f', 2);
-    while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.')))
-        text.chop(1);
-    return text;
 }
 
 // Words are sorted and looked up by their UTF-16 code units: the order only
@@ -93,6 +91,64 @@ bool wholeWord(QStringView word, QStringView query)
         return false;
     const QStringView rest = word.sliced(query.size());
     return rest.isEmpty() || rest == u"s" || rest == u"es";
+}
+
+// Words of a name that make it something other than the plain food: a
+// stand-in for it (substitutes, imitations, meatless), a food for someone
+// else (babies, restaurants), or a packet to make it from.
+constexpr QLatin1StringView MadeUpWords[] = {
+    QLatin1StringView("substitute"),  QLatin1StringView("substitutes"),
+    QLatin1StringView("imitation"),   QLatin1StringView("meatless"),
+    QLatin1StringView("replacement"), QLatin1StringView("babyfood"),
+    QLatin1StringView("infant"),      QLatin1StringView("restaurant"),
+    QLatin1StringView("mix"),         QLatin1StringView("mixes"),
+};
+constexpr std::pair<QLatin1StringView, QLatin1StringView> MadeUpPairs[] = {
+    {QLatin1StringView("baby"), QLatin1StringView("food")},
+    {QLatin1StringView("fast"), QLatin1StringView("food")},
+    {QLatin1StringView("fast"), QLatin1StringView("foods")},
+};
+
+// The table writes brands in capitals ("KRAFT", "McDONALD'S"): a word with
+// three capitals in a row, but for the few abbreviations plain foods have.
+bool brandWord(QStringView word)
+{
+    if (word == u"USDA" || word == u"NFS")
+        return false;
+    int run = 0;
+    for (QChar c : word) {
+        run = c.isUpper() ? run + 1 : 0;
+        if (run == 3)
+            return true;
+    }
+    return false;
+}
+
+bool madeUpFood(QStringView name, const QList<QStringView> &folded)
+{
+    for (qsizetype k = 0; k < folded.size(); ++k) {
+        for (QLatin1StringView word : MadeUpWords) {
+            if (folded[k] == word)
+                return true;
+        }
+        for (const auto &[first, second] : MadeUpPairs) {
+            if (folded[k] == first && k + 1 < folded.size() && folded[k + 1] == second)
+                return true;
+        }
+    }
+    const QList<QStringView> words = searchWords(name);
+    return std::any_of(words.begin(), words.end(), brandWord);
+}
+
+// The food as it comes, its state a part of the name of its own ("Egg,
+// whole, raw, fresh"), not a word of a description ("tahini, from raw and
+// stone ground kernels").
+bool rawFood(QStringView name)
+{
+    const QList<QStringView> parts = name.split(u',');
+    return std::any_of(parts.begin() + 1, parts.end(), [](QStringView part) {
+        return part.trimmed().compare(u"raw", Qt::CaseInsensitive) == 0;
+    });
 }
 
 } // namespace
@@ -204,7 +260,11 @@ void FoodTable::index()
         m_folded += folded;
         Entry &entry = m_entries[size_t(f)];
         entry.firstWord = -1;
-        for (QStringView word : searchWords(folded)) {
+        const QList<QStringView> words = searchWords(folded);
+        entry.madeUp = madeUpFood(m_foods[f].name, words);
+        entry.raw = rawFood(m_foods[f].name);
+        entry.oil = !words.isEmpty() && words.first() == u"oil";
+        for (QStringView word : words) {
             const qsizetype start = base + (word.data() - folded.data());
             if (entry.wordCount++ == 0) {
                 entry.firstWord = int(start);
@@ -269,6 +329,12 @@ QList<int> FoodTable::search(QStringView query, int limit) const
         }
     }
 
+    // "Oil, walnut" is made of walnuts: a search for walnuts wants the nuts
+    // first, one for oil the oils.
+    const bool oilSought = std::any_of(queryWords.begin(), queryWords.end(), [](QStringView word) {
+        return QStringView(u"oil").startsWith(word);
+    });
+    const auto plain = [&](const Entry &e) { return !e.madeUp && (!e.oil || oilSought); };
     const auto better = [&](int a, int b) {
         const Hit &ha = hits[size_t(a)];
         const Hit &hb = hits[size_t(b)];
@@ -278,10 +344,14 @@ QList<int> FoodTable::search(QStringView query, int limit) const
         const int wholeA = std::popcount(ha.whole), wholeB = std::popcount(hb.whole);
         if (wholeA != wholeB)
             return wholeA > wholeB;
-        if (ha.first != hb.first)
-            return ha.first;
         const Entry &ea = m_entries[size_t(a)];
         const Entry &eb = m_entries[size_t(b)];
+        if (plain(ea) != plain(eb))
+            return plain(ea);
+        if (ea.raw != eb.raw)
+            return ea.raw;
+        if (ha.first != hb.first)
+            return ha.first;
         if (ea.wordCount != eb.wordCount)
             return ea.wordCount < eb.wordCount;
         const qsizetype measuresA = m_foods[a].measures.size();
@@ -307,29 +377,74 @@ double rowGrams(const FoodTable &table, const RecipeRow &row)
     return row.count * food.measures[row.measure].grams;
 }
 
+int rowWithoutAmount(const FoodTable &table, const QList<RecipeRow> &rows)
+{
+    for (int k = 0; k < int(rows.size()); ++k) {
+        const double grams = rowGrams(table, rows[k]);
+        if (!(std::isfinite(grams) && grams > 0.0))
+            return k;
+    }
+    return -1;
+}
+
+namespace {
+
+// "2 × extra large", "0.5 fillet", "2 × 0.5 fillet": a measure whose name
+// begins with its own number is an amount already.
+QString countOfMeasure(const RecipeRow &row, const FoodMeasure &measure)
+{
+    const QString count = decimalText(row.count, 2);
+    if (count == u"1" && !measure.name.isEmpty() && measure.name.front().isDigit())
+        return measure.name;
+    return QStringLiteral("%1 × %2").arg(count, measure.name);
+}
+
+const FoodMeasure *measureOf(const FoodTable &table, const RecipeRow &row)
+{
+    if (row.food < 0 || row.food >= table.size())
+        return nullptr;
+    const Food &food = table.food(row.food);
+    if (row.measure < 0 || row.measure >= food.measures.size())
+        return nullptr;
+    return &food.measures[row.measure];
+}
+
+} // namespace
+
 QString amountText(const FoodTable &table, const RecipeRow &row)
 {
-    const double grams = rowGrams(table, row);
+    if (row.food < 0 || row.food >= table.size())
+        return {};
+    const QString grams = decimalText(rowGrams(table, row), 2);
+    if (const FoodMeasure *measure = measureOf(table, row))
+        return QStringLiteral("%1 (%2 g)").arg(countOfMeasure(row, *measure), grams);
+    return grams + QStringLiteral(" g");
+}
+
+DishFigures rowFigures(const FoodTable &table, const RecipeRow &row, bool net)
+{
     if (row.food < 0 || row.food >= table.size())
         return {};
     const Food &food = table.food(row.food);
-    if (row.measure < 0 || row.measure >= food.measures.size())
-        return plainNumber(grams) + QStringLiteral(" g");
-    return QStringLiteral("%1 × %2 (%3 g)")
-        .arg(plainNumber(row.count), food.measures[row.measure].name, plainNumber(grams));
+    const double share = rowGrams(table, row) / 100.0;
+    const double carb = net ? std::max(0.0, food.carb - food.fibre) : food.carb;
+    return DishFigures{carb * share, food.prot * share};
+}
+
+bool countsTotalForNet(const FoodTable &table, const RecipeRow &row, bool net)
+{
+    return net && row.food >= 0 && row.food < table.size() && !table.food(row.food).fibreGiven;
 }
 
 DishFigures recipeFigures(const FoodTable &table, const QList<RecipeRow> &rows, bool net)
 {
+    // Rounded row by row, as the rows are shown: 0.25 and 0.25 are shown
+    // as 0.3 each, and a total of 0.5 would not be their sum.
     DishFigures sum;
     for (const RecipeRow &row : rows) {
-        if (row.food < 0 || row.food >= table.size())
-            continue;
-        const Food &food = table.food(row.food);
-        const double share = rowGrams(table, row) / 100.0;
-        const double carb = net ? std::max(0.0, food.carb - food.fibre) : food.carb;
-        sum.carb += carb * share;
-        sum.prot += food.prot * share;
+        const DishFigures figures = rowFigures(table, row, net);
+        sum.carb += roundedToTenth(figures.carb);
+        sum.prot += roundedToTenth(figures.prot);
     }
     return sum;
 }
@@ -349,18 +464,104 @@ FoodItem recipeDish(const QString &name, const DishFigures &figures)
     return FoodItem{name, float(roundedToTenth(figures.carb)), float(roundedToTenth(figures.prot))};
 }
 
+namespace {
+
+// Kinds of food the table names first, followed by which one: in a dish
+// the second part names the food ("almonds" of "Nuts, almonds"), or with
+// the kind after it ("cheddar cheese" of "Cheese, cheddar").
+constexpr QLatin1StringView KindsNamedBySecondPart[] = {
+    QLatin1StringView("Fish"),      QLatin1StringView("Nuts"),     QLatin1StringView("Seeds"),
+    QLatin1StringView("Spices"),    QLatin1StringView("Mollusks"), QLatin1StringView("Crustaceans"),
+    QLatin1StringView("Game meat"),
+};
+constexpr QLatin1StringView KindsNamedAfter[] = {QLatin1StringView("Cheese"),
+                                                 QLatin1StringView("Oil")};
+
+// What a food is called among others: its name up to the first comma
+// ("Egg" of "Egg, whole, raw, fresh"), or as said above.
+QString shortName(const QString &name)
+{
+    const QList<QStringView> parts = QStringView(name).split(u',');
+    const QStringView head = parts[0].trimmed();
+    const QStringView which = parts.size() > 1 ? parts[1].trimmed() : QStringView();
+    if (which.isEmpty())
+        return head.toString();
+    for (QLatin1StringView kind : KindsNamedBySecondPart) {
+        if (head == kind)
+            return which.toString();
+    }
+    for (QLatin1StringView kind : KindsNamedAfter) {
+        if (head == kind && !which.contains(kind, Qt::CaseInsensitive))
+            return which.toString() + u' ' + head.toString().toLower();
+    }
+    return head.toString();
+}
+
+// "butter" in the middle of a sentence, "KRAFT" and "McDONALD'S" as they are.
+QString inSentence(const QString &name, bool first)
+{
+    if (name.isEmpty())
+        return name;
+    QString text = name;
+    if (first) {
+        text[0] = text[0].toUpper();
+        return text;
+    }
+    qsizetype end = 1;
+    while (end < text.size() && text[end].isLetter())
+        ++end;
+    const QStringView rest = QStringView(text).sliced(1, end - 1);
+    if (std::none_of(rest.begin(), rest.end(), [](QChar c) { return c.isUpper(); }))
+        text[0] = text[0].toLower();
+    return text;
+}
+
+// "Egg, butter and spinach"; more than three, or too long a name, as "Egg,
+// butter and 2 more".
+QString namesInSentence(const QStringList &names)
+{
+    constexpr qsizetype Longest = 60;
+    for (qsizetype shown = std::min<qsizetype>(names.size(), 3);; --shown) {
+        QStringList words;
+        for (qsizetype k = 0; k < shown; ++k)
+            words << inSentence(names[k], k == 0);
+        const qsizetype rest = names.size() - shown;
+        if (rest > 0)
+            words << QStringLiteral("%1 more").arg(rest);
+        QString text = words.last();
+        if (words.size() > 1) {
+            words.removeLast();
+            text = words.join(QStringLiteral(", ")) + QStringLiteral(" and ") + text;
+        }
+        if (text.size() <= Longest || shown <= 1)
+            return text;
+    }
+}
+
+} // namespace
+
 QString proposedDishName(const FoodTable &table, const QList<RecipeRow> &rows)
 {
-    if (rows.isEmpty() || rows.first().food < 0 || rows.first().food >= table.size())
+    QStringList names;
+    for (const RecipeRow &row : rows) {
+        if (row.food < 0 || row.food >= table.size())
+            continue;
+        const QString name = shortName(table.food(row.food).name);
+        const bool named = std::any_of(names.begin(), names.end(), [&](const QString &other) {
+            return other.compare(name, Qt::CaseInsensitive) == 0;
+        });
+        if (!named)
+            names << name;
+    }
+    if (names.isEmpty())
         return {};
+    if (rows.size() > 1)
+        return namesInSentence(names);
     const RecipeRow &row = rows.first();
     const Food &food = table.food(row.food);
-    if (rows.size() > 1)
-        return food.name;
-    if (row.measure < 0 || row.measure >= food.measures.size())
-        return QStringLiteral("%1 (%2 g)").arg(food.name, plainNumber(row.count));
-    return QStringLiteral("%1 (%2 × %3)")
-        .arg(food.name, plainNumber(row.count), food.measures[row.measure].name);
+    if (const FoodMeasure *measure = measureOf(table, row))
+        return QStringLiteral("%1 (%2)").arg(food.name, countOfMeasure(row, *measure));
+    return QStringLiteral("%1 (%2 g)").arg(food.name, decimalText(row.count, 2));
 }
 
 bool readCountsNet()

@@ -18,7 +18,10 @@ class QIODevice;
 //   # Plendrix food table 1<TAB>...      first line: the format and the source
 //   <name> <carb> <fibre> <protein> [<measure> <grams>]...   one food a line
 //
-// Figures are grams with "." as the decimal point. The table is read only when
+// Figures are grams with "." as the decimal point. The fibre field is empty
+// where the source gives no fibre figure, which is not a measured 0: such a
+// food counts its whole carbohydrate as net, and the window says so. Earlier
+// tables, with a figure everywhere, read as before. The table is read only when
 // it is first needed, and then searched at every keystroke: what the search
 // needs of each name is worked out once, as the table is read.
 struct FoodMeasure
@@ -34,6 +37,8 @@ struct Food
     double carb = 0.0;
     double fibre = 0.0;
     double prot = 0.0;
+    // False where the source gives no fibre figure (fibre is then 0).
+    bool fibreGiven = true;
     QList<FoodMeasure> measures;
 };
 
@@ -63,9 +68,12 @@ public:
     // word of the query must begin a word of the name, in any order; foods
     // matching only some of the words follow those matching all. Then come
     // names holding a query word as a whole word ("egg", "almonds" for
-    // "almond") before those where it only begins one ("eggplant"), names
-    // whose first word is matched, fewer words, commoner foods (more
-    // household measures), shorter names.
+    // "almond") before those where it only begins one ("eggplant"); the plain
+    // food before a stand-in or a made-up food (substitutes, imitations,
+    // meatless, baby and restaurant foods, prepared mixes, brands, and the
+    // oil of a food unless oil is asked for); raw foods; names whose first
+    // word is matched, fewer words, commoner foods (more household
+    // measures), shorter names.
     QList<int> search(QStringView query, int limit) const;
 
 private:
@@ -80,6 +88,11 @@ private:
         int wordCount = 0;
         int firstWord = 0; // start of the name's first word in m_folded, or -1
         int firstLength = 0;
+        // Not the food itself but something standing in for it or made of
+        // it, which a search for the food should not offer first.
+        bool madeUp = false;
+        bool raw = false;
+        bool oil = false; // "Oil, walnut"
     };
     QStringView wordText(const Word &w) const
     {
@@ -106,7 +119,12 @@ struct RecipeRow
 
 // The grams a row weighs.
 double rowGrams(const FoodTable &table, const RecipeRow &row);
-// "30 g", "2 × extra large (56 g)": the row's amount as the window offers it.
+// The first row that weighs nothing (a count of 0, or of an unknown food),
+// or -1: such a row adds nothing to a dish and must not make one.
+int rowWithoutAmount(const FoodTable &table, const QList<RecipeRow> &rows);
+// "30 g", "2 × extra large (112 g)", "0.5 fillet (178 g)": the row's amount
+// as the window offers it. A measure that begins with its own number is not
+// counted once more ("1 × 0.5 fillet").
 QString amountText(const FoodTable &table, const RecipeRow &row);
 
 struct DishFigures
@@ -115,9 +133,16 @@ struct DishFigures
     double prot = 0.0;
 };
 
-// The sum of the rows. Net carbohydrate is each food's total less its fibre,
-// never below 0: a food whose measured fibre exceeds its carbohydrate adds
-// none, and takes none from the other foods.
+// One row's figures, unrounded. Net carbohydrate is the food's total less
+// its fibre, never below 0: a food whose measured fibre exceeds its
+// carbohydrate adds none, and takes none from the other foods. A food the
+// table gives no fibre for counts its total.
+DishFigures rowFigures(const FoodTable &table, const RecipeRow &row, bool net);
+// Whether the row counts its total carbohydrate although net is asked for,
+// for want of a fibre figure.
+bool countsTotalForNet(const FoodTable &table, const RecipeRow &row, bool net);
+// The dish: the sum of its rows each rounded to a tenth as they are shown,
+// so that the rows add up to the dish's figures.
 DishFigures recipeFigures(const FoodTable &table, const QList<RecipeRow> &rows, bool net);
 // One decimal, as shown: 6.501 is 6.5, 0.25 is 0.3.
 double roundedToTenth(double value);
@@ -125,8 +150,9 @@ double roundedToTenth(double value);
 FoodItem recipeDish(const QString &name, const DishFigures &figures);
 
 // "Nuts, almonds (30 g)" for a single food, "Egg, whole, raw, fresh (2 ×
-// extra large)" for a count of a measure; the first food's name for a recipe
-// of several rows; empty for none.
+// extra large)" for a count of a measure; for several foods their short
+// names ("Egg, butter and spinach", "Egg, almonds and 2 more"); empty for
+// none.
 QString proposedDishName(const FoodTable &table, const QList<RecipeRow> &rows);
 
 // Whether carbohydrate is counted net (the default) or total, kept in the

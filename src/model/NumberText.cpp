@@ -107,3 +107,33 @@ QString signedOneDecimal(double value)
     const QString text = fixedOne(value);
     return text.startsWith(u'-') ? text : u'+' + text;
 }
+
+QString decimalText(double value, int decimals)
+{
+    QString text = QString::number(value, 'f', decimals);
+    while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.')))
+        text.chop(1);
+    return text;
+}
+
+TypedNumber typedNumber(QString &text, int decimals)
+{
+    text.replace(u',', u'.');
+    const QStringView number = QStringView(text).trimmed();
+    bool point = false;
+    int digits = 0;
+    int decimalDigits = 0;
+    for (QChar c : number) {
+        if (c == u'.' && !point) {
+            point = true;
+        } else if (c >= u'0' && c <= u'9') {
+            ++digits;
+            decimalDigits += point ? 1 : 0;
+        } else {
+            return TypedNumber::Invalid;
+        }
+    }
+    if (decimalDigits > decimals)
+        return TypedNumber::Invalid;
+    return digits > 0 ? TypedNumber::Number : TypedNumber::Unfinished;
+}

@@ -24,3 +24,21 @@ QString oneDecimal(double value);
 
 // "+0.0": as oneDecimal, always signed.
 QString signedOneDecimal(double value);
+
+// "2", "1.5", "0.25": at most `decimals` decimals, without trailing zeros,
+// with "." as the decimal point.
+QString decimalText(double value, int decimals);
+
+// A number as a person types it into an amount field: digits with at most
+// one decimal mark and at most `decimals` digits after it. "." and "," are
+// each a decimal mark in every locale and never a group separator, as the
+// planner's targets read them: "1,5" and "1.5" are both one and a half. The
+// mark is turned into "." in `text`, the form the program shows everywhere;
+// readNumber then gives the value.
+enum class TypedNumber
+{
+    Invalid,    // no number, whatever is typed next
+    Unfinished, // empty, or a decimal mark alone
+    Number,
+};
+TypedNumber typedNumber(QString &text, int decimals);
