@@ -154,12 +154,15 @@ QList<Record> firstRecords(QStringView text, QChar separator, qsizetype count)
     return records;
 }
 
-// Trailing empty fields are what a spreadsheet writes for empty columns
-// beside the table; they are not columns of the dish.
-void dropEmptyTail(QStringList &fields)
+// The fields of a record less the empty ones at its end beyond the four of a
+// dish: those are what a spreadsheet writes for empty columns beside the
+// table, not columns of the dish.
+qsizetype fieldCount(const QStringList &fields)
 {
-    while (fields.size() > ColumnCount && fields.constLast().isEmpty())
-        fields.removeLast();
+    qsizetype count = fields.size();
+    while (count > ColumnCount && fields[count - 1].isEmpty())
+        --count;
+    return count;
 }
 
 bool isEmptyRecord(const Record &record)
@@ -304,16 +307,16 @@ std::optional<ImportedDish> dishOf(const Record &record, QChar separator, QStrin
             return QStringLiteral("a quote that begins on this line is never closed, so the "
                                   "rest of the file belongs to it");
         });
-    QStringList fields = record.fields;
-    dropEmptyTail(fields);
-    if (fields.size() != ColumnCount) {
+    const QStringList &fields = record.fields;
+    const qsizetype count = fieldCount(fields);
+    if (count != ColumnCount) {
         return refuse([&] {
             QString why =
                 QStringLiteral("it has %1 %2 where 4 are needed: meal, name, carbohydrate "
                                "and protein")
-                    .arg(fields.size())
-                    .arg(fields.size() == 1 ? QStringLiteral("field") : QStringLiteral("fields"));
-            if (separator == u',' && fields.size() > ColumnCount)
+                    .arg(count)
+                    .arg(count == 1 ? QStringLiteral("field") : QStringLiteral("fields"));
+            if (separator == u',' && count > ColumnCount)
                 why += QStringLiteral(" (a name or a decimal comma between commas must be in "
                                       "quotes)");
             return why;
@@ -370,12 +373,13 @@ QChar detectSeparator(QStringView text)
     std::tuple<int, int, int> bestFit{-1, -1, -1};
     for (QChar separator : Separators) {
         std::tuple<int, int, int> fit{0, 0, 0};
-        for (Record &record : firstRecords(text, separator, Sample)) {
-            dropEmptyTail(record.fields);
+        qsizetype seen = 0;
+        splitRecords(text, separator, [&](const Record &record) {
             std::get<0>(fit) += dishOf(record, separator, nullptr) ? 1 : 0;
             std::get<1>(fit) += mealForCsvName(record.fields.constFirst()) >= 0 ? 1 : 0;
-            std::get<2>(fit) += record.fields.size() == ColumnCount ? 1 : 0;
-        }
+            std::get<2>(fit) += fieldCount(record.fields) == ColumnCount ? 1 : 0;
+            return ++seen < Sample;
+        });
         if (fit > bestFit) {
             best = separator;
             bestFit = fit;
