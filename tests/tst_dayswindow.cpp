@@ -69,6 +69,8 @@ private slots:
     void copyWeek();
     void saveWeekAsPdf();
     void exportDiaryAsCsv();
+    void exportDiaryInTheLocalesForm_data();
+    void exportDiaryInTheLocalesForm();
     void exportFailureIsTold();
     void dialogsAreTheWeeksAndTheDiarys();
     void csvDialogNames_data();
@@ -730,6 +732,36 @@ void TestDaysWindow::exportDiaryAsCsv()
     window->pbCsv->click();
     QCOMPARE(readAll(chosen + QStringLiteral(".CSV")), csv);
     QVERIFY(!QFileInfo::exists(chosen + QStringLiteral(".CSV.csv")));
+}
+
+void TestDaysWindow::exportDiaryInTheLocalesForm_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QByteArray>("header");
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany)
+                            << QByteArray("\xEF\xBB\xBF"
+                                          "date;meal;dish;carbohydrate;protein;carbohydrate "
+                                          "target;protein target\r\n");
+    QTest::newRow("English (US)")
+        << QLocale(QLocale::English, QLocale::UnitedStates)
+        << QByteArray("date,meal,dish,carbohydrate,protein,carbohydrate target,protein target\r\n");
+}
+
+// Written in the form the save dialog offers first: the locale's own.
+void TestDaysWindow::exportDiaryInTheLocalesForm()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QByteArray, header);
+    const QString chosen = QDir(m_home->root()).filePath(QStringLiteral("diary.csv"));
+    setCsvPathHook([&](const QString &) { return chosen; });
+    QLocale::setDefault(locale);
+    frmDays *window = openWindow();
+    window->pbCsv->click();
+    QLocale::setDefault(QLocale::system());
+    QCOMPARE(m_home->messages, QStringList());
+    const QByteArray csv = readAll(chosen);
+    QVERIFY2(csv.startsWith(header), csv.constData());
+    QCOMPARE(csv, diaryCsv(readDiary(diaryFolder()).days, localeCsvForm(locale)));
 }
 
 void TestDaysWindow::exportFailureIsTold()

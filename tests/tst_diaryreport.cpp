@@ -27,6 +27,8 @@ private slots:
     void trendSummaryWords();
 
     void csv();
+    void csvInTheLocalesForm_data();
+    void csvInTheLocalesForm();
     void csvFields_data();
     void csvFields();
 };
@@ -498,6 +500,53 @@ void TestDiaryReport::csv()
                         "target\r\n"));
 }
 
+void TestDiaryReport::csvInTheLocalesForm_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QByteArray>("csv");
+    QTest::newRow("German")
+        << QLocale(QLocale::German, QLocale::Germany)
+        << QByteArray("\xEF\xBB\xBF"
+                      "date;meal;dish;carbohydrate;protein;carbohydrate target;protein target\r\n"
+                      "2026-12-14;Breakfast;Bacon, eggs;2,5;21;20;80,5\r\n"
+                      "2026-12-14;Snack 1;;;;20;80,5\r\n"
+                      "2026-12-14;Lunch;\"Soup; clear\";0,25;-1;20;80,5\r\n"
+                      "2026-12-14;Snack 2;;;;20;80,5\r\n"
+                      "2026-12-14;Dinner;'\xEF\xBC\x9D"
+                      "1;0;48;20;80,5\r\n"
+                      "2026-12-14;Side dish;;;;20;80,5\r\n");
+    QTest::newRow("English (US)")
+        << QLocale(QLocale::English, QLocale::UnitedStates)
+        << QByteArray("date,meal,dish,carbohydrate,protein,carbohydrate target,protein target\r\n"
+                      "2026-12-14,Breakfast,\"Bacon, eggs\",2.5,21,20,80.5\r\n"
+                      "2026-12-14,Snack 1,,,,20,80.5\r\n"
+                      "2026-12-14,Lunch,Soup; clear,0.25,-1,20,80.5\r\n"
+                      "2026-12-14,Snack 2,,,,20,80.5\r\n"
+                      "2026-12-14,Dinner,'\xEF\xBC\x9D"
+                      "1,0,48,20,80.5\r\n"
+                      "2026-12-14,Side dish,,,,20,80.5\r\n");
+}
+
+// The form a spreadsheet of the user's locale opens as it is.
+void TestDiaryReport::csvInTheLocalesForm()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QByteArray, csv);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const QByteArray written = diaryCsv(diaryOf({keptDay(Monday, "20", "80.5",
+                                                         {{"Bacon, eggs", "2.5", "21"},
+                                                          {nullptr, "", ""},
+                                                          {"Soup; clear", "0.25", "-1"},
+                                                          {nullptr, "", ""},
+                                                          {"\xEF\xBC\x9D"
+                                                           "1",
+                                                           "0", "48"}})}),
+                                        localeCsvForm());
+    QLocale::setDefault(before);
+    QCOMPARE(written, csv);
+}
+
 void TestDiaryReport::csvFields_data()
 {
     QTest::addColumn<QString>("dish");
@@ -517,6 +566,11 @@ void TestDiaryReport::csvFields_data()
     QTest::newRow("tab") << "\tsalad" << QByteArray("'\tsalad");
     QTest::newRow("formula with a comma") << "=1,2" << QByteArray("\"'=1,2\"");
     QTest::newRow("sign inside") << "Ham-and-eggs = 2" << QByteArray("Ham-and-eggs = 2");
+    QTest::newRow("leading carriage return") << "\rsalad" << QByteArray("\"'\rsalad\"");
+    QTest::newRow("spaces before equals") << "  =1+1" << QByteArray("'  =1+1");
+    QTest::newRow("fullwidth equals") << "\uFF1D1+1" << QString("'\uFF1D1+1").toUtf8();
+    QTest::newRow("fullwidth minus after a space") << " \uFF0D1" << QString("' \uFF0D1").toUtf8();
+    QTest::newRow("leading spaces kept in quotes") << "  salad" << QByteArray("\"  salad\"");
 }
 
 void TestDiaryReport::csvFields()

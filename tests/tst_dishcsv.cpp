@@ -28,6 +28,14 @@ QStringList describeRefused(const DishCsv &csv)
     return refused;
 }
 
+DishLists readBytesAsList(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return ReadDishList(buffer);
+}
+
 DishLists lunchOnly(const QList<FoodItem> &dishes)
 {
     DishLists lists;
@@ -44,8 +52,11 @@ class TestDishCsv : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanup();
     void reads_data();
     void reads();
+    void headings_data();
+    void headings();
     void refusesLines_data();
     void refusesLines();
     void keepsTheFirstRefusals();
@@ -57,9 +68,21 @@ private slots:
     void duplicates_data();
     void duplicates();
     void writesExport();
+    void exportsInTheLocalesForm_data();
+    void exportsInTheLocalesForm();
+    void formulaGuard_data();
+    void formulaGuard();
+    void roundTrip_data();
     void roundTrip();
+    void roundTripOfAListFile_data();
+    void roundTripOfAListFile();
     void amountsAsTheListFileKeepsThem();
 };
+
+void TestDishCsv::cleanup()
+{
+    QLocale::setDefault(QLocale::system());
+}
 
 void TestDishCsv::reads_data()
 {
@@ -132,6 +155,22 @@ void TestDishCsv::reads_data()
         << QByteArray("Lunch,'=SUM,1,2\nLunch,''-x,1,2\nLunch,'Tis,1,2\nLunch,-,1,2\n")
         << QStringList{"1 Lunch =SUM 1 2", "2 Lunch '-x 1 2", "3 Lunch 'Tis 1 2", "4 Lunch - 1 2"}
         << 0;
+    QTest::newRow("Windows-1252, as older spreadsheets save CSV")
+        << QByteArray("Mahlzeit;Gericht;KH;Eiwei\xdf\r\nLunch;K\xe4se \x96 jung;1,5;25\r\n"
+                      "Supper;\x80 \x84Quark\x93 \x81;4,1;12,3\r\n")
+        << QStringList{"2 Lunch K\u00e4se \u2013 jung 1.5 25",
+                       "3 Supper \u20ac \u201eQuark\u201c \u0081 4.1 12.3"}
+        << 1;
+    // What a list may hold, as the export writes it.
+    QTest::newRow("amounts below zero")
+        << QByteArray("Lunch,Egg,-1,-2.5\nLunch,x,0,\"-0,5\"\n")
+        << QStringList{"1 Lunch Egg -1 -2.5", "2 Lunch x 0 -0.5"} << 0;
+    QTest::newRow("a name in quotes may be empty or blank")
+        << QByteArray("Lunch,\"\",1,2\nLunch, \"  \" ,0,0\n")
+        << QStringList{"1 Lunch  1 2", "2 Lunch    0 0"} << 0;
+    QTest::newRow("NUL inside a quoted name")
+        << QByteArray("Lunch,\"a\0b\",1,2\n", 16)
+        << QStringList{QStringLiteral("1 Lunch a") + QChar(0) + QStringLiteral("b 1 2")} << 0;
 }
 
 void TestDishCsv::reads()
@@ -146,6 +185,51 @@ void TestDishCsv::reads()
     QCOMPARE(csv.headerLine, headerLine);
 }
 
+void TestDishCsv::headings_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("headerLine");
+    QTest::addColumn<QStringList>("dishes");
+    QTest::addColumn<QStringList>("refused");
+
+    QTest::newRow("German headings")
+        << QByteArray("Mahlzeit;Gericht;Kohlenhydrate;Eiweiss\nLunch;Quark;4,1;12\n") << 1
+        << QStringList{"2 Lunch Quark 4.1 12"} << QStringList{};
+    QTest::newRow("a title above the dishes") << QByteArray("My dishes\nLunch,Egg,1,2\n") << 1
+                                              << QStringList{"2 Lunch Egg 1 2"} << QStringList{};
+    // Semicolons split these lines into four fields as well as commas do;
+    // only commas give a meal in the first field.
+    QTest::newRow("semicolons in the names of dishes")
+        << QByteArray("Lunch,Salad; tomato; cucumber; feta,4.5,5\n"
+                      "Supper,Fish; lemon; dill; butter,1,30\n")
+        << 0
+        << QStringList{"1 Lunch Salad; tomato; cucumber; feta 4.5 5",
+                       "2 Supper Fish; lemon; dill; butter 1 30"}
+        << QStringList{};
+    QTest::newRow("separators and signs in a quoted name")
+        << QByteArray("Lunch,\";;=;+aaa\",\"4536,100\",\"4536,100\"\n") << 0
+        << QStringList{"1 Lunch ;;=;+aaa 4536.1 4536.1"} << QStringList{};
+    QTest::newRow("a dish line of other separators is refused, never the headings")
+        << QByteArray("Lunch,Salad,4,5\nLunch;Egg;1;2\nLunch;Ham;0;5\n") << 0
+        << QStringList{"2 Lunch Egg 1 2", "3 Lunch Ham 0 5"}
+        << QStringList{
+               "1: it has 1 field where 4 are needed: meal, name, carbohydrate and protein"};
+}
+
+// Every line that is not blank gives a dish, is refused, or is the headings.
+void TestDishCsv::headings()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, headerLine);
+    QFETCH(QStringList, dishes);
+    QFETCH(QStringList, refused);
+    const DishCsv csv = readDishCsv(file);
+    QCOMPARE(csv.refusal, QString());
+    QCOMPARE(csv.headerLine, headerLine);
+    QCOMPARE(describeDishes(csv), dishes);
+    QCOMPARE(describeRefused(csv), refused);
+}
+
 void TestDishCsv::refusesLines_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -157,12 +241,12 @@ void TestDishCsv::refusesLines_data()
                       ",Egg,1,2\n"
                       "Brunch,Egg,1,2\n"
                       "Lunch,,1,2\n"
-                      "Lunch,\"  \",1,2\n"
+                      "Lunch,  ,1,2\n"
                       "Lunch,Egg,,2\n"
                       "Lunch,Egg,abc,2\n"
                       "Lunch,Egg,12 g,2\n"
                       "Lunch,Egg,1.2.3,2\n"
-                      "Lunch,Egg,-1,2\n"
+                      "Lunch,Egg,--1,2\n"
                       "Lunch,Egg,1,1e39\n"
                       "Lunch,Egg,1,\n"
                       "Lunch,Egg,1,x\n"
@@ -179,7 +263,7 @@ void TestDishCsv::refusesLines_data()
                "8: the carbohydrate \"abc\" is not a number",
                "9: the carbohydrate \"12 g\" is not a number",
                "10: the carbohydrate \"1.2.3\" is not a number",
-               "11: the carbohydrate -1 is below zero",
+               "11: the carbohydrate \"--1\" is not a number",
                "12: the protein 1e39 is too large",
                "13: the protein is missing",
                "14: the protein \"x\" is not a number",
@@ -242,11 +326,18 @@ void TestDishCsv::refusesWholeFile_data()
     QTest::newRow("picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) << binary;
     QTest::newRow("NUL in text") << QByteArray("Lunch,Egg,1,2\n\0", 15) << binary;
     QTest::newRow("NUL in UTF-16") << QByteArray("\xFF\xFE\0\0", 4) << binary;
-    QTest::newRow("Latin-1") << QByteArray("Lunch;K\xe4se;1;25\n") << notUtf8;
     QTest::newRow("UTF-8 BOM, then Latin-1") << QByteArray("\xEF\xBB\xBFK\xe4se") << notUtf8;
     QTest::newRow("empty") << QByteArray() << noDish;
     QTest::newRow("blank lines only") << QByteArray("\n \r\n\t\n") << noDish;
-    QTest::newRow("header only") << QByteArray("meal,name,carbohydrate,protein\r\n") << noDish;
+    QTest::newRow("Windows-1252 with NUL") << QByteArray("Lunch;K\xe4se;1;25\n\0", 17) << binary;
+    QTest::newRow("NUL after a quoted one") << QByteArray("Lunch,\"a\0\",1,2\n\0", 16) << binary;
+    QTest::newRow("NUL in a quote never closed") << QByteArray("Lunch,\"a\0,1,2\n", 14) << binary;
+    QTest::newRow("header only")
+        << QByteArray("meal,name,carbohydrate,protein\r\n")
+        << QStringLiteral("it holds no line with a dish, only the column headings on line 1");
+    QTest::newRow("a line no dish but headings")
+        << QByteArray("\r\nBrunch;Egg;x;y\r\n")
+        << QStringLiteral("it holds no line with a dish, only the column headings on line 2");
     QTest::newRow("no line usable")
         << QByteArray("Breakfast,Egg,1\nBrunch,Egg,1,2\n")
         << QStringLiteral("none of its lines gives a dish (line 1: it has 3 fields where 4 are "
@@ -357,26 +448,155 @@ void TestDishCsv::writesExport()
     QCOMPARE(dishListCsv(DishLists()), QByteArray("meal,name,carbohydrate,protein\r\n"));
 }
 
+void TestDishCsv::exportsInTheLocalesForm_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QByteArray>("csv");
+
+    const QByteArray portable = "meal,name,carbohydrate,protein\r\n"
+                                "Breakfast,\"Eggs, fried\",2.5,13\r\n"
+                                "Snack1,K\xc3\xa4se; jung,0.3333333,-0.5\r\n"
+                                "Supper,'=1+1,0,1e+08\r\n";
+    const QByteArray semicolons = "\xEF\xBB\xBFmeal;name;carbohydrate;protein\r\n"
+                                  "Breakfast;Eggs, fried;2,5;13\r\n"
+                                  "Snack1;\"K\xc3\xa4se; jung\";0,3333333;-0,5\r\n"
+                                  "Supper;'=1+1;0;1e+08\r\n";
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << semicolons;
+    QTest::newRow("French") << QLocale(QLocale::French, QLocale::France) << semicolons;
+    QTest::newRow("English (US)") << QLocale(QLocale::English, QLocale::UnitedStates) << portable;
+    QTest::newRow("English (UK)") << QLocale(QLocale::English, QLocale::UnitedKingdom) << portable;
+}
+
+void TestDishCsv::exportsInTheLocalesForm()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QByteArray, csv);
+    QLocale::setDefault(locale);
+    DishLists lists;
+    lists[MealBreakfast] = {{"Eggs, fried", 2.5f, 13.0f}};
+    lists[MealSnack1] = {{"K\u00e4se; jung", 1.0f / 3.0f, -0.5f}};
+    lists[MealDinner] = {{"=1+1", 0.0f, 1e8f}};
+    QCOMPARE(dishListCsv(lists, localeCsvForm()), csv);
+    QCOMPARE(localeCsvForm() == PortableCsv, !csv.startsWith("\xEF\xBB\xBF"));
+    // Read back as it is, whichever the form.
+    QCOMPARE(describe(importedLists(DishLists(), readDishCsv(csv), DuplicateChoice::Skip)),
+             describe(lists));
+}
+
+void TestDishCsv::formulaGuard_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("field"); // as the export writes it
+
+    QTest::newRow("equals") << "=SUM(A1:A2)" << QByteArray("'=SUM(A1:A2)");
+    QTest::newRow("plus") << "+1 egg" << QByteArray("'+1 egg");
+    QTest::newRow("minus alone") << "-" << QByteArray("'-");
+    QTest::newRow("at") << "@home" << QByteArray("'@home");
+    QTest::newRow("fullwidth equals") << "\uFF1D1+1" << QString("'\uFF1D1+1").toUtf8();
+    QTest::newRow("fullwidth plus") << "\uFF0B1" << QString("'\uFF0B1").toUtf8();
+    QTest::newRow("fullwidth minus") << "\uFF0D1" << QString("'\uFF0D1").toUtf8();
+    QTest::newRow("fullwidth at") << "\uFF20x" << QString("'\uFF20x").toUtf8();
+    QTest::newRow("spaces before equals") << "  =1+1" << QByteArray("'  =1+1");
+    QTest::newRow("ideographic space before plus") << "\u3000+1" << QString("'\u3000+1").toUtf8();
+    QTest::newRow("guard-like apostrophe kept") << "'=x" << QByteArray("''=x");
+    QTest::newRow("apostrophes and a space") << "'' @y" << QByteArray("''' @y");
+    QTest::newRow("apostrophe of a word") << "'Tis" << QByteArray("'Tis");
+    QTest::newRow("apostrophe alone") << "'" << QByteArray("'");
+    QTest::newRow("spaces alone: quoted") << " x " << QByteArray("\" x \"");
+    QTest::newRow("signs inside") << "Ham-and-eggs = 2" << QByteArray("Ham-and-eggs = 2");
+    QTest::newRow("empty") << "" << QByteArray("\"\"");
+    QTest::newRow("NUL") << QStringView(u"a\u0000b", 3).toString() << QByteArray("\"a\0b\"", 5);
+}
+
+// Written guarded where a spreadsheet would take the name for a formula, and
+// read back as it was.
+void TestDishCsv::formulaGuard()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, field);
+    const QByteArray csv = dishListCsv(lunchOnly({{name, 1.0f, 2.0f}}));
+    QCOMPARE(csv, "meal,name,carbohydrate,protein\r\nLunch," + field + ",1,2\r\n");
+    const DishCsv back = readDishCsv(csv);
+    QCOMPARE(describeRefused(back), QStringList());
+    QCOMPARE(back.dishes.size(), 1);
+    QCOMPARE(back.dishes[0].dish.Name, name);
+}
+
+void TestDishCsv::roundTrip_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("portable") << QLocale::c();
+    QTest::newRow("German spreadsheet") << QLocale(QLocale::German, QLocale::Germany);
+}
+
 void TestDishCsv::roundTrip()
 {
+    QFETCH(QLocale, locale);
     DishLists lists;
     lists[MealBreakfast] = {{"Eggs, fried", 2.5f, 13.0f}, {"Eggs, fried", 2.5f, 13.0f}};
     // Amounts as a list file holds them: seven digits, as it writes them.
     lists[MealSnack1] = {{" leading and trailing ", readAmount(u"0.3333333"), 0.1f}};
-    lists[MealLunch] = {{"The \"best\" soup", 1e8f, 1e-5f}, {"semi;colon", 0.0f, 0.0f}};
-    lists[MealSnack2] = {{"=SUM(A1:A2)", 1, 1}, {"+1 egg", 1, 1}, {"-minus", 1, 1}, {"@at", 1, 1},
-                         {"'quoted'", 1, 1},    {"'=x", 1, 1},    {"''@y", 1, 1},   {"-", 1, 1}};
+    lists[MealLunch] = {{"The \"best\" soup", 1e8f, 1e-5f},
+                        {"semi;colon", 0.0f, 0.0f},
+                        {"", -1.0f, -0.5f},
+                        {"  ", 0.0f, 0.0f},
+                        {QStringView(u"a\u0000b", 3).toString(), 1.0f, 2.0f}};
+    lists[MealSnack2] = {{"=SUM(A1:A2)", 1, 1}, {"+1 egg", 1, 1},   {"-minus", 1, 1},
+                         {"@at", 1, 1},         {"'quoted'", 1, 1}, {"'=x", 1, 1},
+                         {"''@y", 1, 1},        {"-", 1, 1},        {"\uFF1Dx", 1, 1},
+                         {" \u3000=x", 1, 1},   {"'\uFF20 y", 1, 1}};
     lists[MealDinner] = {{"K\u00e4se & \u00d6l \u2013 100 g", 123456.7f, 3.4e38f}};
     // Side dish empty: an empty meal stays empty.
-    const DishCsv csv = readDishCsv(dishListCsv(lists));
+    const DishCsv csv = readDishCsv(dishListCsv(lists, localeCsvForm(locale)));
     QCOMPARE(csv.refusal, QString());
     QCOMPARE(describeRefused(csv), QStringList());
+    QCOMPARE(csv.headerLine, 1);
     const DishLists back = importedLists(DishLists(), csv, DuplicateChoice::Skip);
     QCOMPARE(describe(back), describe(lists));
     for (int m = 0; m < MealCount; ++m) {
         QCOMPARE(back[m].size(), lists[m].size());
         for (qsizetype k = 0; k < lists[m].size(); ++k)
             QVERIFY2(sameDish(back[m][k], lists[m][k]), qPrintable(lists[m][k].Name));
+    }
+}
+
+void TestDishCsv::roundTripOfAListFile_data()
+{
+    roundTrip_data();
+}
+
+// A list as the list reader gives it, whatever its file holds, comes back
+// from its export as its saved file gives it.
+void TestDishCsv::roundTripOfAListFile()
+{
+    QFETCH(QLocale, locale);
+    const QByteArray file = QByteArray("Breakfast\n"
+                                       "\t1\t2\n"
+                                       "\n"
+                                       "  \t-1\t-0\n"
+                                       "=SUM(A1)\t0.555552555555555555\t13.000000001\n"
+                                       "a") +
+                            '\0' +
+                            QByteArray("b\t1\t2\n"
+                                       "\xEF\xBC\x9D\xE3\x80\x80x\t3\t4\n"
+                                       "Snack1\nLunch\n"
+                                       "'Tis\tabc\t\n"
+                                       "semi;colon, \"quoted\"\t1e39\t-1e-45\n"
+                                       "Snack2\nSupper\nSide dish\nend\nx.dat\n");
+    const DishLists lists = readBytesAsList(file);
+    QCOMPARE(lists[MealBreakfast].size(), 6);
+    QBuffer saved;
+    saved.open(QIODevice::WriteOnly);
+    WriteDishList(saved, lists, QStringLiteral("x.dat"));
+    const DishLists expected = readBytesAsList(saved.data());
+
+    const DishCsv csv = readDishCsv(dishListCsv(lists, localeCsvForm(locale)));
+    QCOMPARE(describeRefused(csv), QStringList());
+    const DishLists back = importedLists(DishLists(), csv, DuplicateChoice::Skip);
+    QCOMPARE(describe(back), describe(expected));
+    for (int m = 0; m < MealCount; ++m) {
+        for (qsizetype k = 0; k < expected[m].size(); ++k)
+            QVERIFY2(sameDish(back[m][k], expected[m][k]), qPrintable(expected[m][k].Name));
     }
 }
 

@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -66,6 +69,8 @@ private slots:
     void cleanup();
 
     void previewShowsWhatWouldHappen();
+    void previewNamesTheCharacterSet_data();
+    void previewNamesTheCharacterSet();
     void importNeedsSomethingToChange();
     void cancelWritesNothing_data();
     void cancelWritesNothing();
@@ -78,6 +83,8 @@ private slots:
     void exportWritesTheList_data();
     void exportWritesTheList();
     void exportFailureIsTold();
+    void exportOffersTheLocalesForm_data();
+    void exportOffersTheLocalesForm();
 
 private:
     // Runs the import of `csv`, answering the preview with `answer`; false
@@ -112,6 +119,7 @@ void TestDishCsvWindow::init()
 
 void TestDishCsvWindow::cleanup()
 {
+    QLocale::setDefault(QLocale::system());
     setImportPathHook({});
     setExportPathHook({});
     if (frmEditDish *editor = frmEditDish::existing())
@@ -202,6 +210,36 @@ void TestDishCsvWindow::previewShowsWhatWouldHappen()
         QCOMPARE(buddies, (QStringList{"twAdded", "twDuplicates", "twRefused"}));
     }));
     QCOMPARE(readAll(listPath()), DietFile);
+    QCOMPARE(m_home->messages, QStringList());
+}
+
+void TestDishCsvWindow::previewNamesTheCharacterSet_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QStringList>("added");
+    QTest::newRow("UTF-8") << QByteArray("Lunch;K\xc3\xa4se \xe2\x80\x93 jung;1,5;25\r\n")
+                           << "From \"dishes.csv\": 1 dish to add, 0 dishes already in their "
+                              "meals, 0 lines refused. Nothing changes until you choose Import."
+                           << QStringList{"Lunch|K\u00e4se \u2013 jung|1.5|25"};
+    QTest::newRow("Windows-1252")
+        << QByteArray("Lunch;K\xe4se \x96 jung;1,5;25\r\n")
+        << "From \"dishes.csv\": 1 dish to add, 0 dishes already in their meals, 0 lines "
+           "refused. The file is not UTF-8, so it was read as Windows-1252, the character set "
+           "older spreadsheets save CSV in: check that its accented letters look right. Nothing "
+           "changes until you choose Import."
+        << QStringList{"Lunch|K\u00e4se \u2013 jung|1.5|25"};
+}
+
+void TestDishCsvWindow::previewNamesTheCharacterSet()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, summary);
+    QFETCH(QStringList, added);
+    QVERIFY(import(csv, [&](DishCsvPreview &preview) {
+        QCOMPARE(preview.lbSummary->text(), summary);
+        QCOMPARE(tableRows(preview.twAdded), added);
+    }));
     QCOMPARE(m_home->messages, QStringList());
 }
 
@@ -396,6 +434,63 @@ void TestDishCsvWindow::exportFailureIsTold()
     QCOMPARE(m_home->messages,
              QStringList{"Sorry, I can't seem to export the dish list to \"taken.csv\": it is a "
                          "folder, not a file"});
+}
+
+void TestDishCsvWindow::exportOffersTheLocalesForm_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("choose"); // the file type chosen; -1: the one offered first
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QByteArray>("written");
+
+    const QByteArray portable = "meal,name,carbohydrate,protein\r\n"
+                                "Breakfast,Eggs,2.5,13\r\n"
+                                "Lunch,Salad,4,2\r\n"
+                                "Lunch,Soup,3,4\r\n"
+                                "Supper,Steak,0,50\r\n";
+    const QByteArray german = "\xEF\xBB\xBFmeal;name;carbohydrate;protein\r\n"
+                              "Breakfast;Eggs;2,5;13\r\n"
+                              "Lunch;Salad;4;2\r\n"
+                              "Lunch;Soup;3;4\r\n"
+                              "Supper;Steak;0;50\r\n";
+    const QStringList both{
+        "CSV for German (Germany) spreadsheets: semicolons, decimal commas (*.csv)",
+        "CSV, portable: commas, decimal points (*.csv)"};
+    const QLocale germany(QLocale::German, QLocale::Germany);
+    QTest::newRow("German, as offered") << germany << -1 << both << german;
+    QTest::newRow("German, the portable form chosen") << germany << 1 << both << portable;
+    QTest::newRow("English (US): one form") << QLocale(QLocale::English, QLocale::UnitedStates)
+                                            << -1 << QStringList{"CSV files (*.csv)"} << portable;
+}
+
+// The real save dialog, its file type chosen as a person would.
+void TestDishCsvWindow::exportOffersTheLocalesForm()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(int, choose);
+    QFETCH(QStringList, types);
+    QFETCH(QByteArray, written);
+    QLocale::setDefault(locale);
+    const QString path = QDir(m_home->root()).filePath(QStringLiteral("out.csv"));
+    QStringList offered;
+    QTimer timer;
+    connect(&timer, &QTimer::timeout, this, [&] {
+        auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !offered.isEmpty())
+            return;
+        offered = dialog->nameFilters();
+        if (choose >= 0)
+            dialog->selectNameFilter(offered.value(choose));
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path);
+        QMetaObject::invokeMethod(
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Save),
+            &QAbstractButton::click, Qt::QueuedConnection);
+    });
+    timer.start(20);
+    exportDishList(*m_list, nullptr);
+    QCOMPARE(offered, types);
+    QCOMPARE(m_home->messages, QStringList());
+    QCOMPARE(readAll(path), written);
 }
 
 QTEST_MAIN(TestDishCsvWindow)

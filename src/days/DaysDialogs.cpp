@@ -12,10 +12,13 @@ void setCsvPathHook(CsvPathHook hook)
     csvPathHook = std::move(hook);
 }
 
-QString askCsvPath(const QString &suggested, QWidget *parent)
+QString askCsvPath(const QString &suggested, QWidget *parent, CsvForm *form)
 {
-    if (csvPathHook)
-        return withSuffix(csvPathHook(suggested), QLatin1StringView("csv"));
-    return askSavePath(QStringLiteral("Export Diary as CSV"), suggested,
-                       QStringLiteral("CSV files (*.csv)"), QLatin1StringView("csv"), parent);
+    CsvForm chosen = csvFileTypes().constFirst().second;
+    const QString path = csvPathHook ? withSuffix(csvPathHook(suggested), QLatin1StringView("csv"))
+                                     : askCsvSavePath(QStringLiteral("Export Diary as CSV"),
+                                                      suggested, &chosen, parent);
+    if (form)
+        *form = chosen;
+    return path;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/CsvText.h"
+
 #include <QString>
 
 #include <functional>
@@ -10,8 +12,10 @@ class QWidget;
 // it instead of blocking on a modal window.
 
 // The file to export the diary to, starting from `suggested`; its name ends in
-// ".csv" whatever the user typed. Empty when the user cancels.
-QString askCsvPath(const QString &suggested, QWidget *parent);
+// ".csv" whatever the user typed. Empty when the user cancels. `form` gets
+// the form of the file type chosen (the hook's answer gets the one the
+// dialog offers first).
+QString askCsvPath(const QString &suggested, QWidget *parent, CsvForm *form = nullptr);
 
 using CsvPathHook = std::function<QString(const QString &suggested)>;
 

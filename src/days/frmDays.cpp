@@ -427,11 +427,12 @@ void frmDays::pbPdf_Action()
 
 void frmDays::pbCsv_Action()
 {
-    const QString path =
-        askCsvPath(QDir(documentsFolder()).filePath(QStringLiteral("Plendrix diary.csv")), this);
+    CsvForm form;
+    const QString path = askCsvPath(
+        QDir(documentsFolder()).filePath(QStringLiteral("Plendrix diary.csv")), this, &form);
     if (path.isEmpty())
         return;
-    const QByteArray csv = diaryCsv(m_days);
+    const QByteArray csv = diaryCsv(m_days, form);
     QString error;
     if (!saveFile(
             path, [&](QIODevice &device) { device.write(csv); }, &error))

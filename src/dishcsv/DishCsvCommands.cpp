@@ -98,10 +98,12 @@ void exportDishList(const CurrentList &list, QWidget *parent)
         name = QFileInfo(list.dietfile).completeBaseName();
     if (name.isEmpty())
         name = QStringLiteral("Dishes");
-    const QString path = askExportPath(QDir(documentsFolder()).filePath(name + ".csv"), parent);
+    CsvForm form;
+    const QString path =
+        askExportPath(QDir(documentsFolder()).filePath(name + ".csv"), parent, &form);
     if (path.isEmpty())
         return;
-    const QByteArray csv = dishListCsv(list.dishes());
+    const QByteArray csv = dishListCsv(list.dishes(), form);
     QString error;
     if (!saveFile(
             path, [&](QIODevice &device) { device.write(csv); }, &error))

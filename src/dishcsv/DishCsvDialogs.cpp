@@ -34,11 +34,14 @@ QString askImportPath(const QString &folder, QWidget *parent)
     return dialog.selectedFiles().constFirst();
 }
 
-QString askExportPath(const QString &suggested, QWidget *parent)
+QString askExportPath(const QString &suggested, QWidget *parent, CsvForm *form)
 {
-    if (exportPathHook)
-        return withSuffix(exportPathHook(suggested), QLatin1StringView("csv"));
-    return askSavePath(QStringLiteral("Export Dish List"), suggested,
-                       QStringLiteral("CSV files (*.csv)"), QLatin1StringView("csv"), parent,
-                       QStringLiteral("dlgExportFile"));
+    CsvForm chosen = csvFileTypes().constFirst().second;
+    const QString path = exportPathHook
+                             ? withSuffix(exportPathHook(suggested), QLatin1StringView("csv"))
+                             : askCsvSavePath(QStringLiteral("Export Dish List"), suggested,
+                                              &chosen, parent, QStringLiteral("dlgExportFile"));
+    if (form)
+        *form = chosen;
+    return path;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/CsvText.h"
+
 #include <QString>
 
 #include <functional>
@@ -13,8 +15,10 @@ class QWidget;
 QString askImportPath(const QString &folder, QWidget *parent);
 
 // The file to export the list to, starting from `suggested`; its name ends in
-// ".csv" whatever the user typed. Empty when cancelled.
-QString askExportPath(const QString &suggested, QWidget *parent);
+// ".csv" whatever the user typed. Empty when cancelled. `form` gets the form
+// of the file type chosen (the hook's answer gets the one the dialog offers
+// first).
+QString askExportPath(const QString &suggested, QWidget *parent, CsvForm *form = nullptr);
 
 using CsvPathHook = std::function<QString(const QString &suggested)>;
 

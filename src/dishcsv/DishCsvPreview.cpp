@@ -125,6 +125,10 @@ DishCsvPreview::DishCsvPreview(const DishCsv &csv, const DishLists &current,
     QString text = QStringLiteral("From \"%1\": %2.").arg(fileName, summary.join(u", "));
     if (csv.headerLine > 0)
         text += QStringLiteral(" Line %1 is taken for the column headings.").arg(csv.headerLine);
+    if (csv.windows1252)
+        text += QStringLiteral(" The file is not UTF-8, so it was read as Windows-1252, the "
+                               "character set older spreadsheets save CSV in: check that its "
+                               "accented letters look right.");
     text += QStringLiteral(" Nothing changes until you choose Import.");
     lbSummary = new QLabel(text, this);
     lbSummary->setObjectName(QStringLiteral("lbSummary"));

@@ -1,5 +1,6 @@
 #include "model/DiaryReport.h"
 
+#include "model/CsvText.h"
 #include "model/DayPlan.h"
 #include "model/MeterGeometry.h"
 #include "model/NumberText.h"
@@ -50,29 +51,6 @@ QString weekDayText(const QDate &date)
 bool isFigureRow(int row)
 {
     return row >= WeekCarbRow && row < WeekStandingRow;
-}
-
-// A spreadsheet takes a cell that starts with one of these for a formula.
-bool looksLikeFormula(const QString &text)
-{
-    return !text.isEmpty() && QStringView(u"=+-@\t\r").contains(text.front());
-}
-
-QByteArray csvField(const QString &text)
-{
-    const QByteArray bytes = text.toUtf8();
-    if (!bytes.contains(',') && !bytes.contains('"') && !bytes.contains('\n') &&
-        !bytes.contains('\r'))
-        return bytes;
-    QByteArray quoted = bytes;
-    quoted.replace('"', "\"\"");
-    return '"' + quoted + '"';
-}
-
-// An amount as a spreadsheet reads a number, whatever the file held.
-QString csvAmount(const QString &amount)
-{
-    return numberText(readAmount(amount));
 }
 
 } // namespace
@@ -314,30 +292,29 @@ QString trendSummary(const Trend &trend)
            nutrient("Protein", trend.protAverage, trend.protTargetAverage, trend.protWithinDays);
 }
 
-QByteArray diaryCsv(const KeptDays &days)
+QByteArray diaryCsv(const KeptDays &days, const CsvForm &form)
 {
-    // CRLF ends every record, as the CSV standard asks: spreadsheets read
-    // either, and a line break inside a quoted dish name then stays apart
-    // from the end of a row.
-    static constexpr char End[] = "\r\n";
-    QByteArray csv = QByteArrayLiteral(
-                         "date,meal,dish,carbohydrate,protein,carbohydrate target,protein target") +
-                     End;
+    // An amount as a spreadsheet reads a number, whatever the file held.
+    const auto amount = [&](const QString &text) { return csvNumber(readAmount(text), form); };
+    QByteArray csv =
+        csvStart({QStringLiteral("date"), QStringLiteral("meal"), QStringLiteral("dish"),
+                  QStringLiteral("carbohydrate"), QStringLiteral("protein"),
+                  QStringLiteral("carbohydrate target"), QStringLiteral("protein target")},
+                 form);
     for (auto it = days.cbegin(); it != days.cend(); ++it) {
-        const QByteArray date = dayDateText(it.key()).toUtf8();
-        const QByteArray targets =
-            ',' + csvAmount(it->carbTarget).toUtf8() + ',' + csvAmount(it->protTarget).toUtf8();
+        const QByteArray date = csvField(dayDateText(it.key()), form);
+        const QByteArray carbTarget = amount(it->carbTarget);
+        const QByteArray protTarget = amount(it->protTarget);
         for (int m = 0; m < MealCount; ++m) {
             const KeptMeal &meal = it->meals[size_t(m)];
-            csv += date + ',' + csvField(Meals[size_t(m)].initialRow0) + ',';
-            if (!meal.dish.isEmpty()) {
-                const QString dish = looksLikeFormula(meal.dish) ? u'\'' + meal.dish : meal.dish;
-                csv += csvField(dish) + ',' + csvAmount(meal.carb).toUtf8() + ',' +
-                       csvAmount(meal.prot).toUtf8();
-            } else {
-                csv += ",,";
-            }
-            csv += targets + End;
+            const QByteArray mealName = csvField(Meals[size_t(m)].initialRow0, form);
+            // A meal without a dish keeps its row, with the dish and amounts empty.
+            if (meal.dish.isEmpty())
+                csv += csvRow({date, mealName, {}, {}, {}, carbTarget, protTarget}, form);
+            else
+                csv += csvRow({date, mealName, csvField(meal.dish, form), amount(meal.carb),
+                               amount(meal.prot), carbTarget, protTarget},
+                              form);
         }
     }
     return csv;

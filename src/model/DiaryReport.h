@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CsvText.h"
 #include "model/Diary.h"
 #include "model/KeptDay.h"
 
@@ -110,7 +111,7 @@ QString trendSummary(const Trend &trend);
 
 // The whole diary for a spreadsheet: a header row, then one row per meal of
 // every kept day, oldest first: date, meal, dish, carbohydrate, protein,
-// carbohydrate target, protein target. Numbers with "." as the decimal point;
-// fields quoted where they must be, and a dish name a spreadsheet would take
-// for a formula ("=...", "+...", "-...", "@...") starts with "'".
-QByteArray diaryCsv(const KeptDays &days);
+// carbohydrate target, protein target, in `form`. Fields are written as every
+// CSV of the program writes them (csvField), so a dish name a spreadsheet
+// would take for a formula starts with "'".
+QByteArray diaryCsv(const KeptDays &days, const CsvForm &form = PortableCsv);

@@ -1,28 +1,36 @@
 #include "model/DishCsv.h"
 
+#include "model/CsvText.h"
 #include "model/NumberText.h"
 #include "model/SafeWrite.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <tuple>
 
 namespace {
 
 constexpr int ColumnCount = 4;
+
+// The separators a file may use, in the order that wins a tie.
+constexpr std::array<QChar, 3> Separators{u'\t', u';', u','};
 
 // One record of the file: its fields and the line it begins on.
 struct Record
 {
     int line = 0;
     QStringList fields;
+    QList<bool> quoted; // for each field, whether it began with a quote
     bool unclosedQuote = false;
+    // A NUL outside a closed quoted field. Text holds none; only a name the
+    // export wrote does, and always in quotes.
+    bool strayNul = false;
 };
 
 bool isBlank(QChar c, QChar separator)
@@ -74,7 +82,9 @@ void splitRecords(QStringView text, QChar separator, const std::function<bool(Re
         }
         record.line = line;
         record.fields.clear();
+        record.quoted.clear();
         record.unclosedQuote = false;
+        record.strayNul = false;
         bool recordEnds = false;
         while (!recordEnds) {
             while (i < n && isBlank(text[i], separator))
@@ -104,17 +114,20 @@ void splitRecords(QStringView text, QChar separator, const std::function<bool(Re
                     break;
                 }
                 record.unclosedQuote = !closed;
+                record.strayNul = record.strayNul || (!closed && field.contains(QChar(0)));
             }
             // The unquoted field, or whatever follows a closing quote.
             const qsizetype start = i;
             while (i < n && text[i] != separator && text[i] != u'\n' && text[i] != u'\r')
                 ++i;
             const QStringView rest = text.sliced(start, i - start).trimmed();
+            record.strayNul = record.strayNul || rest.contains(QChar(0));
             if (quoted)
                 field += rest;
             else
                 field = rest.toString();
             record.fields.append(field);
+            record.quoted.append(quoted);
             if (i < n && text[i] == separator) {
                 ++i;
                 continue;
@@ -141,12 +154,15 @@ QList<Record> firstRecords(QStringView text, QChar separator, qsizetype count)
     return records;
 }
 
-// Trailing empty fields are what a spreadsheet writes for empty columns
-// beside the table; they are not columns of the dish.
-void dropEmptyTail(QStringList &fields)
+// The fields of a record less the empty ones at its end beyond the four of a
+// dish: those are what a spreadsheet writes for empty columns beside the
+// table, not columns of the dish.
+qsizetype fieldCount(const QStringList &fields)
 {
-    while (fields.size() > ColumnCount && fields.constLast().isEmpty())
-        fields.removeLast();
+    qsizetype count = fields.size();
+    while (count > ColumnCount && fields[count - 1].isEmpty())
+        --count;
+    return count;
 }
 
 bool isEmptyRecord(const Record &record)
@@ -156,45 +172,6 @@ bool isEmptyRecord(const Record &record)
             return false;
     }
     return !record.unclosedQuote;
-}
-
-// The separator the file uses: the one that gives the most records of four
-// fields among the first ones; on a tie TAB, then semicolon, then comma, as a
-// semicolon or a TAB is rarely part of a name while a comma often is.
-QChar detectSeparator(QStringView text)
-{
-    constexpr std::array<QChar, 3> candidates{u'\t', u';', u','};
-    constexpr qsizetype Sample = 50;
-    QChar best = u',';
-    int bestScore = -1;
-    for (QChar separator : candidates) {
-        int score = 0;
-        for (Record &record : firstRecords(text, separator, Sample)) {
-            dropEmptyTail(record.fields);
-            if (record.fields.size() == ColumnCount)
-                ++score;
-        }
-        if (score > bestScore) {
-            best = separator;
-            bestScore = score;
-        }
-    }
-    if (bestScore > 0)
-        return best;
-    // Nothing has four fields: the separator of the first line that has any.
-    for (const Record &record : firstRecords(text, u'\n', Sample)) {
-        const QString &line = record.fields.constFirst();
-        qsizetype most = 0;
-        for (QChar separator : candidates) {
-            if (line.count(separator) > most) {
-                most = line.count(separator);
-                best = separator;
-            }
-        }
-        if (most > 0)
-            return best;
-    }
-    return u',';
 }
 
 // The separator a first line "sep=;" names, as spreadsheets write one.
@@ -215,7 +192,6 @@ enum class Amount
     Read,
     Missing,
     NotANumber,
-    Negative,
     TooLarge
 };
 
@@ -269,8 +245,6 @@ Amount readCsvAmount(const QString &field, float *amount)
     const float kept = float(value);
     if (!ok || !std::isfinite(value) || !std::isfinite(kept))
         return Amount::TooLarge;
-    if (kept < 0.0f)
-        return Amount::Negative;
     // Held as the list file will hold it once saved and read again: to seven
     // significant digits, so that the list imported is the list its file gives.
     *amount = kept == 0.0f ? 0.0f : readAmount(numberText(kept)); // no "-0"
@@ -284,8 +258,6 @@ QString amountProblem(Amount problem, const QString &what, const QString &field)
         return QStringLiteral("the %1 is missing").arg(what);
     case Amount::NotANumber:
         return QStringLiteral("the %1 \"%2\" is not a number").arg(what, field);
-    case Amount::Negative:
-        return QStringLiteral("the %1 %2 is below zero").arg(what, field);
     case Amount::TooLarge:
         return QStringLiteral("the %1 %2 is too large").arg(what, field);
     case Amount::Read:
@@ -298,7 +270,7 @@ bool isAmount(const QString &field)
 {
     float ignored = 0.0f;
     const Amount read = readCsvAmount(field, &ignored);
-    return read == Amount::Read || read == Amount::Negative || read == Amount::TooLarge;
+    return read == Amount::Read || read == Amount::TooLarge;
 }
 
 QString mealNames()
@@ -310,29 +282,9 @@ QString mealNames()
            names.constLast();
 }
 
-// Names begin with this before one that a spreadsheet would take for a
-// formula; any run of them before such a sign is one more than the name had.
-constexpr QChar FormulaGuard = u'\'';
-
-bool isFormulaSign(QChar c)
-{
-    return c == u'=' || c == u'+' || c == u'-' || c == u'@';
-}
-
-// The name with its apostrophes before a formula sign, or -1 when it has no
-// such sign after them.
-qsizetype formulaSignAt(QStringView name)
-{
-    qsizetype i = 0;
-    while (i < name.size() && name[i] == FormulaGuard)
-        ++i;
-    return i < name.size() && isFormulaSign(name[i]) ? i : -1;
-}
-
 QString nameFromField(QString field)
 {
-    if (formulaSignAt(field) > 0)
-        field.remove(0, 1);
+    field = withoutFormulaGuard(std::move(field));
     // As the list file writes them: no name may split its dish line.
     for (QChar &c : field) {
         if (c == u'\t' || c == u'\r' || c == u'\n')
@@ -355,16 +307,16 @@ std::optional<ImportedDish> dishOf(const Record &record, QChar separator, QStrin
             return QStringLiteral("a quote that begins on this line is never closed, so the "
                                   "rest of the file belongs to it");
         });
-    QStringList fields = record.fields;
-    dropEmptyTail(fields);
-    if (fields.size() != ColumnCount) {
+    const QStringList &fields = record.fields;
+    const qsizetype count = fieldCount(fields);
+    if (count != ColumnCount) {
         return refuse([&] {
             QString why =
                 QStringLiteral("it has %1 %2 where 4 are needed: meal, name, carbohydrate "
                                "and protein")
-                    .arg(fields.size())
-                    .arg(fields.size() == 1 ? QStringLiteral("field") : QStringLiteral("fields"));
-            if (separator == u',' && fields.size() > ColumnCount)
+                    .arg(count)
+                    .arg(count == 1 ? QStringLiteral("field") : QStringLiteral("fields"));
+            if (separator == u',' && count > ColumnCount)
                 why += QStringLiteral(" (a name or a decimal comma between commas must be in "
                                       "quotes)");
             return why;
@@ -381,7 +333,9 @@ std::optional<ImportedDish> dishOf(const Record &record, QChar separator, QStrin
                 .arg(fields[0], mealNames());
         });
     dish.dish.Name = nameFromField(fields[1]);
-    if (dish.dish.Name.trimmed().isEmpty())
+    // A list may hold a dish without a name, and its export writes the name
+    // as "" then; an empty cell is a name left out.
+    if (!record.quoted.value(1) && dish.dish.Name.trimmed().isEmpty())
         return refuse([] { return QStringLiteral("the dish has no name"); });
     // Spaces around a number mean nothing, quoted or not.
     const QString carbField = fields[2].trimmed();
@@ -408,66 +362,109 @@ bool isHeader(const Record &record)
            !isAmount(record.fields.value(3).trimmed());
 }
 
-// The text of the file, or the reason it is none.
-std::optional<QString> decodedText(const QByteArray &bytes, QString *reason)
+// The separator the file uses: the one whose first records give the most
+// dishes, then have the most meals in their first field, then the most
+// records of four fields; on a tie TAB, then semicolon, then comma, as a
+// semicolon or a TAB is rarely part of a name while a comma often is.
+QChar detectSeparator(QStringView text)
 {
-    const auto decode = [&](QStringConverter::Encoding encoding,
-                            QByteArrayView body) -> std::optional<QString> {
-        QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
-        QString text = decoder.decode(body);
-        if (decoder.hasError()) {
-            *reason = QStringLiteral("it is not text in UTF-8 (a spreadsheet saves that as "
-                                     "\"CSV UTF-8\" or with the character set \"Unicode "
-                                     "(UTF-8)\")");
-            return std::nullopt;
+    constexpr qsizetype Sample = 50;
+    QChar best = u',';
+    std::tuple<int, int, int> bestFit{-1, -1, -1};
+    for (QChar separator : Separators) {
+        std::tuple<int, int, int> fit{0, 0, 0};
+        qsizetype seen = 0;
+        splitRecords(text, separator, [&](const Record &record) {
+            std::get<0>(fit) += dishOf(record, separator, nullptr) ? 1 : 0;
+            std::get<1>(fit) += mealForCsvName(record.fields.constFirst()) >= 0 ? 1 : 0;
+            std::get<2>(fit) += fieldCount(record.fields) == ColumnCount ? 1 : 0;
+            return ++seen < Sample;
+        });
+        if (fit > bestFit) {
+            best = separator;
+            bestFit = fit;
         }
-        if (text.contains(QChar(0))) {
-            *reason = QStringLiteral("it is not text: it holds NUL bytes, as programs and "
-                                     "pictures do");
-            return std::nullopt;
-        }
-        return text;
-    };
-    const QByteArrayView view(bytes);
-    if (view.startsWith("\xEF\xBB\xBF"))
-        return decode(QStringConverter::Utf8, view.sliced(3));
-    if (view.startsWith("\xFF\xFE"))
-        return decode(QStringConverter::Utf16LE, view.sliced(2));
-    if (view.startsWith("\xFE\xFF"))
-        return decode(QStringConverter::Utf16BE, view.sliced(2));
-    if (bytes.contains('\0')) {
-        *reason = QStringLiteral("it is not text: it holds NUL bytes, as programs and pictures do");
-        return std::nullopt;
     }
-    return decode(QStringConverter::Utf8, view);
+    if (bestFit != std::tuple<int, int, int>{0, 0, 0})
+        return best;
+    // No record has four fields or a meal: the separator of the first line
+    // that has any.
+    for (const Record &record : firstRecords(text, u'\n', Sample)) {
+        const QString &line = record.fields.constFirst();
+        qsizetype most = 0;
+        for (QChar separator : Separators) {
+            if (line.count(separator) > most) {
+                most = line.count(separator);
+                best = separator;
+            }
+        }
+        if (most > 0)
+            return best;
+    }
+    return u',';
 }
 
-QByteArray csvField(const QString &text)
+// Whether the first line that is not blank gives a dish with any separator:
+// such a line is never the column headings, whichever separator the rest of
+// the file has.
+bool firstLineGivesDish(QStringView text)
 {
-    const bool plain = !text.contains(u',') && !text.contains(u'"') && !text.contains(u'\n') &&
-                       !text.contains(u'\r') && text == text.trimmed() && !text.isEmpty();
-    if (plain)
-        return text.toUtf8();
-    QByteArray quoted = text.toUtf8();
-    quoted.replace('"', "\"\"");
-    return '"' + quoted + '"';
+    for (QChar separator : Separators) {
+        bool dish = false;
+        splitRecords(text, separator, [&](Record &record) {
+            if (isEmptyRecord(record))
+                return true;
+            dish = dishOf(record, separator, nullptr).has_value();
+            return false;
+        });
+        if (dish)
+            return true;
+    }
+    return false;
+}
+
+// Why a file of text gives no dish at all, its first refusal or its headings
+// named, so that no line of it is passed over without a word.
+QString noDishReason(const DishCsv &csv)
+{
+    if (csv.refusedCount > 0)
+        return QStringLiteral("none of its lines gives a dish (line %1: %2)")
+            .arg(csv.refused.constFirst().line)
+            .arg(csv.refused.constFirst().reason);
+    if (csv.headerLine > 0)
+        return QStringLiteral("it holds no line with a dish, only the column headings on line %1")
+            .arg(csv.headerLine);
+    return QStringLiteral("it holds no line with a dish");
+}
+
+// Whether `name` is `known`, letter case and spaces ignored. Asked for every
+// line of a file, it compares in place.
+bool sameIgnoringSpaces(QStringView name, QLatin1StringView known)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    for (;;) {
+        while (i < name.size() && name[i].isSpace())
+            ++i;
+        while (j < known.size() && known[j] == u' ')
+            ++j;
+        if (i == name.size() || j == known.size())
+            return i == name.size() && j == known.size();
+        if (name[i].toCaseFolded() != QChar(known[j]).toCaseFolded())
+            return false;
+        ++i;
+        ++j;
+    }
 }
 
 } // namespace
 
 int mealForCsvName(QStringView name)
 {
-    QString plain;
-    for (QChar c : name) {
-        if (!c.isSpace())
-            plain += c;
-    }
     for (int m = 0; m < MealCount; ++m) {
         for (QLatin1StringView known :
              {Meals[m].header, Meals[m].initialRow0, Meals[m].rebuiltRow0}) {
-            QString knownPlain = known;
-            knownPlain.remove(u' ');
-            if (plain.compare(knownPlain, Qt::CaseInsensitive) == 0)
+            if (sameIgnoringSpaces(name, known))
                 return m;
         }
     }
@@ -477,7 +474,7 @@ int mealForCsvName(QStringView name)
 DishCsv readDishCsv(const QByteArray &bytes)
 {
     DishCsv csv;
-    const std::optional<QString> text = decodedText(bytes, &csv.refusal);
+    const std::optional<QString> text = csvFileText(bytes, &csv.windows1252, &csv.refusal);
     if (!text)
         return csv;
     QStringView body = *text;
@@ -492,12 +489,17 @@ DishCsv readDishCsv(const QByteArray &bytes)
         csv.separator = detectSeparator(body);
     }
     bool first = true;
+    bool binary = false;
     splitRecords(
         body, csv.separator,
         [&](Record &record) {
+            if (record.strayNul) {
+                binary = true;
+                return false;
+            }
             if (isEmptyRecord(record))
                 return true;
-            if (first && isHeader(record)) {
+            if (first && isHeader(record) && !firstLineGivesDish(body)) {
                 csv.headerLine = record.line;
                 first = false;
                 return true;
@@ -513,12 +515,12 @@ DishCsv readDishCsv(const QByteArray &bytes)
             return true;
         },
         firstLine);
-    if (csv.dishes.isEmpty()) {
-        csv.refusal = csv.refusedCount == 0
-                          ? QStringLiteral("it holds no line with a dish")
-                          : QStringLiteral("none of its lines gives a dish (line %1: %2)")
-                                .arg(csv.refused.constFirst().line)
-                                .arg(csv.refused.constFirst().reason);
+    if (binary) {
+        csv = DishCsv();
+        csv.refusal = QStringLiteral("it is not text: it holds NUL bytes, as programs and "
+                                     "pictures do");
+    } else if (csv.dishes.isEmpty()) {
+        csv.refusal = noDishReason(csv);
     }
     return csv;
 }
@@ -577,20 +579,17 @@ DishLists importedLists(const DishLists &current, const DishCsv &csv, DuplicateC
     return lists;
 }
 
-QByteArray dishListCsv(const DishLists &dishes)
+QByteArray dishListCsv(const DishLists &dishes, const CsvForm &form)
 {
-    // CRLF ends every record, as spreadsheets expect; a line break inside a
-    // quoted name is then plainly part of it.
-    const char *const End = "\r\n";
-    QByteArray csv = QByteArrayLiteral("meal,name,carbohydrate,protein") + End;
+    QByteArray csv = csvStart({QStringLiteral("meal"), QStringLiteral("name"),
+                               QStringLiteral("carbohydrate"), QStringLiteral("protein")},
+                              form);
     for (int m = 0; m < MealCount; ++m) {
-        for (const FoodItem &dish : dishes[size_t(m)]) {
-            QString name = dish.Name;
-            if (formulaSignAt(name) >= 0)
-                name.prepend(FormulaGuard);
-            csv += QString(Meals[size_t(m)].header).toUtf8() + ',' + csvField(name) + ',' +
-                   numberText(dish.Carb).toUtf8() + ',' + numberText(dish.Prot).toUtf8() + End;
-        }
+        const QByteArray meal = csvField(Meals[size_t(m)].header, form);
+        for (const FoodItem &dish : dishes[size_t(m)])
+            csv += csvRow({meal, csvField(dish.Name, form), csvNumber(dish.Carb, form),
+                           csvNumber(dish.Prot, form)},
+                          form);
     }
     return csv;
 }

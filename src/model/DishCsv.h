@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/CsvText.h"
 #include "model/DishListFile.h"
 #include "model/FoodItem.h"
 
@@ -13,7 +14,12 @@
 // file uses), quoted fields, a decimal comma or point, UTF-8 with or without
 // a byte-order mark (UTF-16 with one, as "Unicode text" exports are), line
 // ends of any system, and the meal names of the list files or of the planner
-// in any letter case.
+// in any letter case. A file that is not UTF-8 is read as Windows-1252, as
+// older spreadsheets save "CSV".
+//
+// What the export writes, in either form, the import reads back as the same
+// list: every list a list file gives, with any amount and any name,
+// including an empty one and one holding a NUL.
 
 // No dish list comes near this; a larger file is not read at all.
 inline constexpr qint64 DishCsvByteLimit = 16 * 1024 * 1024;
@@ -49,11 +55,15 @@ struct DishCsv
     QList<RefusedLine> refused;
     qsizetype refusedCount = 0;
     QChar separator = u',';
+    // The file was not UTF-8 and was read as Windows-1252.
+    bool windows1252 = false;
     // The line taken for the column headings, or 0 when there is none.
     int headerLine = 0;
 };
 
-// Reads the bytes of a CSV file. Blank lines are passed over silently.
+// Reads the bytes of a CSV file. Blank lines are passed over silently; every
+// other line gives a dish, is refused, or is the column headings (only the
+// first, and only when it gives no dish with any separator).
 DishCsv readDishCsv(const QByteArray &bytes);
 // Reads the file at `path`, looking at its size before reading any of it.
 DishCsv readDishCsvFile(const QString &path);
@@ -74,12 +84,12 @@ enum class DuplicateChoice
 // file's last line for it).
 DishLists importedLists(const DishLists &current, const DishCsv &csv, DuplicateChoice choice);
 
-// The list as CSV: a header row, then one row per dish in popup order, the
-// meal as the list files write it and the amounts as they do. Reading it into
-// an empty list gives the same list. A name a spreadsheet would take for a
-// formula (beginning with = + - or @) is written with a "'" before it, which
-// reading takes away again.
-QByteArray dishListCsv(const DishLists &dishes);
+// The list as CSV in `form`: a header row, then one row per dish in popup
+// order, the meal as the list files write it and the amounts as they do.
+// Reading it into an empty list gives the list its saved file gives. A name
+// a spreadsheet would take for a formula is written with a "'" before it
+// (see needsFormulaGuard), which reading takes away again.
+QByteArray dishListCsv(const DishLists &dishes, const CsvForm &form = PortableCsv);
 
 // The meal a person or a file names: the list files' headers ("Snack1",
 // "Supper", "Side dish") and the planner's names ("Snack 1", "Dinner",

@@ -54,10 +54,14 @@ QString documentsFolder()
     return QFileInfo(folder).isDir() ? folder : QDir::homePath();
 }
 
-QString askSavePath(const QString &title, const QString &suggested, const QString &filter,
-                    QLatin1StringView suffix, QWidget *parent, const QString &objectName)
+namespace {
+
+// The dialog of askSavePath, offering `filters`; `chosen` gets the one chosen.
+QString askSavePathOf(const QString &title, const QString &suggested, const QStringList &filters,
+                      QLatin1StringView suffix, QWidget *parent, const QString &objectName,
+                      QString *chosen = nullptr)
 {
-    SuffixFileDialog dialog(parent, title, suggested, filter, suffix);
+    SuffixFileDialog dialog(parent, title, suggested, filters.join(QStringLiteral(";;")), suffix);
     if (!objectName.isEmpty())
         dialog.setObjectName(objectName);
     // A dialog of the desktop's own would not let the name be completed
@@ -67,5 +71,48 @@ QString askSavePath(const QString &title, const QString &suggested, const QStrin
     dialog.setDefaultSuffix(suffix.toString());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    if (chosen)
+        *chosen = dialog.selectedNameFilter();
     return withSuffix(dialog.selectedFiles().constFirst(), suffix);
+}
+
+} // namespace
+
+QString askSavePath(const QString &title, const QString &suggested, const QString &filter,
+                    QLatin1StringView suffix, QWidget *parent, const QString &objectName)
+{
+    return askSavePathOf(title, suggested, {filter}, suffix, parent, objectName);
+}
+
+QList<std::pair<QString, CsvForm>> csvFileTypes(const QLocale &locale)
+{
+    const CsvForm own = localeCsvForm(locale);
+    if (own == PortableCsv)
+        return {{QStringLiteral("CSV files (*.csv)"), PortableCsv}};
+    const QString where = QLocale::languageToString(locale.language()) + QStringLiteral(" (") +
+                          QLocale::territoryToString(locale.territory()) + u')';
+    // A spreadsheet of the user's own locale is the likeliest reader; the
+    // portable form is one choice away for other programs and other countries.
+    return {
+        {QStringLiteral("CSV for %1 spreadsheets: semicolons, decimal commas (*.csv)").arg(where),
+         own},
+        {QStringLiteral("CSV, portable: commas, decimal points (*.csv)"), PortableCsv}};
+}
+
+QString askCsvSavePath(const QString &title, const QString &suggested, CsvForm *form,
+                       QWidget *parent, const QString &objectName)
+{
+    const QList<std::pair<QString, CsvForm>> types = csvFileTypes();
+    QStringList filters;
+    for (const auto &type : types)
+        filters << type.first;
+    QString chosen;
+    const QString path = askSavePathOf(title, suggested, filters, QLatin1StringView("csv"), parent,
+                                       objectName, &chosen);
+    *form = types.constFirst().second;
+    for (const auto &type : types) {
+        if (type.first == chosen)
+            *form = type.second;
+    }
+    return path;
 }

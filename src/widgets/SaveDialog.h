@@ -1,7 +1,13 @@
 #pragma once
 
+#include "model/CsvText.h"
+
 #include <QLatin1StringView>
+#include <QList>
+#include <QLocale>
 #include <QString>
+
+#include <utility>
 
 class QWidget;
 
@@ -17,3 +23,13 @@ QString documentsFolder();
 // file that will really be written. Empty when the user cancels.
 QString askSavePath(const QString &title, const QString &suggested, const QString &filter,
                     QLatin1StringView suffix, QWidget *parent, const QString &objectName = {});
+
+// The file types a CSV save dialog offers, each with the form it writes, the
+// one chosen at first leading: the form a spreadsheet of `locale` opens as it
+// is, then the portable one; only one where the two are the same.
+QList<std::pair<QString, CsvForm>> csvFileTypes(const QLocale &locale = QLocale());
+
+// A save dialog for a CSV file, as askSavePath asks for a file, offering the
+// csvFileTypes; `form` gets the form of the type chosen.
+QString askCsvSavePath(const QString &title, const QString &suggested, CsvForm *form,
+                       QWidget *parent, const QString &objectName = {});
