@@ -114,7 +114,7 @@ bool writeKeptDay(const QString &folder, const KeptDay &day, QString *error)
         return false;
     }
     errno = 0;
-    if (!info.exists() && !QDir().mkpath(folder)) {
+    if (!info.exists() && !makePrivateFolder(folder)) {
         const int errorNumber = errno;
         if (error)
             *error = fileErrorReason(folder, errorNumber, QString());
