@@ -128,18 +128,22 @@ private:
     std::vector<std::pair<const char *, std::optional<QByteArray>>> m_kept;
 };
 
+// The runtime folder Qt falls back on when none is named, in the temporary
+// folder `temp`.
+QString fallbackRuntimeFolder(const QString &temp)
+{
+    const passwd *user = ::getpwuid(::geteuid());
+    return QDir(temp).filePath(QStringLiteral("runtime-") +
+                               QString::fromLocal8Bit(user ? user->pw_name : "unknown"));
+}
+
 // Leaves the user without a runtime folder of their own: none is named, and
 // the one Qt falls back on in `temp` cannot be made.
-void takeAwayRuntimeFolder(const QString &temp)
+bool takeAwayRuntimeFolder(const QString &temp)
 {
     qunsetenv("XDG_RUNTIME_DIR");
     qputenv("TMPDIR", QFile::encodeName(temp));
-    const passwd *user = ::getpwuid(::geteuid());
-    QVERIFY(user);
-    QVERIFY(QDir().mkpath(temp));
-    QVERIFY(writeAll(
-        QDir(temp).filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name)),
-        "not a folder"));
+    return QDir().mkpath(temp) && writeAll(fallbackRuntimeFolder(temp), "not a folder");
 }
 
 // A socket file at `path` with nobody listening behind it, as a holder that
@@ -200,7 +204,7 @@ void TestInstance::claim()
     QVERIFY(QDir().mkpath(folder));
     const EnvironmentKept environment{"XDG_RUNTIME_DIR", "TMPDIR"};
     if (arrange.endsWith(u"no runtime"))
-        takeAwayRuntimeFolder(m_dir->filePath(QStringLiteral("tmp")));
+        QVERIFY(takeAwayRuntimeFolder(m_dir->filePath(QStringLiteral("tmp"))));
     if (arrange.endsWith(u"dead socket"))
         QVERIFY(leaveDeadSocket(SingleInstance::serverName(folder)));
     std::unique_ptr<QLockFile> holder;
@@ -408,10 +412,7 @@ void TestInstance::serverOnlyInAPrivateFolder()
 
     const EnvironmentKept environment{"XDG_RUNTIME_DIR", "TMPDIR"};
     const QString temp = m_dir->filePath(QStringLiteral("tmp"));
-    const passwd *user = ::getpwuid(::geteuid());
-    QVERIFY(user);
-    const QString fallbackFolder =
-        QDir(temp).filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name));
+    const QString fallbackFolder = fallbackRuntimeFolder(temp);
     const QString named = m_dir->filePath(QStringLiteral("runtime"));
     QVERIFY(QDir().mkpath(temp));
     QVERIFY(QDir().mkpath(named));
