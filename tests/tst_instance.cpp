@@ -1,12 +1,17 @@
 // One running Plendrix per data folder: the lock in the folder taken, taken
 // over from a program that is gone, or found held; a later start asks the
-// holder to come to the front and writes nothing.
+// holder to come to the front and writes nothing. The holder hears only its
+// own user's starts, in a folder nobody else can enter, and only as much of
+// them as the request takes.
 
 #include "app/SingleInstance.h"
 #include "model/ProgramFiles.h"
 
 #include "TestFiles.h"
 
+#include <QElapsedTimer>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -15,6 +20,10 @@
 #include <QtTest>
 
 #include <future>
+#include <optional>
+
+#include <pwd.h>
+#include <unistd.h>
 
 using Claim = SingleInstance::Claim;
 Q_DECLARE_METATYPE(SingleInstance::Claim)
@@ -23,15 +32,23 @@ class TestInstance : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void init();
     void claim_data();
     void claim();
     void laterStartBringsTheHolderToFront();
     void holderWithoutWindowDoesNotAnswer();
+    void holderAnswersOnlyTheRequest_data();
+    void holderAnswersOnlyTheRequest();
+    void holderHearsFewStartsAtOnce();
     void serverNamePerFolder();
+    void serverOnlyInAPrivateFolder_data();
+    void serverOnlyInAPrivateFolder();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+    // The user's runtime folder, as a desktop session gives it.
+    QTemporaryDir m_runtime;
 };
 
 namespace {
@@ -59,12 +76,99 @@ QString lockPath(const QString &folder)
     return QDir(folder).filePath(LockFileName);
 }
 
+// A later start on `folder`, in a thread of its own while this one's events
+// let the holder answer.
+Claim laterStart(const QString &folder)
+{
+    std::future<Claim> later = std::async(std::launch::async, [folder] {
+        SingleInstance second;
+        return second.claim(folder);
+    });
+    while (later.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        QTest::qWait(10);
+    return later.get();
+}
+
+// A running Plendrix with its planner shown.
+struct Holder
+{
+    Holder()
+    {
+        window.show();
+        instance.setWindow(&window);
+    }
+    QWidget window;
+    SingleInstance instance;
+};
+
+// Gives the variables it names back their values when it goes.
+class EnvironmentKept
+{
+public:
+    explicit EnvironmentKept(std::initializer_list<const char *> names)
+    {
+        for (const char *name : names)
+            m_kept.emplace_back(name, qEnvironmentVariableIsSet(name)
+                                          ? std::optional<QByteArray>(qgetenv(name))
+                                          : std::nullopt);
+    }
+    EnvironmentKept(const EnvironmentKept &) = delete;
+    EnvironmentKept &operator=(const EnvironmentKept &) = delete;
+    ~EnvironmentKept()
+    {
+        for (const auto &[name, value] : m_kept) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+    }
+
+private:
+    std::vector<std::pair<const char *, std::optional<QByteArray>>> m_kept;
+};
+
+// The runtime folder Qt falls back on when none is named, in the temporary
+// folder `temp`.
+QString fallbackRuntimeFolder(const QString &temp)
+{
+    const passwd *user = ::getpwuid(::geteuid());
+    return QDir(temp).filePath(QStringLiteral("runtime-") +
+                               QString::fromLocal8Bit(user ? user->pw_name : "unknown"));
+}
+
+// Leaves the user without a runtime folder of their own: none is named, and
+// the one Qt falls back on in `temp` cannot be made.
+bool takeAwayRuntimeFolder(const QString &temp)
+{
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    return QDir().mkpath(temp) && writeAll(fallbackRuntimeFolder(temp), "not a folder");
+}
+
+// A socket file at `path` with nobody listening behind it, as a holder that
+// was killed leaves.
+bool leaveDeadSocket(const QString &path)
+{
+    QLocalServer server;
+    return server.listen(path + QStringLiteral(".live")) &&
+           ::link(QFile::encodeName(server.fullServerName()).constData(),
+                  QFile::encodeName(path).constData()) == 0;
+}
+
 } // namespace
+
+void TestInstance::initTestCase()
+{
+    QVERIFY(m_runtime.isValid());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+}
 
 void TestInstance::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     SingleInstance::setAnswerTimeout(5000);
+    SingleInstance::setRequestTimeout(3000);
 }
 
 void TestInstance::claim_data()
@@ -80,6 +184,12 @@ void TestInstance::claim_data()
     QTest::newRow("held by a program that does not answer")
         << "held" << Claim::Unreachable << false;
     QTest::newRow("held for days") << "held long" << Claim::Unreachable << false;
+    QTest::newRow("held, its socket left with nobody behind it")
+        << "held dead socket" << Claim::Unreachable << false;
+    QTest::newRow("held, no runtime folder of the user's own")
+        << "held no runtime" << Claim::Unreachable << false;
+    QTest::newRow("free folder, no runtime folder of the user's own")
+        << "free no runtime" << Claim::Sole << true;
     QTest::newRow("no folder") << "missing" << Claim::Unguarded << false;
     QTest::newRow("a file where the folder belongs") << "file" << Claim::Unguarded << false;
 }
@@ -92,6 +202,11 @@ void TestInstance::claim()
 
     const QString folder = m_dir->filePath(QStringLiteral("data"));
     QVERIFY(QDir().mkpath(folder));
+    const EnvironmentKept environment{"XDG_RUNTIME_DIR", "TMPDIR"};
+    if (arrange.endsWith(u"no runtime"))
+        QVERIFY(takeAwayRuntimeFolder(m_dir->filePath(QStringLiteral("tmp"))));
+    if (arrange.endsWith(u"dead socket"))
+        QVERIFY(leaveDeadSocket(SingleInstance::serverName(folder)));
     std::unique_ptr<QLockFile> holder;
     if (arrange == u"stale") {
         const qint64 pid = endedPid();
@@ -117,10 +232,16 @@ void TestInstance::claim()
         QVERIFY(writeAll(folder, "not a folder"));
     }
     const QByteArray before = readAll(lockPath(folder));
+    // A holder that cannot be asked is told at once, not after the wait for
+    // an answer.
+    SingleInstance::setAnswerTimeout(60000);
 
     {
         SingleInstance instance;
+        QElapsedTimer clock;
+        clock.start();
         QCOMPARE(instance.claim(folder), expected);
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
         if (lockIsOurs) {
             qint64 pid = 0;
             QString host, program;
@@ -147,14 +268,7 @@ void TestInstance::laterStartBringsTheHolderToFront()
     QCOMPARE(first.claim(folder), Claim::Sole);
     const QByteArray lock = readAll(lockPath(folder));
 
-    // The later start waits for the answer while this thread's events let
-    // the first one give it.
-    std::future<Claim> later = std::async(std::launch::async, [folder] {
-        SingleInstance second;
-        return second.claim(folder);
-    });
-    QTRY_VERIFY(later.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
-    QCOMPARE(later.get(), Claim::Raised);
+    QCOMPARE(laterStart(folder), Claim::Raised);
     QCOMPARE(raised.count(), 1);
     QCOMPARE(readAll(lockPath(folder)), lock);
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
@@ -170,12 +284,80 @@ void TestInstance::holderWithoutWindowDoesNotAnswer()
     SingleInstance first;
     first.setWindow(&hidden);
     QCOMPARE(first.claim(folder), Claim::Sole);
-    std::future<Claim> later = std::async(std::launch::async, [folder] {
-        SingleInstance second;
-        return second.claim(folder);
-    });
-    QTRY_VERIFY(later.wait_for(std::chrono::seconds(0)) == std::future_status::ready);
-    QCOMPARE(later.get(), Claim::Unreachable);
+    QCOMPARE(laterStart(folder), Claim::Unreachable);
+}
+
+void TestInstance::holderAnswersOnlyTheRequest_data()
+{
+    // What a program of the user's sends, piece by piece; whether it is a
+    // start's request, which brings the window to the front.
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<bool>("request");
+
+    QTest::newRow("the request") << QByteArrayList{"front\n"} << true;
+    QTest::newRow("the request in pieces") << QByteArrayList{"fro", "nt\n"} << true;
+    QTest::newRow("the request twice") << QByteArrayList{"front\nfront\n"} << true;
+    QTest::newRow("another line") << QByteArrayList{"back\n"} << false;
+    QTest::newRow("longer than the request") << QByteArrayList{"frontal\n"} << false;
+    QTest::newRow("a megabyte without a newline")
+        << QByteArrayList{QByteArray(1 << 20, 'f')} << false;
+    QTest::newRow("nothing") << QByteArrayList{} << false;
+}
+
+void TestInstance::holderAnswersOnlyTheRequest()
+{
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(bool, request);
+
+    const QString folder = m_dir->path();
+    SingleInstance::setRequestTimeout(300);
+    Holder first;
+    QSignalSpy raised(&first.instance, &SingleInstance::broughtToFront);
+    QCOMPARE(first.instance.claim(folder), Claim::Sole);
+
+    QLocalSocket socket;
+    QByteArray answer;
+    connect(&socket, &QLocalSocket::readyRead, [&] { answer += socket.readAll(); });
+    socket.connectToServer(SingleInstance::serverName(folder));
+    QVERIFY(socket.waitForConnected(5000));
+    for (const QByteArray &piece : pieces) {
+        socket.write(piece);
+        QTest::qWait(50);
+    }
+    // The holder ends every exchange: answered, refused or timed out.
+    QTRY_COMPARE_WITH_TIMEOUT(socket.state(), QLocalSocket::UnconnectedState, 20000);
+    QCOMPARE(answer, request ? QByteArray("done\n") : QByteArray());
+    QCOMPARE(raised.count(), request ? 1 : 0);
+    // and still hears the next start.
+    QCOMPARE(laterStart(folder), Claim::Raised);
+}
+
+void TestInstance::holderHearsFewStartsAtOnce()
+{
+    const QString folder = m_dir->path();
+    // Programs that connect and say nothing are held as long as they like.
+    SingleInstance::setRequestTimeout(600000);
+    Holder first;
+    QCOMPARE(first.instance.claim(folder), Claim::Sole);
+
+    std::vector<std::unique_ptr<QLocalSocket>> silent;
+    for (int i = 0; i < 40; ++i) {
+        silent.push_back(std::make_unique<QLocalSocket>());
+        silent.back()->connectToServer(SingleInstance::serverName(folder));
+    }
+    const auto connected = [&] {
+        return std::count_if(silent.begin(), silent.end(), [](const auto &socket) {
+            return socket->state() == QLocalSocket::ConnectedState;
+        });
+    };
+    // A few are held; the rest are let go at once.
+    QTRY_COMPARE_WITH_TIMEOUT(connected(), 8, 20000);
+    QTest::qWait(100);
+    QCOMPARE(connected(), 8);
+    QCOMPARE(laterStart(folder), Claim::Unreachable);
+    // Once they go, the holder hears starts again.
+    silent.clear();
+    QTRY_COMPARE_WITH_TIMEOUT(laterStart(folder), Claim::Raised, 20000);
 }
 
 void TestInstance::serverNamePerFolder()
@@ -190,6 +372,80 @@ void TestInstance::serverNamePerFolder()
     QCOMPARE(SingleInstance::serverName(link), name);
     QCOMPARE(SingleInstance::serverName(folder + QStringLiteral("/../data")), name);
     QVERIFY(SingleInstance::serverName(other) != name);
+}
+
+void TestInstance::serverOnlyInAPrivateFolder_data()
+{
+    // The runtime folder named in XDG_RUNTIME_DIR; the one Qt falls back on
+    // in the temporary folder; where the server goes.
+    QTest::addColumn<QString>("runtime");
+    QTest::addColumn<QString>("fallback");
+    QTest::addColumn<QString>("where");
+
+    QTest::newRow("the user's runtime folder") << "private"
+                                               << "free"
+                                               << "runtime";
+    QTest::newRow("a runtime folder others can enter") << "open"
+                                                       << "free"
+                                                       << "fallback";
+    QTest::newRow("another user's runtime folder") << "foreign"
+                                                   << "free"
+                                                   << "fallback";
+    QTest::newRow("no runtime folder named") << "unset"
+                                             << "free"
+                                             << "fallback";
+    QTest::newRow("the fallback taken by another user") << "unset"
+                                                        << "foreign"
+                                                        << "none";
+    QTest::newRow("the fallback a file") << "unset"
+                                         << "file"
+                                         << "none";
+}
+
+void TestInstance::serverOnlyInAPrivateFolder()
+{
+    QFETCH(QString, runtime);
+    QFETCH(QString, fallback);
+    QFETCH(QString, where);
+    if ((runtime == u"foreign" || fallback == u"foreign") && ::geteuid() != 0)
+        QSKIP("only root can give a folder to another user");
+
+    const EnvironmentKept environment{"XDG_RUNTIME_DIR", "TMPDIR"};
+    const QString temp = m_dir->filePath(QStringLiteral("tmp"));
+    const QString fallbackFolder = fallbackRuntimeFolder(temp);
+    const QString named = m_dir->filePath(QStringLiteral("runtime"));
+    QVERIFY(QDir().mkpath(temp));
+    QVERIFY(QDir().mkpath(named));
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    const auto ownedBy = [](const QString &path, uid_t owner, QFile::Permissions mode) {
+        return QFile::setPermissions(path, mode) &&
+               ::chown(QFile::encodeName(path).constData(), owner, gid_t(-1)) == 0;
+    };
+    const QFile::Permissions ownerOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const QFile::Permissions open = ownerOnly | QFile::ReadOther | QFile::ExeOther;
+    const uid_t nobody = 65534;
+    QVERIFY(ownedBy(named, ::geteuid(), runtime == u"open" ? open : ownerOnly));
+    if (runtime == u"foreign")
+        QVERIFY(ownedBy(named, nobody, ownerOnly));
+    if (runtime == u"unset")
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(named));
+    if (fallback == u"foreign")
+        QVERIFY(QDir().mkpath(fallbackFolder) && ownedBy(fallbackFolder, nobody, ownerOnly));
+    if (fallback == u"file")
+        QVERIFY(writeAll(fallbackFolder, "not a folder"));
+
+    const QString name = SingleInstance::serverName(m_dir->path());
+    if (where == u"none") {
+        QCOMPARE(name, QString());
+        return;
+    }
+    const QFileInfo folder(QFileInfo(name).path());
+    QCOMPARE(folder.absoluteFilePath(), where == u"runtime" ? named : fallbackFolder);
+    QCOMPARE(folder.ownerId(), ::geteuid());
+    QCOMPARE(folder.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+             ownerOnly);
 }
 
 QTEST_MAIN(TestInstance)

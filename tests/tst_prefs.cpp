@@ -1,4 +1,6 @@
 #include "TestSupport.h"
+#include "model/DataFolder.h"
+#include "model/Diary.h"
 #include "model/DishListFile.h"
 #include "model/ListFolder.h"
 #include "model/Prefs.h"
@@ -40,6 +42,8 @@ private slots:
     void plainFileNames();
     void dataFileNeverAProgramFile_data();
     void dataFileNeverAProgramFile();
+    void foldersMadeForTheUserAlone_data();
+    void foldersMadeForTheUserAlone();
 
     void installsMissingShippedListsOnly();
     void shippedListsAreSound_data();
@@ -441,6 +445,53 @@ void PrefsTest::dataFileNeverAProgramFile()
     for (QLatin1StringView own : ProgramFileNames)
         QCOMPARE(myLib::programFile(own), home.dataFile(own));
     QCOMPARE(myLib::PrefsFile(), home.dataFile(PrefsFileName));
+}
+
+void PrefsTest::foldersMadeForTheUserAlone_data()
+{
+    // Which folder is made, by start-up or by the first kept day; whether it
+    // is there already (made by the user, open to all); the mode it has then.
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("there");
+    QTest::addColumn<int>("mode");
+
+    QTest::newRow("data folder made") << "data" << false << 0700;
+    QTest::newRow("data folder there") << "data" << true << 0755;
+    QTest::newRow("diary folder made") << "diary" << false << 0700;
+    QTest::newRow("diary folder there") << "diary" << true << 0755;
+}
+
+void PrefsTest::foldersMadeForTheUserAlone()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, there);
+    QFETCH(int, mode);
+
+    const TempHome home;
+    // Other users may read what is made with the usual mask.
+    const mode_t mask = ::umask(022);
+    const auto restoreMask = qScopeGuard([mask] { ::umask(mask); });
+    const QString path =
+        folder == u"data" ? home.dataFolder() : home.dataFile(QString(DaysFolderName));
+    if (there)
+        QVERIFY(QDir().mkpath(path));
+    QVERIFY(myLib::setUpDataFolder(QStringLiteral("Plendrix")).isEmpty());
+    if (folder == u"diary") {
+        KeptDay day;
+        day.date = QDate(2026, 12, 14);
+        day.listFile = QStringLiteral("Diet.dat");
+        day.carbTarget = QStringLiteral("20");
+        day.protTarget = QStringLiteral("80");
+        day.meals[0] = {QStringLiteral("Eggs"), QStringLiteral("1"), QStringLiteral("12")};
+        QString error;
+        QVERIFY2(writeKeptDay(path, day, &error), qPrintable(error));
+    }
+
+    struct stat status = {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &status), 0);
+    QCOMPARE(int(status.st_mode & 0777), mode);
+    // The folders above are the desktop's, made as any program makes them.
+    QVERIFY(QFileInfo(home.root() + QStringLiteral("/data")).permissions() & QFile::ReadOther);
 }
 
 void PrefsTest::installsMissingShippedListsOnly()

@@ -55,6 +55,11 @@ mounts=()
 if $as_root; then
     run_as=(setpriv --reuid=65534 --regid=65534 --clear-groups --)
     chmod 755 "$work"
+    # The unprivileged program's own runtime folder, rather than one it would
+    # leave in /tmp.
+    export XDG_RUNTIME_DIR=$work/runtime-65534
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    chown 65534:65534 "$XDG_RUNTIME_DIR"
     # The X server's key, readable by the unprivileged program.
     if [ -n "${XAUTHORITY:-}" ]; then
         cp "$XAUTHORITY" "$work/Xauthority"

@@ -30,6 +30,10 @@ fi
 export QT_QPA_PLATFORM=xcb
 
 work=$(mktemp -d)
+# A runtime folder of the script's own, as a desktop session gives one: a
+# running Plendrix listens there for later starts.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
 app=
 step="start"
 wm=

@@ -14,7 +14,11 @@ class QLockFile;
 // the preferences and the last day over the other's. The first start holds a
 // lock file in the folder for as long as it runs and listens for later
 // starts; a later start finds the lock held and asks the holder to bring its
-// window to the front instead of starting a second planner.
+// window to the front instead of starting a second planner. The lock alone
+// says whether the folder is taken: the channel only carries the request, and
+// only between programs of one user (a socket in the user's own runtime
+// folder, each side checking the other's user id), so another user can
+// neither block nor answer it.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -29,7 +33,8 @@ public:
         Unguarded,
         // Another Plendrix holds the folder and came to the front: end.
         Raised,
-        // Another Plendrix holds the folder and did not answer: end.
+        // Another Plendrix holds the folder and did not answer (or could not
+        // be asked): end.
         Unreachable,
     };
 
@@ -44,22 +49,30 @@ public:
     // The window a later start brings to the front, unless a dialog is open.
     void setWindow(QWidget *window) { m_window = window; }
 
-    // The local server a holder listens on: one per data folder.
+    // The local server a holder listens on, one per data folder: a socket in
+    // the user's runtime folder, or empty when the user has none of their
+    // own (one that others can enter is none).
     static QString serverName(const QString &dataFolder);
 
     // How long a later start waits for the holder to connect and to answer.
     static void setAnswerTimeout(int milliseconds);
+    // How long a holder waits for the request of a start that has connected.
+    static void setRequestTimeout(int milliseconds);
 
 signals:
     // A later start asked for the window; it has been raised.
     void broughtToFront();
 
 private:
-    void listen(const QString &dataFolder);
-    void answer(QLocalSocket *socket);
+    Claim ask(const QString &name);
+    void listen(const QString &name);
+    void take(QLocalSocket *socket);
+    // Answers the request on `socket` once it has come whole; false until then.
+    bool answer(QLocalSocket *socket);
     bool bringToFront();
 
     std::unique_ptr<QLockFile> m_lock;
     QLocalServer *m_server = nullptr;
     QPointer<QWidget> m_window;
+    int m_connections = 0;
 };

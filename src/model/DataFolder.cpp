@@ -2,6 +2,7 @@
 
 #include "model/ListFolder.h"
 #include "model/ProgramFiles.h"
+#include "model/SafeWrite.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -47,7 +48,7 @@ void MakeApplicationFolder(QStringList &problems)
 void MakePrefsFileName(QStringList &problems)
 {
     if (!state().dataFolder.isEmpty()) {
-        QDir().mkpath(state().dataFolder);
+        makePrivateFolder(state().dataFolder);
         state().prefsFile = programFile(PrefsFileName);
     }
     if (state().prefsFile.isEmpty())

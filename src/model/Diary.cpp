@@ -160,7 +160,8 @@ bool writeKeptDay(const QString &folder, const KeptDay &day, QString *error, Kee
     if (const QString fault = folderFault(folder); !fault.isEmpty())
         return fail(fault);
     errno = 0;
-    if (!QFileInfo::exists(folder) && !QDir().mkpath(folder))
+    // Health data: a diary made here is the user's alone.
+    if (!QFileInfo::exists(folder) && !makePrivateFolder(folder))
         return fail(fileErrorReason(folder, errno, QString()));
     const QString path = QDir(folder).filePath(keptDayFileName(day.date));
     const KeptDayRead there = readKeptDayOf(folder, day.date);

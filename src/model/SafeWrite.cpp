@@ -155,3 +155,13 @@ bool saveFile(const QString &path, const std::function<void(QIODevice &)> &write
     }
     return true;
 }
+
+bool makePrivateFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isDir())
+        return true;
+    const QDir parent = info.absoluteDir();
+    return QDir().mkpath(parent.absolutePath()) &&
+           parent.mkdir(info.fileName(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}

@@ -35,3 +35,10 @@ bool openRegularFile(QFile &file, qint64 byteLimit, QString *reason);
 // (0 when unknown), `systemText` the system's own words, used only when
 // nothing better is known.
 QString fileErrorReason(const QString &path, int errorNumber, const QString &systemText);
+
+// Makes the folder at `path`, with any missing folders above it, and returns
+// whether it is a folder then. The folder itself is made readable by the user
+// alone (0700): it holds a diary of their health. One that is there already
+// keeps the mode the user gave it; the folders above are made as any
+// program makes them.
+bool makePrivateFolder(const QString &path);
