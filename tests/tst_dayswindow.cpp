@@ -58,6 +58,8 @@ private slots:
     void calendarMarksEveryMonthShown();
     void weekInTheLocalesOrder_data();
     void weekInTheLocalesOrder();
+    void opensOnTheWeekJustPlanned_data();
+    void opensOnTheWeekJustPlanned();
     void trendOverTheWeeksChosen_data();
     void trendOverTheWeeksChosen();
     void openPutsTheDayInThePlanner_data();
@@ -491,6 +493,41 @@ void TestDaysWindow::weekInTheLocalesOrder()
     emit table->cellActivated(WeekMealRow0, monday);
     QCOMPARE(window->selectedDate(), QDate(2026, 12, 14));
     QCOMPARE(table->horizontalHeaderItem(monday)->font().bold(), true);
+}
+
+void TestDaysWindow::opensOnTheWeekJustPlanned_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QDate>("shown"); // the planner's day
+    QTest::addColumn<QDate>("selected");
+    QTest::addColumn<QDate>("weekStart");
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    // The sample diary's week runs from Monday 14 to Wednesday 16 December.
+    QTest::newRow("en_US, on the Sunday after the week planned")
+        << us << QDate(2026, 12, 20) << QDate(2026, 12, 16) << QDate(2026, 12, 13);
+    QTest::newRow("en_US, midweek") << us << Selected << Selected << QDate(2026, 12, 13);
+    QTest::newRow("en_US, a week later still")
+        << us << QDate(2026, 12, 27) << QDate(2026, 12, 27) << QDate(2026, 12, 27);
+    QTest::newRow("Monday first, on that Sunday")
+        << QLocale::c() << QDate(2026, 12, 20) << QDate(2026, 12, 20) << QDate(2026, 12, 14);
+}
+
+void TestDaysWindow::opensOnTheWeekJustPlanned()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QDate, shown);
+    QFETCH(QDate, selected);
+    QFETCH(QDate, weekStart);
+    QLocale::setDefault(locale);
+    m_day->setDate(shown);
+    frmDays *window = openWindow();
+    QCOMPARE(window->selectedDate(), selected);
+    QCOMPARE(window->week().dates.front(), weekStart);
+    QCOMPARE(window->chartTrend->trend().last, selected);
+    // Opened again, it stays on the day the user chose.
+    window->selectDate(QDate(2026, 11, 25));
+    openWindow();
+    QCOMPARE(window->selectedDate(), QDate(2026, 11, 25));
 }
 
 void TestDaysWindow::trendOverTheWeeksChosen_data()

@@ -17,6 +17,8 @@ private slots:
 
     void weekOrder_data();
     void weekOrder();
+    void openingDate_data();
+    void openingDate();
     void weekCells();
     void weekText();
     void weekHtml();
@@ -222,6 +224,50 @@ void TestDiaryReport::weekOrder()
             QCOMPARE(week.cells[size_t(r)][d].isEmpty(), !filled);
         }
     }
+}
+
+void TestDiaryReport::openingDate_data()
+{
+    QTest::addColumn<KeptDays>("diary");
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<int>("firstDay");
+    QTest::addColumn<QDate>("opening");
+
+    // A week planned from Saturday 12 to Wednesday 16 December.
+    const KeptDays planned = diaryOf(
+        {simpleDay(QDate(2026, 12, 12), "20", "80"), simpleDay(Monday, "20", "80"),
+         simpleDay(QDate(2026, 12, 15), "20", "80"), simpleDay(QDate(2026, 12, 16), "20", "80")});
+    const int monday = int(Qt::Monday);
+    const int sunday = int(Qt::Sunday);
+    const QDate lastPlanned(2026, 12, 16);
+    QTest::newRow("a day of a planned week")
+        << planned << QDate(2026, 12, 17) << monday << QDate(2026, 12, 17);
+    QTest::newRow("Sunday first, on the Sunday after")
+        << planned << QDate(2026, 12, 20) << sunday << lastPlanned;
+    QTest::newRow("Sunday first, on the Monday after")
+        << planned << QDate(2026, 12, 21) << sunday << lastPlanned;
+    QTest::newRow("Monday first, on the Sunday: its week is planned")
+        << planned << QDate(2026, 12, 20) << monday << QDate(2026, 12, 20);
+    QTest::newRow("Monday first, on the Monday after")
+        << planned << QDate(2026, 12, 21) << monday << lastPlanned;
+    QTest::newRow("a week left out between")
+        << planned << QDate(2026, 12, 28) << monday << QDate(2026, 12, 28);
+    QTest::newRow("only later days kept")
+        << planned << QDate(2026, 11, 30) << monday << QDate(2026, 11, 30);
+    QTest::newRow("the day shown kept alone in its week")
+        << diaryOf({simpleDay(QDate(2026, 12, 20), "20", "80"),
+                    simpleDay(QDate(2026, 12, 16), "20", "80")})
+        << QDate(2026, 12, 20) << sunday << QDate(2026, 12, 20);
+    QTest::newRow("no day kept") << KeptDays() << Monday << monday << Monday;
+}
+
+void TestDiaryReport::openingDate()
+{
+    QFETCH(KeptDays, diary);
+    QFETCH(QDate, shown);
+    QFETCH(int, firstDay);
+    QFETCH(QDate, opening);
+    QCOMPARE(::openingDate(diary, shown, Qt::DayOfWeek(firstDay)), opening);
 }
 
 void TestDiaryReport::weekCells()

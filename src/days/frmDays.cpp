@@ -110,12 +110,17 @@ QString partialOpenMessage(const KeptDay &kept, const DishesFound &found,
 
 frmDays *frmDays::instance(CurrentList &list, CurrentDay &day, DayKeeper &keeper, QWidget *owner)
 {
-    if (!s_instance)
+    const bool created = !s_instance;
+    if (created)
         s_instance = new frmDays(list, day, keeper, owner);
     s_instance->show();
     s_instance->raise();
     s_instance->activateWindow();
     s_instance->openDiary();
+    // Once the diary is read; an open window keeps the day the user chose.
+    if (created)
+        s_instance->selectDate(
+            openingDate(s_instance->m_days, day.date(), QLocale().firstDayOfWeek()));
     return s_instance;
 }
 

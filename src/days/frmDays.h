@@ -33,7 +33,8 @@ public:
     // `owner`'s (the planner, which shows `list` and `day` and keeps the day
     // through `keeper`), shown and brought to the front. Every opening keeps
     // the day shown first, so that it is in the diary, then reads the diary
-    // and tells of the day files it could not read.
+    // and tells of the day files it could not read. A new window selects the
+    // planner's day, or the last day of the week before (openingDate).
     static frmDays *instance(CurrentList &list, CurrentDay &day, DayKeeper &keeper, QWidget *owner);
     static frmDays *existing();
     ~frmDays() override;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -45,6 +46,12 @@ QString standingWord(Standing standing)
 QString weekDayText(const QDate &date)
 {
     return QLocale::c().dayName(date.dayOfWeek(), QLocale::ShortFormat) + u' ' + dayDateText(date);
+}
+
+// The first day of the week of `day`, in the order that starts on `firstDay`.
+QDate weekStart(const QDate &day, Qt::DayOfWeek firstDay)
+{
+    return day.addDays(-((day.dayOfWeek() - int(firstDay) + 7) % 7));
 }
 
 bool isFigureRow(int row)
@@ -135,8 +142,7 @@ WeekTable weekTable(const KeptDays &days, const QDate &day, Qt::DayOfWeek firstD
     if (!day.isValid())
         return week;
 
-    const int back = (day.dayOfWeek() - int(firstDay) + 7) % 7;
-    const QDate start = day.addDays(-back);
+    const QDate start = weekStart(day, firstDay);
     for (size_t d = 0; d < 7; ++d) {
         const QDate date = start.addDays(qint64(d));
         week.dates[d] = date;
@@ -156,6 +162,20 @@ WeekTable weekTable(const KeptDays &days, const QDate &day, Qt::DayOfWeek firstD
         week.cells[WeekStandingRow][d] = standingWord(standingOf(*kept).standing);
     }
     return week;
+}
+
+QDate openingDate(const KeptDays &days, const QDate &shown, Qt::DayOfWeek firstDay)
+{
+    if (!shown.isValid())
+        return shown;
+    const QDate start = weekStart(shown, firstDay);
+    // The first day kept from the week's start on; the one before it is the
+    // last kept before the week.
+    const auto next = days.lowerBound(start);
+    if ((next != days.cend() && next.key() < start.addDays(7)) || next == days.cbegin())
+        return shown;
+    const QDate last = std::prev(next).key();
+    return last >= start.addDays(-7) ? last : shown;
 }
 
 QString weekText(const WeekTable &week)
