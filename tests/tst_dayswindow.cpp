@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTableView>
@@ -60,6 +61,8 @@ private slots:
     void weekInTheLocalesOrder();
     void opensOnTheWeekJustPlanned_data();
     void opensOnTheWeekJustPlanned();
+    void growthGoesToChartAndWeek_data();
+    void growthGoesToChartAndWeek();
     void trendOverTheWeeksChosen_data();
     void trendOverTheWeeksChosen();
     void openPutsTheDayInThePlanner_data();
@@ -528,6 +531,64 @@ void TestDaysWindow::opensOnTheWeekJustPlanned()
     window->selectDate(QDate(2026, 11, 25));
     openWindow();
     QCOMPARE(window->selectedDate(), QDate(2026, 11, 25));
+}
+
+void TestDaysWindow::growthGoesToChartAndWeek_data()
+{
+    QTest::addColumn<QSize>("grown"); // beyond the default size
+    QTest::newRow("default size") << QSize(0, 0);
+    QTest::newRow("taller") << QSize(0, 300);
+    QTest::newRow("wider and taller") << QSize(400, 300);
+}
+
+void TestDaysWindow::growthGoesToChartAndWeek()
+{
+    QFETCH(QSize, grown);
+    // A day of long names, each of several words, as lists have them.
+    QString error;
+    QVERIFY(writeKeptDay(diaryFolder(),
+                         keptDay(QDate(2026, 12, 17),
+                                 {Dish{"Scrambled eggs with spinach", "3", "25"}, None,
+                                  Dish{"Chicken Caesar salad", "6", "38"}, None,
+                                  Dish{"Slow-cooked pulled pork shoulder with coleslaw", "8", "40"},
+                                  Dish{"Cauliflower mash with butter", "5", "3"}}),
+                         &error));
+    frmDays *window = openWindow();
+    window->resize(frmDays::DefaultSize);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_COMPARE(window->size(), frmDays::DefaultSize);
+    const int chartHeight = window->chartTrend->height();
+    window->resize(frmDays::DefaultSize + grown);
+    QTRY_COMPARE(window->size(), frmDays::DefaultSize + grown);
+    QApplication::processEvents();
+
+    QTableWidget *table = window->tblWeek;
+    // The chart takes the height the week does not need, and the week has
+    // no empty rows below its own and no rows out of sight.
+    const int rows = table->verticalHeader()->length() + table->horizontalHeader()->height() +
+                     2 * table->frameWidth();
+    QVERIFY2(table->height() >= rows && table->height() <= rows + 4,
+             qPrintable(QStringLiteral("%1 for %2").arg(table->height()).arg(rows)));
+    QVERIFY(!table->verticalScrollBar()->isVisible());
+    QVERIFY2(window->chartTrend->height() >= chartHeight + grown.height() * 3 / 4,
+             qPrintable(QString::number(window->chartTrend->height())));
+    QVERIFY(window->chartTrend->height() >= 200);
+
+    // Every name whole: wrapped onto as many lines as its cell needs.
+    QVERIFY(table->wordWrap());
+    for (int row = WeekMealRow0; row < WeekMealRow0 + MealCount; ++row) {
+        for (int column = 0; column < 7; ++column) {
+            const QString name = table->item(row, column)->text();
+            if (name.isEmpty())
+                continue;
+            const QRect cell = table->visualItemRect(table->item(row, column));
+            const QRect needed = table->fontMetrics().boundingRect(
+                QRect(0, 0, cell.width() - 8, 10000), Qt::TextWordWrap, name);
+            QVERIFY2(needed.height() <= cell.height() && needed.width() <= cell.width(),
+                     qPrintable(name +
+                                QStringLiteral(" in %1x%2").arg(cell.width()).arg(cell.height())));
+        }
+    }
 }
 
 void TestDaysWindow::trendOverTheWeeksChosen_data()

@@ -192,10 +192,17 @@ void frmDays::createControls()
                            QStringLiteral("Week of the selected day"));
     tblWeek->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblWeek->setSelectionMode(QAbstractItemView::SingleSelection);
-    tblWeek->setWordWrap(false);
-    tblWeek->setTextElideMode(Qt::ElideRight);
+    // Whole names: a long one wraps onto more lines of its row, and the
+    // table asks for the height of all its rows, so that the window's
+    // height beyond it goes to the chart and none is left empty.
+    tblWeek->setWordWrap(true);
+    tblWeek->setTextElideMode(Qt::ElideNone);
     tblWeek->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     tblWeek->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tblWeek->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    tblWeek->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(tblWeek->verticalHeader(), &QHeaderView::sectionResized, tblWeek,
+            [this] { tblWeek->updateGeometry(); });
     tblWeek->setTabKeyNavigation(false);
     // A day of the week, chosen in the table, becomes the selected day.
     connect(tblWeek, &QTableWidget::cellActivated, this, [this](int, int column) {
@@ -255,8 +262,8 @@ void frmDays::createControls()
     buttons->addWidget(pbClose);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
-    column->addLayout(top);
-    column->addWidget(tblWeek, 1);
+    column->addLayout(top, 1);
+    column->addWidget(tblWeek);
     column->addLayout(buttons);
 
     // As the eye reads the window: the calendar, the trend beside it, the

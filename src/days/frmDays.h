@@ -39,7 +39,7 @@ public:
     static frmDays *existing();
     ~frmDays() override;
 
-    static constexpr QSize DefaultSize{900, 640};
+    static constexpr QSize DefaultSize{1000, 760};
     static constexpr QSize MinimumSize{760, 560};
 
     QCalendarWidget *calDays = nullptr;
