@@ -317,7 +317,7 @@ void TestDiaryReport::weekCells()
 
 void TestDiaryReport::weekText()
 {
-    // A wide name, a name long enough to be cut, and figures of several widths.
+    // A wide name, a name long enough to wrap, and figures of several widths.
     const QString wide = QStringLiteral("牛肉炒饭");
     const KeptDays diary = diaryOf(
         {keptDay(Monday, "20", "80",
@@ -352,10 +352,16 @@ void TestDiaryReport::weekText()
     QCOMPARE(columnOf(line(QStringLiteral("Standing")), QStringLiteral("over")),
              columnOf(heading, "Mon"));
 
-    // A long name is cut; the cut keeps the days apart.
+    // A long name goes on over the next line, whole, in its day's column;
+    // the days stay apart.
     const QString snack = line(QStringLiteral("Snack 1"));
-    QVERIFY2(snack.contains(QStringLiteral("A dish whose name g…")), qPrintable(snack));
-    QVERIFY(!text.contains(QStringLiteral("on and on")));
+    const int monday = columnOf(heading, QStringLiteral("Mon"));
+    QCOMPARE(columnOf(snack, QStringLiteral("A dish whose name")), monday);
+    QVERIFY2(!snack.contains(QStringLiteral("goes")), qPrintable(snack));
+    const QString more = lines.value(lines.indexOf(snack) + 1);
+    QCOMPARE(more.trimmed(), QStringLiteral("goes on and on"));
+    QCOMPARE(columnOf(more, QStringLiteral("goes on and on")), monday);
+    QCOMPARE(lines.value(lines.indexOf(snack) + 2), QStringLiteral("Lunch"));
 
     // Monday's figures line up on their points: "120.0" below "12.5".
     const int mondayPoint =
