@@ -75,6 +75,7 @@ private slots:
     void saveWeekAsPdf();
     void exportDiaryAsCsv();
     void exportFailureIsTold();
+    void exportWithoutTheWindow();
     void dialogsAreTheWeeksAndTheDiarys();
     void csvDialogNames_data();
     void csvDialogNames();
@@ -849,6 +850,30 @@ void TestDaysWindow::exportFailureIsTold()
              qPrintable(m_home->messages[1]));
     QVERIFY(QFileInfo(chosen).isDir());
     QVERIFY(QFileInfo(chosen + QStringLiteral(".pdf")).isDir());
+}
+
+void TestDaysWindow::exportWithoutTheWindow()
+{
+    // As File > Export Diary as CSV... does it: the diary read from its
+    // folder, a file it cannot read named before the file is asked for.
+    QVERIFY(writeAll(dayPath(QDate(2026, 12, 1)), "Plendrix kept day\n2026-12-01\ncut short"));
+    const QString chosen = QDir(m_home->root()).filePath(QStringLiteral("diary.csv"));
+    qsizetype toldBefore = -1;
+    setCsvPathHook([&](const QString &) {
+        toldBefore = m_home->messages.size();
+        return chosen;
+    });
+    exportDiaryCsv(diaryFolder(), nullptr);
+    QVERIFY(!frmDays::existing());
+    QCOMPARE(toldBefore, 1);
+    QCOMPARE(m_home->messages.size(), 1);
+    QVERIFY2(m_home->messages[0].startsWith(
+                 QStringLiteral("Sorry, I can't read one of the kept days, so the export leaves "
+                                "it out: 2026-12-01.day")),
+             qPrintable(m_home->messages[0]));
+    const KeptDays days = readDiary(diaryFolder()).days;
+    QCOMPARE(readAll(chosen), diaryCsv(days));
+    QCOMPARE(days, sampleDays());
 }
 
 void TestDaysWindow::dialogsAreTheWeeksAndTheDiarys()

@@ -480,15 +480,7 @@ void frmDays::pbPdf_Action()
 
 void frmDays::pbCsv_Action()
 {
-    const QString path =
-        askCsvPath(QDir(documentsFolder()).filePath(QStringLiteral("Plendrix diary.csv")), this);
-    if (path.isEmpty())
-        return;
-    const QByteArray csv = diaryCsv(m_days);
-    QString error;
-    if (!saveFile(
-            path, [&](QIODevice &device) { device.write(csv); }, &error))
-        sorry(QStringLiteral("Sorry, I can't seem to export the diary: ") + error, this);
+    exportDiaryCsv(m_days, this);
 }
 
 void frmDays::keyPressEvent(QKeyEvent *event)

@@ -32,8 +32,10 @@ struct DiaryContents
 // ever written. A missing folder is an empty diary.
 DiaryContents readDiary(const QString &folder);
 
-// The one "Sorry, " message naming the skipped files; empty when none was.
-QString skippedDaysMessage(const QStringList &skipped);
+// The one "Sorry, " message naming the skipped files, which `leftOutOf`
+// leaves out; empty when none was.
+QString skippedDaysMessage(const QStringList &skipped,
+                           const QString &leftOutOf = QStringLiteral("the Days window"));
 
 // Writes `day` as its date's file in `folder`, creating the folder when it is
 // not there. False with the reason in `error` when it cannot.
