@@ -278,6 +278,7 @@ void TestDaysWindow::controlsAreNamedAndReachable()
     QCOMPARE(
         QAccessible::queryAccessibleInterface(window->chartTrend)->text(QAccessible::Description),
         window->lblTrend->text());
+    QCOMPARE(QAccessible::queryAccessibleInterface(window->chartTrend)->role(), QAccessible::Chart);
     QCOMPARE(window->cbWeeks->currentText(), QStringLiteral("4 weeks"));
     QStringList choices;
     for (int i = 0; i < window->cbWeeks->count(); ++i)

@@ -34,7 +34,6 @@ DateEntry::DateEntry(const QDate &date, const QString &accessibleName, QWidget *
     grid->addWidget(m_calendarButton, 0, 1);
     grid->addWidget(m_reading, 1, 0, 1, 2);
     grid->setColumnStretch(0, 1);
-    setFocusProxy(m_field);
 
     m_field->installEventFilter(this);
     connect(m_field, &QLineEdit::textChanged, this, &DateEntry::read);

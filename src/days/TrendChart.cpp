@@ -2,6 +2,7 @@
 
 #include "model/TrendGeometry.h"
 
+#include <QAccessibleWidget>
 #include <QLineF>
 #include <QLocale>
 #include <QPaintEvent>
@@ -250,10 +251,23 @@ void drawDates(QPainter &g, const Trend &trend, const QRectF &plot,
     }
 }
 
+// A screen reader calls the chart a chart, not an anonymous filler.
+QAccessibleInterface *describeChart(const QString &, QObject *object)
+{
+    if (auto *chart = qobject_cast<TrendChart *>(object))
+        return new QAccessibleWidget(chart, QAccessible::Chart);
+    return nullptr;
+}
+
 } // namespace
 
 TrendChart::TrendChart(QWidget *parent) : QWidget(parent)
 {
+    static const bool described = [] {
+        QAccessible::installFactory(describeChart);
+        return true;
+    }();
+    Q_UNUSED(described)
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setAttribute(Qt::WA_OpaquePaintEvent);
