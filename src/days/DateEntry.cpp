@@ -26,7 +26,9 @@ DateEntry::DateEntry(const QDate &date, const QString &accessibleName, QWidget *
     m_calendarButton->setAccessibleDescription(m_calendarButton->toolTip());
     m_reading = placeControl(new QLabel(this), "lblDateRead", {}, QStringLiteral("Date read"));
     m_reading->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_reading->setWordWrap(true);
+    // Room for the longer of what it says from the start, so that the window
+    // keeps its size while the text is typed.
+    m_reading->setMinimumWidth(m_reading->fontMetrics().horizontalAdvance(howToType()));
 
     auto *grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -51,14 +53,17 @@ void DateEntry::read()
 {
     const QLocale locale;
     m_date = readTypedDate(m_field->text(), locale, m_near);
-    // An example in the locale's own form, and the form every locale reads.
-    const QString reading =
-        m_date ? longDateText(*m_date, locale)
-               : QStringLiteral("Not a date: type it as %1 or %2")
-                     .arg(typedDateText(m_near, locale), m_near.toString(Qt::ISODate));
+    const QString reading = m_date ? longDateText(*m_date, locale) : howToType();
     m_reading->setText(reading);
     m_field->setAccessibleDescription(reading);
     emit dateChanged();
+}
+
+QString DateEntry::howToType() const
+{
+    // An example in the locale's own form, and the form every locale reads.
+    return QStringLiteral("Not a date: type it as %1 or %2")
+        .arg(typedDateText(m_near, QLocale()), m_near.toString(Qt::ISODate));
 }
 
 QCalendarWidget *DateEntry::openCalendar()
@@ -69,6 +74,8 @@ QCalendarWidget *DateEntry::openCalendar()
     calendar->setWindowFlags(Qt::Popup);
     calendar->setAttribute(Qt::WA_DeleteOnClose);
     calendar->setFirstDayOfWeek(QLocale().firstDayOfWeek());
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    calendar->setGridVisible(true);
     calendar->setSelectedDate(m_date.value_or(m_near));
     calendar->installEventFilter(this);
     const auto choose = [this, calendar](const QDate &date) {

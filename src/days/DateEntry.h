@@ -42,6 +42,8 @@ protected:
 
 private:
     void read();
+    // What the text must be, said while it is no date.
+    QString howToType() const;
 
     QLineEdit *m_field = nullptr;
     QToolButton *m_calendarButton = nullptr;
