@@ -1,5 +1,6 @@
 // Draws docs/days.png: the real Days window over four weeks of sample days
-// kept in a fresh data folder. Run by docs/days.sh under an X server.
+// kept in a fresh data folder, one a birthday. Run by docs/days.sh under an
+// X server.
 
 #include "days/frmDays.h"
 #include "model/CurrentDay.h"
@@ -82,6 +83,10 @@ int main(int argc, char *argv[])
         day.protTarget = QStringLiteral("110");
         day.meals = {pick(Breakfasts, seed), pick(Snacks1, seed), pick(Lunches, seed),
                      pick(Snacks2, seed),    pick(Dinners, seed), pick(Sides, seed)};
+        // A birthday: far above the others, shown at the chart's edge.
+        if (back == 16)
+            day.meals[3] = {QStringLiteral("Birthday cake"), QStringLiteral("52"),
+                            QStringLiteral("6")};
         QString error;
         if (!writeKeptDay(diaryFolder(), day, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
@@ -90,10 +95,8 @@ int main(int argc, char *argv[])
     }
 
     CurrentList list;
-    CurrentDay day;
-    day.setDate(last.addDays(-1));
-    DayKeeper keeper;
-    frmDays *window = frmDays::instance(list, day, keeper, nullptr);
+    CurrentDay day(list, last.addDays(-1));
+    frmDays *window = frmDays::instance(list, day, nullptr);
 
     QTimer::singleShot(500, &app, [&] {
         const bool saved = window->grab().save(QString::fromLocal8Bit(argv[1]));

@@ -10,6 +10,7 @@ Run with the system Python (pyatspi is a Debian package). Commands:
   check-tree            what a screen reader needs of the open windows; one
                         line per fault, exit status 1 when there is one
   value NAME            the current value of the object named NAME
+  description NAME      the description of the object named NAME
   selected NAME         the names of the selected items inside the object
                         named NAME, one a line
   wait-focused ROLE NAME  waits until the focused object has this role and
@@ -35,6 +36,11 @@ CELL_LIMIT = 60
 MEALS = ("Breakfast", "Snack 1", "Lunch", "Snack 2", "Dinner", "Side dish")
 EDITOR_TITLES = ("Edit the Dishes", "Edit dish list", "Create new dish list")
 METERS = ("Carbohydrate meter", "Protein meter")
+DAYS_TABLES = ("Kept days", "Week of the selected day")
+DAYS_CHART = "Trend of the daily carbohydrate and protein"
+DAYS_BUTTONS = ("Open in Planner", "Delete Day", "Copy Week", "Save Week as PDF...",
+                "Export Diary as CSV...", "Close")
+WEEKDAYS = ("Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday")
 
 
 def fresh(obj):
@@ -289,6 +295,22 @@ def find_named(app, name):
     return None
 
 
+def description_of(obj):
+    try:
+        return text(obj.description)
+    except Exception:
+        return ""
+
+
+def description(app, name):
+    obj = find_named(app, name)
+    if obj is None:
+        print(f"nothing named {name!r}", file=sys.stderr)
+        return 1
+    print(description_of(obj))
+    return 0
+
+
 def value(app, name):
     obj = find_named(app, name)
     if obj is None:
@@ -392,12 +414,61 @@ def check_tree(app):
                 faults.append(f"no button named {label!r}, as its label reads, in "
                               f"{name_of(editor)!r} (buttons: {sorted(buttons)})")
 
+    for days in (w for w in shown if name_of(w) == "Days"):
+        faults.extend(days_faults(days))
+    for dialog in (w for w in shown if name_of(w) == "Keep Day As"):
+        faults.extend(keep_date_faults(dialog))
+
     if not faults:
         print(f"tree checked: {', '.join(window_names)}")
         return 0
     for fault in faults:
         print(f"accessibility: {fault}", file=sys.stderr)
     return 1
+
+
+def days_faults(days):
+    """The Days window: its two tables named, the week's columns by their
+    dates, the chart a stop of the keyboard that says the trend in words, and
+    each button named as it reads."""
+    faults = []
+    objects = [obj for obj, _ in walk(days)]
+    tables = {name_of(o): o for o in objects if role(o) == "table"}
+    for name in DAYS_TABLES:
+        if name not in tables:
+            faults.append(f"no table named {name!r} in the Days window (tables: {sorted(tables)})")
+    if "Week of the selected day" in tables:
+        faults.extend(unnamed_columns(tables["Week of the selected day"]))
+    chart = next((o for o in objects if name_of(o) == DAYS_CHART), None)
+    if chart is None or "focusable" not in states(chart):
+        faults.append(f"no focusable chart named {DAYS_CHART!r}")
+    elif " kept" not in description_of(chart):
+        faults.append(f"the chart does not say the trend in words: {description_of(chart)!r}")
+    buttons = {name_of(o) for o in objects if role(o) == "push button"}
+    for label in DAYS_BUTTONS:
+        if label not in buttons:
+            faults.append(f"no button named {label!r} in the Days window (buttons: {sorted(buttons)})")
+    return faults
+
+
+def keep_date_faults(dialog):
+    """Keep Day As: the date field named, telling the date it reads with its
+    weekday (or how to type one), the calendar button and Keep named."""
+    faults = []
+    objects = [obj for obj, _ in walk(dialog)]
+    field = next((o for o in objects if role(o) == "text"
+                  and name_of(o) == "Date to keep the day as"), None)
+    if field is None:
+        faults.append("no text field named 'Date to keep the day as'")
+    else:
+        said = description_of(field)
+        if not said.startswith("Not a date") and not any(day in said for day in WEEKDAYS):
+            faults.append(f"the date field does not tell the date it reads: {said!r}")
+    buttons = {name_of(o) for o in objects if role(o) == "push button"}
+    for label in ("Calendar", "Keep", "Cancel"):
+        if label not in buttons:
+            faults.append(f"no button named {label!r} in Keep Day As (buttons: {sorted(buttons)})")
+    return faults
 
 
 def announced(keys, listen=2.0):
@@ -466,6 +537,8 @@ def main(argv):
         return check_tree(app)
     if command == "value":
         return value(app, argv[2])
+    if command == "description":
+        return description(app, argv[2])
     if command == "selected":
         return selected(app, argv[2])
     print(__doc__, file=sys.stderr)

@@ -15,8 +15,8 @@ private slots:
     void fullDayText();
     void renderings_data();
     void renderings();
-    void longNamesAreCut_data();
-    void longNamesAreCut();
+    void longNamesWrap_data();
+    void longNamesWrap();
     void columnsOfText_data();
     void columnsOfText();
     void fileName_data();
@@ -258,44 +258,63 @@ void TestDayPlan::renderings()
     }
 }
 
-void TestDayPlan::longNamesAreCut_data()
+void TestDayPlan::longNamesWrap_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("shown"); // the dish as the text shows it
+    QTest::addColumn<QStringList>("shown"); // the dish as the text shows it, line by line
 
     const QString fits = QStringLiteral("Thirty columns exactly, right.");
-    QTest::newRow("fits") << fits << fits;
-    QTest::newRow("letters") << "Slow-cooked pulled pork shoulder with coleslaw and pickles"
-                             << QString::fromUtf8("Slow-cooked pulled pork shoul…");
-    QTest::newRow("wide characters, one column left over")
+    QTest::newRow("fits") << fits << QStringList{fits};
+    QTest::newRow("between words and after a hyphen")
+        << "Slow-cooked pulled pork shoulder with coleslaw and pickles"
+        << QStringList{"Slow-cooked pulled pork", "shoulder with coleslaw and", "pickles"};
+    QTest::newRow("a word wider than the column")
+        << "Supercalifragilisticexpialidocious-style soup"
+        << QStringList{"Supercalifragilisticexpialidoc", "ious-style soup"};
+    QTest::newRow("wide characters, two columns each")
         << QString::fromUtf8("焼き魚定食と味噌汁と漬物とご飯と緑茶のセット")
-        << QString::fromUtf8("焼き魚定食と味噌汁と漬物とご…");
+        << QStringList{QString::fromUtf8("焼き魚定食と味噌汁と漬物とご飯"),
+                       QString::fromUtf8("と緑茶のセット")};
     QTest::newRow("letters with combining accents")
         << QString::fromUtf16(u"e\u0301").repeated(40)
-        << QString::fromUtf16(u"e\u0301").repeated(29) + QString::fromUtf8("…");
+        << QStringList{QString::fromUtf16(u"e\u0301").repeated(30),
+                       QString::fromUtf16(u"e\u0301").repeated(10)};
     QTest::newRow("characters beyond the first plane")
         << QString::fromUtf8("🥑").repeated(20)
-        << QString::fromUtf8("🥑").repeated(14) + QString::fromUtf8("…");
+        << QStringList{QString::fromUtf8("🥑").repeated(15),
+                       QString::fromUtf8("🥑").repeated(5)};
+    QTest::newRow("a line break and a TAB in the name")
+        << "Eggs\nand\tbacon" << QStringList{"Eggs and bacon"};
 }
 
-void TestDayPlan::longNamesAreCut()
+void TestDayPlan::longNamesWrap()
 {
     QFETCH(QString, name);
-    QFETCH(QString, shown);
-    QVERIFY(textColumns(shown) <= DayTextNameColumns);
+    QFETCH(QStringList, shown);
     DayPlan day = fullDay();
     day.meals[1].dish = name;
 
     const QStringList lines = dayPlanText(day).split(u'\n');
-    // The dish column is as wide as the longest name as it is shown.
+    // The dish column is as wide as the widest line of a name, never more
+    // than DayTextNameColumns.
+    int width = textColumns(u"Steak with butter");
+    for (const QString &part : shown) {
+        QVERIFY(textColumns(part) <= DayTextNameColumns);
+        width = std::max(width, textColumns(part));
+    }
     const QString &heading = lines[4];
-    QCOMPARE(heading, QStringLiteral("Meal        Dish") + QString(textColumns(shown) - 4, u' ') +
+    QCOMPARE(heading, QStringLiteral("Meal        Dish") + QString(width - 4, u' ') +
                           QStringLiteral("  Carbs  Protein"));
+    // The name whole, its first line on its meal's line with the figures in
+    // their place below their headings, the rest in its column below.
     const QString &snack = lines[6];
-    QVERIFY2(snack.startsWith(QStringLiteral("Snack 1     ") + shown), qPrintable(snack));
-    // The figures keep their place below their headings.
+    QVERIFY2(snack.startsWith(QStringLiteral("Snack 1     ") + shown[0]), qPrintable(snack));
     QCOMPARE(textColumns(snack), textColumns(heading) - 2); // "7" and no ".5"
     QVERIFY2(snack.endsWith(QStringLiteral("0.5      7")), qPrintable(snack));
+    for (qsizetype more = 1; more < shown.size(); ++more)
+        QCOMPARE(lines[6 + more], QString(12, u' ') + shown[more]);
+    QVERIFY2(lines[6 + shown.size()].startsWith(QStringLiteral("Lunch       Chicken salad")),
+             qPrintable(lines[6 + shown.size()]));
     // The HTML's cells wrap a long name; it stays whole there.
     QString error;
     QCOMPARE(htmlCells(dayPlanHtml(day), &error).value(2).value(1), name);

@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTableView>
@@ -58,6 +59,10 @@ private slots:
     void calendarMarksEveryMonthShown();
     void weekInTheLocalesOrder_data();
     void weekInTheLocalesOrder();
+    void opensOnTheWeekJustPlanned_data();
+    void opensOnTheWeekJustPlanned();
+    void growthGoesToChartAndWeek_data();
+    void growthGoesToChartAndWeek();
     void trendOverTheWeeksChosen_data();
     void trendOverTheWeeksChosen();
     void openPutsTheDayInThePlanner_data();
@@ -72,6 +77,7 @@ private slots:
     void exportDiaryInTheLocalesForm_data();
     void exportDiaryInTheLocalesForm();
     void exportFailureIsTold();
+    void exportWithoutTheWindow();
     void dialogsAreTheWeeksAndTheDiarys();
     void csvDialogNames_data();
     void csvDialogNames();
@@ -275,6 +281,7 @@ void TestDaysWindow::controlsAreNamedAndReachable()
     QCOMPARE(
         QAccessible::queryAccessibleInterface(window->chartTrend)->text(QAccessible::Description),
         window->lblTrend->text());
+    QCOMPARE(QAccessible::queryAccessibleInterface(window->chartTrend)->role(), QAccessible::Chart);
     QCOMPARE(window->cbWeeks->currentText(), QStringLiteral("4 weeks"));
     QStringList choices;
     for (int i = 0; i < window->cbWeeks->count(); ++i)
@@ -494,6 +501,99 @@ void TestDaysWindow::weekInTheLocalesOrder()
     emit table->cellActivated(WeekMealRow0, monday);
     QCOMPARE(window->selectedDate(), QDate(2026, 12, 14));
     QCOMPARE(table->horizontalHeaderItem(monday)->font().bold(), true);
+}
+
+void TestDaysWindow::opensOnTheWeekJustPlanned_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QDate>("shown"); // the planner's day
+    QTest::addColumn<QDate>("selected");
+    QTest::addColumn<QDate>("weekStart");
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    // The sample diary's week runs from Monday 14 to Wednesday 16 December.
+    QTest::newRow("en_US, on the Sunday after the week planned")
+        << us << QDate(2026, 12, 20) << QDate(2026, 12, 16) << QDate(2026, 12, 13);
+    QTest::newRow("en_US, midweek") << us << Selected << Selected << QDate(2026, 12, 13);
+    QTest::newRow("en_US, a week later still")
+        << us << QDate(2026, 12, 27) << QDate(2026, 12, 27) << QDate(2026, 12, 27);
+    QTest::newRow("Monday first, on that Sunday")
+        << QLocale::c() << QDate(2026, 12, 20) << QDate(2026, 12, 20) << QDate(2026, 12, 14);
+}
+
+void TestDaysWindow::opensOnTheWeekJustPlanned()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QDate, shown);
+    QFETCH(QDate, selected);
+    QFETCH(QDate, weekStart);
+    QLocale::setDefault(locale);
+    showDayOn(shown);
+    frmDays *window = openWindow();
+    QCOMPARE(window->selectedDate(), selected);
+    QCOMPARE(window->week().dates.front(), weekStart);
+    QCOMPARE(window->chartTrend->trend().last, selected);
+    // Opened again, it stays on the day the user chose.
+    window->selectDate(QDate(2026, 11, 25));
+    openWindow();
+    QCOMPARE(window->selectedDate(), QDate(2026, 11, 25));
+}
+
+void TestDaysWindow::growthGoesToChartAndWeek_data()
+{
+    QTest::addColumn<QSize>("grown"); // beyond the default size
+    QTest::newRow("default size") << QSize(0, 0);
+    QTest::newRow("taller") << QSize(0, 300);
+    QTest::newRow("wider and taller") << QSize(400, 300);
+}
+
+void TestDaysWindow::growthGoesToChartAndWeek()
+{
+    QFETCH(QSize, grown);
+    // A day of long names, each of several words, as lists have them.
+    QString error;
+    QVERIFY(writeKeptDay(diaryFolder(),
+                         keptDay(QDate(2026, 12, 17),
+                                 {Dish{"Scrambled eggs with spinach", "3", "25"}, None,
+                                  Dish{"Chicken Caesar salad", "6", "38"}, None,
+                                  Dish{"Slow-cooked pulled pork shoulder with coleslaw", "8", "40"},
+                                  Dish{"Cauliflower mash with butter", "5", "3"}}),
+                         &error));
+    frmDays *window = openWindow();
+    window->resize(frmDays::DefaultSize);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_COMPARE(window->size(), frmDays::DefaultSize);
+    const int chartHeight = window->chartTrend->height();
+    window->resize(frmDays::DefaultSize + grown);
+    QTRY_COMPARE(window->size(), frmDays::DefaultSize + grown);
+    QApplication::processEvents();
+
+    QTableWidget *table = window->tblWeek;
+    // The chart takes the height the week does not need, and the week has
+    // no empty rows below its own and no rows out of sight.
+    const int rows = table->verticalHeader()->length() + table->horizontalHeader()->height() +
+                     2 * table->frameWidth();
+    QVERIFY2(table->height() >= rows && table->height() <= rows + 4,
+             qPrintable(QStringLiteral("%1 for %2").arg(table->height()).arg(rows)));
+    QVERIFY(!table->verticalScrollBar()->isVisible());
+    QVERIFY2(window->chartTrend->height() >= chartHeight + grown.height() * 3 / 4,
+             qPrintable(QString::number(window->chartTrend->height())));
+    QVERIFY(window->chartTrend->height() >= 200);
+
+    // Every name whole: wrapped onto as many lines as its cell needs.
+    QVERIFY(table->wordWrap());
+    for (int row = WeekMealRow0; row < WeekMealRow0 + MealCount; ++row) {
+        for (int column = 0; column < 7; ++column) {
+            const QString name = table->item(row, column)->text();
+            if (name.isEmpty())
+                continue;
+            const QRect cell = table->visualItemRect(table->item(row, column));
+            const QRect needed = table->fontMetrics().boundingRect(
+                QRect(0, 0, cell.width() - 8, 10000), Qt::TextWordWrap, name);
+            QVERIFY2(needed.height() <= cell.height() && needed.width() <= cell.width(),
+                     qPrintable(name +
+                                QStringLiteral(" in %1x%2").arg(cell.width()).arg(cell.height())));
+        }
+    }
 }
 
 void TestDaysWindow::trendOverTheWeeksChosen_data()
@@ -784,6 +884,30 @@ void TestDaysWindow::exportFailureIsTold()
              qPrintable(m_home->messages[1]));
     QVERIFY(QFileInfo(chosen).isDir());
     QVERIFY(QFileInfo(chosen + QStringLiteral(".pdf")).isDir());
+}
+
+void TestDaysWindow::exportWithoutTheWindow()
+{
+    // As File > Export Diary as CSV... does it: the diary read from its
+    // folder, a file it cannot read named before the file is asked for.
+    QVERIFY(writeAll(dayPath(QDate(2026, 12, 1)), "Plendrix kept day\n2026-12-01\ncut short"));
+    const QString chosen = QDir(m_home->root()).filePath(QStringLiteral("diary.csv"));
+    qsizetype toldBefore = -1;
+    setCsvPathHook([&](const QString &) {
+        toldBefore = m_home->messages.size();
+        return chosen;
+    });
+    exportDiaryCsv(diaryFolder(), nullptr);
+    QVERIFY(!frmDays::existing());
+    QCOMPARE(toldBefore, 1);
+    QCOMPARE(m_home->messages.size(), 1);
+    QVERIFY2(m_home->messages[0].startsWith(
+                 QStringLiteral("Sorry, I can't read one of the kept days, so the export leaves "
+                                "it out: 2026-12-01.day")),
+             qPrintable(m_home->messages[0]));
+    const KeptDays days = readDiary(diaryFolder()).days;
+    QCOMPARE(readAll(chosen), diaryCsv(days));
+    QCOMPARE(days, sampleDays());
 }
 
 void TestDaysWindow::dialogsAreTheWeeksAndTheDiarys()

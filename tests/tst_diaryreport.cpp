@@ -17,6 +17,8 @@ private slots:
 
     void weekOrder_data();
     void weekOrder();
+    void openingDate_data();
+    void openingDate();
     void weekCells();
     void weekText();
     void weekHtml();
@@ -226,6 +228,50 @@ void TestDiaryReport::weekOrder()
     }
 }
 
+void TestDiaryReport::openingDate_data()
+{
+    QTest::addColumn<KeptDays>("diary");
+    QTest::addColumn<QDate>("shown");
+    QTest::addColumn<int>("firstDay");
+    QTest::addColumn<QDate>("opening");
+
+    // A week planned from Saturday 12 to Wednesday 16 December.
+    const KeptDays planned = diaryOf(
+        {simpleDay(QDate(2026, 12, 12), "20", "80"), simpleDay(Monday, "20", "80"),
+         simpleDay(QDate(2026, 12, 15), "20", "80"), simpleDay(QDate(2026, 12, 16), "20", "80")});
+    const int monday = int(Qt::Monday);
+    const int sunday = int(Qt::Sunday);
+    const QDate lastPlanned(2026, 12, 16);
+    QTest::newRow("a day of a planned week")
+        << planned << QDate(2026, 12, 17) << monday << QDate(2026, 12, 17);
+    QTest::newRow("Sunday first, on the Sunday after")
+        << planned << QDate(2026, 12, 20) << sunday << lastPlanned;
+    QTest::newRow("Sunday first, on the Monday after")
+        << planned << QDate(2026, 12, 21) << sunday << lastPlanned;
+    QTest::newRow("Monday first, on the Sunday: its week is planned")
+        << planned << QDate(2026, 12, 20) << monday << QDate(2026, 12, 20);
+    QTest::newRow("Monday first, on the Monday after")
+        << planned << QDate(2026, 12, 21) << monday << lastPlanned;
+    QTest::newRow("a week left out between")
+        << planned << QDate(2026, 12, 28) << monday << QDate(2026, 12, 28);
+    QTest::newRow("only later days kept")
+        << planned << QDate(2026, 11, 30) << monday << QDate(2026, 11, 30);
+    QTest::newRow("the day shown kept alone in its week")
+        << diaryOf({simpleDay(QDate(2026, 12, 20), "20", "80"),
+                    simpleDay(QDate(2026, 12, 16), "20", "80")})
+        << QDate(2026, 12, 20) << sunday << QDate(2026, 12, 20);
+    QTest::newRow("no day kept") << KeptDays() << Monday << monday << Monday;
+}
+
+void TestDiaryReport::openingDate()
+{
+    QFETCH(KeptDays, diary);
+    QFETCH(QDate, shown);
+    QFETCH(int, firstDay);
+    QFETCH(QDate, opening);
+    QCOMPARE(::openingDate(diary, shown, Qt::DayOfWeek(firstDay)), opening);
+}
+
 void TestDiaryReport::weekCells()
 {
     // The same dishes on two days with other targets: each day stands
@@ -273,7 +319,7 @@ void TestDiaryReport::weekCells()
 
 void TestDiaryReport::weekText()
 {
-    // A wide name, a name long enough to be cut, and figures of several widths.
+    // A wide name, a name long enough to wrap, and figures of several widths.
     const QString wide = QStringLiteral("牛肉炒饭");
     const KeptDays diary = diaryOf(
         {keptDay(Monday, "20", "80",
@@ -308,10 +354,16 @@ void TestDiaryReport::weekText()
     QCOMPARE(columnOf(line(QStringLiteral("Standing")), QStringLiteral("over")),
              columnOf(heading, "Mon"));
 
-    // A long name is cut; the cut keeps the days apart.
+    // A long name goes on over the next line, whole, in its day's column;
+    // the days stay apart.
     const QString snack = line(QStringLiteral("Snack 1"));
-    QVERIFY2(snack.contains(QStringLiteral("A dish whose name g…")), qPrintable(snack));
-    QVERIFY(!text.contains(QStringLiteral("on and on")));
+    const int monday = columnOf(heading, QStringLiteral("Mon"));
+    QCOMPARE(columnOf(snack, QStringLiteral("A dish whose name")), monday);
+    QVERIFY2(!snack.contains(QStringLiteral("goes")), qPrintable(snack));
+    const QString more = lines.value(lines.indexOf(snack) + 1);
+    QCOMPARE(more.trimmed(), QStringLiteral("goes on and on"));
+    QCOMPARE(columnOf(more, QStringLiteral("goes on and on")), monday);
+    QCOMPARE(lines.value(lines.indexOf(snack) + 2), QStringLiteral("Lunch"));
 
     // Monday's figures line up on their points: "120.0" below "12.5".
     const int mondayPoint =

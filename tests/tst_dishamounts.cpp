@@ -4,6 +4,7 @@
 #include "PlannerFixture.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QImage>
 #include <QPainter>
@@ -23,9 +24,12 @@ private slots:
     void amountsText();
     void amountsAreDrawnAtTheRight_data();
     void amountsAreDrawnAtTheRight();
+    void figuresLineUpUnderTheirHeadings();
 
 private:
     DishAmountDelegate *delegateOf(int meal) const;
+    // Row `row` of the lunch popup's open list, drawn as wide as the popup.
+    QImage drawnRow(int row) const;
 
     PlannerFixture m_fixture;
     std::unique_ptr<frmMain> &m_planner = m_fixture.planner;
@@ -73,8 +77,8 @@ void TestDishAmounts::amountsText_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("heading") << 0 << QString();
-    QTest::newRow("whole amounts") << 1 << QStringLiteral("6 \u00b7 35");
-    QTest::newRow("fractions") << 2 << QStringLiteral("8.5 \u00b7 12.25");
+    QTest::newRow("whole amounts") << 1 << QStringLiteral("6 g carbohydrate, 35 g protein");
+    QTest::newRow("fractions") << 2 << QStringLiteral("8.5 g carbohydrate, 12.25 g protein");
     QTest::newRow("beyond the dishes") << 3 << QString();
 }
 
@@ -83,6 +87,18 @@ void TestDishAmounts::amountsText()
     QFETCH(int, row);
     QFETCH(QString, text);
     QCOMPARE(delegateOf(2)->amountsText(row), text);
+    // A screen reader hears each dish with its amounts, named; the row's
+    // text stays the dish's name.
+    QComboBox *lunch = m_planner->pm(2);
+    if (row >= lunch->count())
+        return;
+    const QString said = lunch->itemData(row, Qt::AccessibleTextRole).toString();
+    QCOMPARE(said, text.isEmpty() ? QString() : lunch->itemText(row) + QStringLiteral(", ") + text);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(lunch->view());
+    QVERIFY(list);
+    QAccessibleInterface *item = list->child(row);
+    QVERIFY(item);
+    QCOMPARE(item->text(QAccessible::Name), said.isEmpty() ? lunch->itemText(row) : said);
 }
 
 void TestDishAmounts::amountsAreDrawnAtTheRight_data()
@@ -90,8 +106,23 @@ void TestDishAmounts::amountsAreDrawnAtTheRight_data()
     QTest::addColumn<int>("row");
     QTest::addColumn<bool>("drawn");
 
-    QTest::newRow("heading") << 0 << false;
+    // The meal's own row heads the two columns.
+    QTest::newRow("heading") << 0 << true;
     QTest::newRow("dish") << 1 << true;
+}
+
+QImage TestDishAmounts::drawnRow(int row) const
+{
+    QAbstractItemView *view = m_planner->pm(2)->view();
+    QStyleOptionViewItem option;
+    option.initFrom(view);
+    option.rect = QRect(0, 0, 393, 20);
+    option.palette.setColor(QPalette::Text, Qt::black);
+    QImage image(option.rect.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    delegateOf(2)->paint(&painter, option, view->model()->index(row, 0));
+    return image;
 }
 
 void TestDishAmounts::amountsAreDrawnAtTheRight()
@@ -104,15 +135,9 @@ void TestDishAmounts::amountsAreDrawnAtTheRight()
     const QModelIndex index = view->model()->index(row, 0);
     QStyleOptionViewItem option;
     option.initFrom(view);
-    option.rect = QRect(0, 0, 393, 20);
-    option.palette.setColor(QPalette::Text, Qt::black);
-    QImage image(option.rect.size(), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        delegateOf(2)->paint(&painter, option, index);
-    }
-    // The names are short; the right third holds nothing but the amounts.
+    const QImage image = drawnRow(row);
+    // The names are short; the right third holds nothing but the amounts or
+    // their headings.
     int dark = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = image.width() * 2 / 3; x < image.width(); ++x)
@@ -121,6 +146,39 @@ void TestDishAmounts::amountsAreDrawnAtTheRight()
     QCOMPARE(dark > 0, drawn);
     QVERIFY(delegateOf(2)->sizeHint(option, index).width() >=
             option.fontMetrics.horizontalAdvance(view->model()->data(index).toString()));
+}
+
+void TestDishAmounts::figuresLineUpUnderTheirHeadings()
+{
+    // From the right: the protein column, a gap, the carbohydrate column.
+    // Each column's right edge is the same on the heading row ("Carbs",
+    // "Protein") and the dishes' rows ("6", "35"; "8.5", "12.25").
+    QList<std::pair<int, int>> edges;
+    for (int row = 0; row <= 2; ++row) {
+        const QImage image = drawnRow(row);
+        const auto dark = [&](int x) {
+            for (int y = 0; y < image.height(); ++y) {
+                if (qGray(image.pixel(x, y)) < 128)
+                    return true;
+            }
+            return false;
+        };
+        int x = image.width() - 1;
+        while (x > 0 && !dark(x))
+            --x;
+        const int protEnd = x;
+        // Past the protein figure to a gap of blank columns.
+        for (int blank = 0; x > 0 && blank < 6; --x)
+            blank = dark(x) ? 0 : blank + 1;
+        while (x > 0 && !dark(x))
+            --x;
+        edges << std::pair{protEnd, x};
+    }
+    for (const auto &[protEnd, carbEnd] : edges) {
+        QVERIFY2(std::abs(protEnd - edges[0].first) <= 2, qPrintable(QString::number(protEnd)));
+        QVERIFY2(std::abs(carbEnd - edges[0].second) <= 2, qPrintable(QString::number(carbEnd)));
+        QVERIFY(carbEnd < protEnd - 20);
+    }
 }
 
 QTEST_MAIN(TestDishAmounts)

@@ -337,8 +337,9 @@ void TestDishCsvWindow::refusedWhileEditorIsOpen()
     importDishes(*m_list, nullptr);
     QVERIFY(!asked);
     QCOMPARE(m_home->messages,
-             QStringList{"Sorry, close the dish list editor before importing dishes: its page "
-                         "belongs to the current list"});
+             QStringList{"Sorry, close the dish list editor before importing dishes: until "
+                         "you press OK or Cancel there, the editor may still change the current "
+                         "list."});
     QCOMPARE(readAll(listPath()), DietFile);
     QCOMPARE(m_heard, QStringList());
 }

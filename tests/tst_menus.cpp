@@ -1,7 +1,10 @@
 #include "planner/frmMain.h"
 
 #include "PlannerFixture.h"
+#include "days/DaysDialogs.h"
+#include "days/frmDays.h"
 #include "editor/frmEditDish.h"
+#include "model/DiaryReport.h"
 #include "model/NumberText.h"
 #include "splash/frmSplash.h"
 #include "widgets/myLib.h"
@@ -41,6 +44,7 @@ private slots:
     void quitShortcutFromEditor_data();
     void quitShortcutFromEditor();
     void aboutShowsSplash();
+    void exportDiaryWithoutTheDaysWindow();
 
     void editItemsEnabling_data();
     void editItemsEnabling();
@@ -106,7 +110,8 @@ void TestMenus::menuBarLayout()
     const QList<std::pair<QString, QStringList>> expected{
         {"FileMenu",
          {"About", "UntitledMenu2", "FileReopenLastDay", "FilePrintDay", "FileSaveDayasPDF",
-          "UntitledMenu3", "FileDays", "FileKeepDayAs", "UntitledMenu5", "FileQuit"}},
+          "UntitledMenu3", "FileDays", "FileKeepDayAs", "FileExportDiaryasCSV", "UntitledMenu5",
+          "FileQuit"}},
         {"EditMenu",
          {"EditUndo", "UntitledMenu1", "EditCut", "EditCopy", "EditPaste", "EditClear",
           "UntitledMenu0", "EditSelectAll", "UntitledMenu4", "EditCopyDay"}},
@@ -144,6 +149,7 @@ void TestMenus::items_data()
     };
     row("FileMenu", "", "&File", "");
     row("About", "FileMenu", "&About ...", "");
+    row("FileExportDiaryasCSV", "FileMenu", "&Export Diary as CSV...", "");
     row("FileQuit", "FileMenu", "&Quit", "Ctrl+Q");
     row("EditMenu", "", "&Edit", "");
     row("EditUndo", "EditMenu", "&Undo", "Ctrl+Z");
@@ -354,6 +360,41 @@ void TestMenus::aboutShowsSplash()
     QCOMPARE(m_window->efC(7)->text(), total);
     QVERIFY(m_window->About_Action());
     QVERIFY(frmSplash::instance()->isVisible());
+}
+
+void TestMenus::exportDiaryWithoutTheDaysWindow()
+{
+    // A kept day, and one the planner shows that is not kept yet.
+    const QDate kept = QDate::currentDate().addDays(-1);
+    KeptDay day;
+    day.date = kept;
+    day.listFile = QStringLiteral("Mine.dat");
+    day.carbTarget = QStringLiteral("20");
+    day.protTarget = QStringLiteral("80");
+    day.meals[4] = {QStringLiteral("Roast lamb"), QStringLiteral("0"), QStringLiteral("45")};
+    QString error;
+    QVERIFY2(writeKeptDay(diaryFolder(), day, &error), qPrintable(error));
+    m_window->keeper().setDelay(3600 * 1000);
+    frmMain::selectRow(m_window->pm(0), 2);
+    QVERIFY(m_window->keeper().hasPending());
+
+    QString suggested;
+    const QString chosen = m_fixture.home->root() + QStringLiteral("/diary");
+    setCsvPathHook([&](const QString &path) {
+        suggested = path;
+        return chosen;
+    });
+    item("FileExportDiaryasCSV")->trigger();
+    setCsvPathHook({});
+    QVERIFY(!frmDays::existing());
+    QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("Plendrix diary.csv"));
+    // The day shown was kept first, and leaves with the rest.
+    QVERIFY(!m_window->keeper().hasPending());
+    const QByteArray csv = readAll(chosen + QStringLiteral(".csv"));
+    QCOMPARE(csv, diaryCsv(readDiary(diaryFolder()).days));
+    QVERIFY(csv.contains("Roast lamb"));
+    QVERIFY(csv.contains("Yoghurt"));
+    QCOMPARE(m_fixture.home->messages, QStringList());
 }
 
 void TestMenus::editItemsEnabling_data()

@@ -3,11 +3,12 @@
 # event at all, under a real window manager and with the accessibility bus a
 # screen reader listens to: change a target, edit, delete and add dishes of
 # the current list, make a new list and name it, switch lists, plan the day,
-# take a supper suggestion, open About from the icon badge and quit with
-# Ctrl+Q. Where the keyboard focus lands is read from the accessibility bus;
-# what the journey leaves in the data folder is what is checked. On the way
-# the tree a screen reader reads is checked on the planner, the editor, the
-# name dialog and About.
+# take a supper suggestion, open About from the icon badge, look at the Days
+# window and Keep Day As, and quit with Ctrl+Q. Where the keyboard focus
+# lands is read from the accessibility bus; what the journey leaves in the
+# data folder is what is checked. On the way the tree a screen reader reads
+# is checked on the planner, the editor, the name dialog, About, the Days
+# window and Keep Day As.
 #
 # Usage: x11_accessibility.sh <plendrix binary> <build dir>
 set -euo pipefail
@@ -345,8 +346,22 @@ press ctrl+shift+y
 expect_window "Days"
 expect_focus table "Kept days"
 check_tree
+press Tab Tab
+expect_focus chart "Trend of the daily carbohydrate and protein"
 press Escape
 closes_within "Days" 15 || fail "Escape does not close the Days window"
+
+step="keep day as"
+press ctrl+shift+k
+expect_window "Keep Day As"
+expect_focus text "Date to keep the day as"
+type_text 2027-01-05
+said=$(tree description "Date to keep the day as" 2>&1) || fail "$said"
+# In full, weekday first, in the locale's words: the year typed is there.
+[[ $said == *2027* && $said != Not* ]] || fail "the date field says \"$said\" of 2027-01-05"
+check_tree
+press Escape
+closes_within "Keep Day As" 15 || fail "Escape does not close Keep Day As"
 
 step="food table window"
 press alt+d f

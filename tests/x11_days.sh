@@ -6,7 +6,11 @@
 #   day files are named in one message, files whose names are no date are
 #   not; Open in Planner (Alt+O) puts yesterday's day in the planner, as
 #   Copy Day then shows; Escape closes the window;
-# - nothing in the diary is rewritten by any of that, byte for byte.
+# - nothing in the diary is rewritten by any of that, byte for byte;
+# - in English (US), whose weeks start on Sunday, the window opened on the
+#   Sunday after shows the week just planned, as Copy Week (Alt+C) then says;
+# - Keep Day As takes a date typed in the locale's short form with a
+#   two-digit year as typed.
 #
 # Usage: x11_days.sh <plendrix binary> <build dir>
 set -euo pipefail
@@ -103,5 +107,44 @@ press_and_release Escape
 wait_until 10 gone Days || fail "the Days window stays"
 quit_with_ctrl_q "$planner"
 [ "$(diary_sums)" = "$before" ] || fail "the diary changed: $(diff <(echo "$before") <(diary_sums))"
+
+step="in English (US), on the Sunday after, the week just planned"
+export LC_ALL=en_US.UTF-8
+start_at "2026-12-20 09:00:00"
+press_and_release ctrl+shift+y
+wait_until 20 grep -qF "message: Sorry, " "$messages" || fail "no message; got: $(cat "$messages")"
+wait_until 15 shown Plendrix || fail "no message box"
+answer_message
+days=$(window Days)
+week=""
+copied_week() {
+    xdotool windowfocus --sync "$days" 2>/dev/null || true
+    press_and_release alt+c
+    week=$(xclip -o -selection clipboard 2>/dev/null | sed -n 2p)
+    [ "$week" = "Week: 2026-12-13 to 2026-12-19" ]
+}
+wait_until 20 copied_week || fail "the Days window shows another week: $week"
+xdotool windowfocus --sync "$days" 2>/dev/null || true
+press_and_release Escape
+wait_until 10 gone Days || fail "the Days window stays"
+
+step="Keep Day As a date typed in English (US)"
+pick 0 1
+xdotool windowfocus --sync "$planner" 2>/dev/null || true
+press_and_release ctrl+shift+k
+dialog=$(window "Keep Day As")
+xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+# Typed over the date proposed, which is selected.
+xdotool type --delay 40 "12/24/26"
+press_and_release Return
+wait_until 20 gone "Keep Day As" || fail "the Keep Day As dialog stays"
+wait_until 20 test -f "$diary/2026-12-24.day" || fail "no day kept for 2026-12-24: $(ls "$diary")"
+[ "$(sed -n 2p "$diary/2026-12-24.day")" = 2026-12-24 ] || fail "$(cat "$diary/2026-12-24.day")"
+[ "$(dishes_of "$diary/2026-12-24.day" | grep -c .)" -eq 1 ] \
+    || fail "not the day shown: $(cat "$diary/2026-12-24.day")"
+quit_with_ctrl_q "$planner"
+unset LC_ALL
+[ -z "$(find "$diary" -name '*.day' ! -name '2026-*')" ] \
+    || fail "a day kept under a misread year: $(ls "$diary")"
 
 echo "PASS: $binary"

@@ -195,8 +195,9 @@ step="the popups offer the new dishes"
 pick_last 0
 pick_last 1
 day=$(copied_day)
-# Copy Day shortens a long name with an ellipsis.
-grep -qE '^Breakfast +Egg, whole, raw, fresh \(2 × e.* 0\.8 +14\.1$' <<<"$day" \
+# Copy Day goes on with a long name over the line below its meal's.
+grep -qE '^Breakfast +Egg, whole, raw, fresh \(2 × +0\.8 +14\.1$' <<<"$day" \
+    && grep -A1 '^Breakfast ' <<<"$day" | grep -qE '^ +extra large\)$' \
     || fail "breakfast is not the eggs: $day"
 grep -qE '^Snack 1 +Nuts, almonds \(30 g\) +2\.8 +6\.4$' <<<"$day" \
     || fail "the first snack is not the almonds: $day"

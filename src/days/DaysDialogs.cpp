@@ -1,7 +1,12 @@
 #include "days/DaysDialogs.h"
 
+#include "model/DiaryReport.h"
 #include "model/FileSuffix.h"
+#include "model/SafeWrite.h"
+#include "widgets/Messages.h"
 #include "widgets/SaveDialog.h"
+
+#include <QDir>
 
 namespace {
 CsvPathHook csvPathHook;
@@ -21,4 +26,26 @@ QString askCsvPath(const QString &suggested, QWidget *parent, CsvForm *form)
     if (form)
         *form = chosen;
     return path;
+}
+
+void exportDiaryCsv(const KeptDays &days, QWidget *parent)
+{
+    CsvForm form;
+    const QString path = askCsvPath(
+        QDir(documentsFolder()).filePath(QStringLiteral("Plendrix diary.csv")), parent, &form);
+    if (path.isEmpty())
+        return;
+    const QByteArray csv = diaryCsv(days, form);
+    QString error;
+    if (!saveFile(
+            path, [&](QIODevice &device) { device.write(csv); }, &error))
+        sorry(QStringLiteral("Sorry, I can't seem to export the diary: ") + error, parent);
+}
+
+void exportDiaryCsv(const QString &folder, QWidget *parent)
+{
+    const DiaryContents diary = readDiary(folder);
+    if (!diary.skipped.isEmpty())
+        sorry(skippedDaysMessage(diary.skipped, QStringLiteral("the export")), parent);
+    exportDiaryCsv(diary.days, parent);
 }

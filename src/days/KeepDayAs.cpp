@@ -1,5 +1,6 @@
 #include "days/KeepDayAs.h"
 
+#include "days/DateEntry.h"
 #include "days/DayOpening.h"
 #include "model/CurrentDay.h"
 #include "model/DayPlan.h"
@@ -7,16 +8,9 @@
 #include "model/SafeWrite.h"
 #include "widgets/Messages.h"
 
-#include <QDateEdit>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLabel>
-#include <QLocale>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -30,32 +24,7 @@ std::optional<QDate> askDate(const QDate &proposed, QWidget *parent)
 {
     if (keepDateHook())
         return keepDateHook()(proposed);
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("dlgKeepDayAs"));
-    dialog.setWindowTitle(QStringLiteral("Keep Day As"));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *label = new QLabel(QStringLiteral("&Keep the day shown as the day of:"), &dialog);
-    auto *date = new QDateEdit(proposed, &dialog);
-    date->setObjectName(QStringLiteral("deKeepDate"));
-    date->setAccessibleName(QStringLiteral("Date to keep the day as"));
-    date->setCalendarPopup(true);
-    // The locale's short order, but never a two-digit year.
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QStringLiteral("yyyy")))
-        format.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
-    date->setDisplayFormat(format);
-    label->setBuddy(date);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Keep"));
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(label);
-    layout->addWidget(date);
-    layout->addWidget(buttons);
-    date->setFocus();
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return date->date();
+    return askKeepDate(proposed, parent);
 }
 
 } // namespace

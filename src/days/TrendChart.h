@@ -5,11 +5,14 @@
 #include <QColor>
 #include <QWidget>
 
-// The daily carbohydrate and protein of a trend as two lines of points, each
-// with its target as a dashed line: carbohydrate on the left scale, protein
-// on the right, as their amounts differ by far. What the chart shows is said
-// in words by its accessible description (trendSummary), so Tab reaches it
-// and a screen reader reads it.
+// The daily carbohydrate and protein of a trend as lines of points, each in a
+// panel of its own (carbohydrate above, protein below) with its own scale
+// and its target as a dashed line, as their amounts differ by far. A line
+// breaks where days were not kept; a day far beyond the others is shown at
+// the panel's edge with its figure rather than set the scale
+// (model/TrendGeometry.h). What the chart shows is said in words by its
+// accessible description (trendSummary), so Tab reaches it and a screen
+// reader reads it.
 class TrendChart : public QWidget
 {
     Q_OBJECT
@@ -23,8 +26,8 @@ public:
     static const QColor CarbColour;
     static const QColor ProtColour;
 
-    QSize sizeHint() const override { return {420, 220}; }
-    QSize minimumSizeHint() const override { return {280, 160}; }
+    QSize sizeHint() const override { return {420, 280}; }
+    QSize minimumSizeHint() const override { return {280, 200}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -79,12 +79,17 @@ QString weekdayAndDate(const QDate &date)
 
 frmDays *frmDays::instance(CurrentList &list, CurrentDay &day, QWidget *owner)
 {
-    if (!s_instance)
+    const bool created = !s_instance;
+    if (created)
         s_instance = new frmDays(list, day, owner);
     s_instance->show();
     s_instance->raise();
     s_instance->activateWindow();
     s_instance->openDiary();
+    // Once the diary is read; an open window keeps the day the user chose.
+    if (created)
+        s_instance->selectDate(
+            openingDate(s_instance->m_days, day.date(), QLocale().firstDayOfWeek()));
     return s_instance;
 }
 
@@ -156,10 +161,17 @@ void frmDays::createControls()
                            QStringLiteral("Week of the selected day"));
     tblWeek->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblWeek->setSelectionMode(QAbstractItemView::SingleSelection);
-    tblWeek->setWordWrap(false);
-    tblWeek->setTextElideMode(Qt::ElideRight);
+    // Whole names: a long one wraps onto more lines of its row, and the
+    // table asks for the height of all its rows, so that the window's
+    // height beyond it goes to the chart and none is left empty.
+    tblWeek->setWordWrap(true);
+    tblWeek->setTextElideMode(Qt::ElideNone);
     tblWeek->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     tblWeek->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tblWeek->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+    tblWeek->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(tblWeek->verticalHeader(), &QHeaderView::sectionResized, tblWeek,
+            [this] { tblWeek->updateGeometry(); });
     tblWeek->setTabKeyNavigation(false);
     // A day of the week, chosen in the table, becomes the selected day.
     connect(tblWeek, &QTableWidget::cellActivated, this, [this](int, int column) {
@@ -219,8 +231,8 @@ void frmDays::createControls()
     buttons->addWidget(pbClose);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 12, 16, 12);
-    column->addLayout(top);
-    column->addWidget(tblWeek, 1);
+    column->addLayout(top, 1);
+    column->addWidget(tblWeek);
     column->addLayout(buttons);
 
     // As the eye reads the window: the calendar, the trend beside it, the
@@ -427,16 +439,7 @@ void frmDays::pbPdf_Action()
 
 void frmDays::pbCsv_Action()
 {
-    CsvForm form;
-    const QString path = askCsvPath(
-        QDir(documentsFolder()).filePath(QStringLiteral("Plendrix diary.csv")), this, &form);
-    if (path.isEmpty())
-        return;
-    const QByteArray csv = diaryCsv(m_days, form);
-    QString error;
-    if (!saveFile(
-            path, [&](QIODevice &device) { device.write(csv); }, &error))
-        sorry(QStringLiteral("Sorry, I can't seem to export the diary: ") + error, this);
+    exportDiaryCsv(m_days, this);
 }
 
 void frmDays::keyPressEvent(QKeyEvent *event)

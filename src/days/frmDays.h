@@ -33,12 +33,13 @@ public:
     // `owner`'s (the planner, which shows `list` and `day` and keeps the day
     // through `keeper`), shown and brought to the front. Every opening keeps
     // the day shown first, so that it is in the diary, then reads the diary
-    // and tells of the day files it could not read.
+    // and tells of the day files it could not read. A new window selects the
+    // planner's day, or the last day of the week before (openingDate).
     static frmDays *instance(CurrentList &list, CurrentDay &day, QWidget *owner);
     static frmDays *existing();
     ~frmDays() override;
 
-    static constexpr QSize DefaultSize{900, 640};
+    static constexpr QSize DefaultSize{1000, 760};
     static constexpr QSize MinimumSize{760, 560};
 
     QCalendarWidget *calDays = nullptr;

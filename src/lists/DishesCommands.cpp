@@ -49,8 +49,8 @@ bool refusedWhileEditing(const QString &doing, QWidget *parent)
 {
     if (!frmEditDish::existing())
         return false;
-    sorry(QStringLiteral("Sorry, close the dish list editor before %1: its page belongs to the "
-                         "current list")
+    sorry(QStringLiteral("Sorry, close the dish list editor before %1: until you press OK or "
+                         "Cancel there, the editor may still change the current list.")
               .arg(doing),
           parent);
     return true;

@@ -83,23 +83,70 @@ int charColumns(char32_t c)
     return range != std::end(Wide) && c >= range->first ? 2 : 1;
 }
 
-} // namespace
-
-QString cutToColumns(const QString &text, int columns)
+QString trimmedEnd(QString text)
 {
-    if (textColumns(text) <= columns)
-        return text;
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
+
+// Trailing blanks only make pasted text look ragged.
+QString withoutTrailingBlanks(const QString &line)
+{
+    return trimmedEnd(line) + u'\n';
+}
+
+// How much of `text`, in whole characters as a reader sees them (a letter
+// with its accents, a pair of surrogates), fits in `columns`.
+qsizetype fittingLength(const QString &text, int columns)
+{
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
     qsizetype end = 0;
-    int used = 0;
     for (qsizetype next = graphemes.toNextBoundary(); next > 0; next = graphemes.toNextBoundary()) {
-        const int width = textColumns(QStringView(text).sliced(end, next - end));
-        if (used + width > columns - 1)
+        if (textColumns(QStringView(text).left(next)) > columns)
             break;
-        used += width;
         end = next;
     }
-    return text.left(end) + u'…';
+    return end;
+}
+
+} // namespace
+
+QStringList wrapToColumns(const QString &text, int columns)
+{
+    // A line break or TAB in a name would break the table's columns.
+    QString name = text;
+    for (QChar &c : name) {
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    }
+    const auto fits = [columns](const QString &line) {
+        return textColumns(trimmedEnd(line)) <= columns;
+    };
+    QStringList lines;
+    QString line;
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, name);
+    qsizetype start = 0;
+    for (qsizetype next = breaks.toNextBoundary(); next > 0; next = breaks.toNextBoundary()) {
+        QString piece = name.mid(start, next - start);
+        start = next;
+        if (fits(line + piece)) {
+            line += piece;
+            continue;
+        }
+        if (!trimmedEnd(line).isEmpty())
+            lines << trimmedEnd(line);
+        // A word wider than the column is broken between its characters.
+        while (!fits(piece)) {
+            const qsizetype end = std::max<qsizetype>(fittingLength(piece, columns), 1);
+            lines << piece.left(end);
+            piece = piece.mid(end);
+        }
+        line = piece;
+    }
+    if (!trimmedEnd(line).isEmpty() || lines.isEmpty())
+        lines << trimmedEnd(line);
+    return lines;
 }
 
 QString paddedToColumns(const QString &text, int columns, bool right)
@@ -149,20 +196,23 @@ int textColumns(QStringView text)
 
 QString dayPlanText(const DayPlan &day)
 {
-    QList<Row> rows = dayRows(day);
-    // A long name would push the figures of every row far to the right; the
-    // HTML, whose cells wrap, keeps it whole.
-    for (Row &row : rows)
-        row.cells[1] = cutToColumns(row.cells[1], DayTextNameColumns);
+    const QList<Row> rows = dayRows(day);
+    // A long name would push the figures of every row far to the right: it
+    // goes on over the lines below its own, and the HTML's cells wrap it.
+    QList<QStringList> names;
+    for (const Row &row : rows)
+        names << wrapToColumns(row.cells[1], DayTextNameColumns);
 
     // Every column is as wide as its widest cell. A figure column is as wide
     // as its widest part before the point and its widest part after it.
     std::array<int, 4> widths{};
     std::array<int, 4> wholeWidths{};
     std::array<int, 4> restWidths{};
-    for (const Row &row : rows) {
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const Row &row = rows[r];
         for (size_t c = 0; c < widths.size(); ++c) {
-            widths[c] = std::max(widths[c], textColumns(row.cells[c]));
+            for (const QString &part : c == 1 ? names[r] : QStringList{row.cells[c]})
+                widths[c] = std::max(widths[c], textColumns(part));
             if (rightAligned(c) && row.kind != Row::Heading) {
                 const auto [whole, rest] = splitFigure(row.cells[c]);
                 wholeWidths[c] = std::max(wholeWidths[c], textColumns(whole));
@@ -185,7 +235,9 @@ QString dayPlanText(const DayPlan &day)
         for (size_t c = 0; c < widths.size(); ++c) {
             if (c > 0)
                 line += QStringLiteral("  ");
-            if (!rightAligned(c)) {
+            if (c == 1) {
+                line += paddedToColumns(names[r].first(), widths[c], false);
+            } else if (!rightAligned(c)) {
                 line += paddedToColumns(row.cells[c], widths[c], false);
             } else if (row.kind == Row::Heading) {
                 line += paddedToColumns(row.cells[c], widths[c], true);
@@ -196,10 +248,10 @@ QString dayPlanText(const DayPlan &day)
                                         widths[c], true);
             }
         }
-        // Trailing blanks only make pasted text look ragged.
-        while (line.endsWith(u' '))
-            line.chop(1);
-        text += line + u'\n';
+        text += withoutTrailingBlanks(line);
+        // The rest of a long name, in its column.
+        for (qsizetype more = 1; more < names[r].size(); ++more)
+            text += withoutTrailingBlanks(QString(widths[0] + 2, u' ') + names[r][more]);
     }
     return text;
 }

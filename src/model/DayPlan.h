@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <utility>
@@ -44,8 +45,8 @@ QString dayDateText(const QDate &date);
 
 // A small table aligned with spaces for a monospaced font: heading, list and
 // date, the six meals, then total, target and over/under. A dish name longer
-// than DayTextNameColumns is cut short with "…"; the figures line up on their
-// decimal points.
+// than DayTextNameColumns goes on over the lines below its meal's, whole;
+// the figures line up on their decimal points.
 QString dayPlanText(const DayPlan &day);
 
 inline constexpr int DayTextNameColumns = 30;
@@ -55,9 +56,11 @@ inline constexpr int DayTextNameColumns = 30;
 // characters, one for every other.
 int textColumns(QStringView text);
 
-// `text` cut to `columns` with "…" at the end, between whole characters as a
-// reader sees them (a letter with its accents, a pair of surrogates).
-QString cutToColumns(const QString &text, int columns);
+// `text` in lines of at most `columns`, broken where a line may break
+// (between words, after a hyphen), and a word wider than that between whole
+// characters as a reader sees them (a letter with its accents, a pair of
+// surrogates). Line breaks and TABs in it are blanks; one line at least.
+QStringList wrapToColumns(const QString &text, int columns);
 
 // `text` filled with blanks to `columns`, on the left when `right`.
 QString paddedToColumns(const QString &text, int columns, bool right);

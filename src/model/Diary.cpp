@@ -88,14 +88,14 @@ DiaryContents readDiary(const QString &folder)
     return diary;
 }
 
-QString skippedDaysMessage(const QStringList &skipped)
+QString skippedDaysMessage(const QStringList &skipped, const QString &leftOutOf)
 {
     if (skipped.isEmpty())
         return {};
-    return QStringLiteral("Sorry, I can't read %1 of the kept days, so the Days window leaves "
-                          "%2 out: %3. The files stay as they are.")
+    return QStringLiteral("Sorry, I can't read %1 of the kept days, so %2 leaves %3 out: %4. The "
+                          "files stay as they are.")
         .arg(skipped.size() == 1 ? QStringLiteral("one") : QString::number(skipped.size()),
-             skipped.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"),
+             leftOutOf, skipped.size() == 1 ? QStringLiteral("it") : QStringLiteral("them"),
              skipped.join(QStringLiteral("; ")));
 }
 

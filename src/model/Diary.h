@@ -32,8 +32,10 @@ struct DiaryContents
 // ever written. A missing folder is an empty diary.
 DiaryContents readDiary(const QString &folder);
 
-// The one "Sorry, " message naming the skipped files; empty when none was.
-QString skippedDaysMessage(const QStringList &skipped);
+// The one "Sorry, " message naming the skipped files, which `leftOutOf`
+// leaves out; empty when none was.
+QString skippedDaysMessage(const QStringList &skipped,
+                           const QString &leftOutOf = QStringLiteral("the Days window"));
 
 // The kept day of `date` in `folder`, as far as it can be read.
 struct KeptDayRead

@@ -9,13 +9,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
 constexpr QLatin1StringView WeekTitle("Plendrix week");
 
-// A dish name in the week's text is cut shorter than in the day's: seven
-// columns of them must still fit a page.
+// A dish name in the week's text wraps in a narrower column than in the
+// day's: seven columns of them must still fit a page.
 constexpr int WeekTextNameColumns = 20;
 
 // The difference as the over/under field shows it, to one decimal, so that a
@@ -46,6 +47,12 @@ QString standingWord(Standing standing)
 QString weekDayText(const QDate &date)
 {
     return QLocale::c().dayName(date.dayOfWeek(), QLocale::ShortFormat) + u' ' + dayDateText(date);
+}
+
+// The first day of the week of `day`, in the order that starts on `firstDay`.
+QDate weekStart(const QDate &day, Qt::DayOfWeek firstDay)
+{
+    return day.addDays(-((day.dayOfWeek() - int(firstDay) + 7) % 7));
 }
 
 bool isFigureRow(int row)
@@ -113,8 +120,7 @@ WeekTable weekTable(const KeptDays &days, const QDate &day, Qt::DayOfWeek firstD
     if (!day.isValid())
         return week;
 
-    const int back = (day.dayOfWeek() - int(firstDay) + 7) % 7;
-    const QDate start = day.addDays(-back);
+    const QDate start = weekStart(day, firstDay);
     for (size_t d = 0; d < 7; ++d) {
         const QDate date = start.addDays(qint64(d));
         week.dates[d] = date;
@@ -136,21 +142,51 @@ WeekTable weekTable(const KeptDays &days, const QDate &day, Qt::DayOfWeek firstD
     return week;
 }
 
+QDate openingDate(const KeptDays &days, const QDate &shown, Qt::DayOfWeek firstDay)
+{
+    if (!shown.isValid())
+        return shown;
+    const QDate start = weekStart(shown, firstDay);
+    // The first day kept from the week's start on; the one before it is the
+    // last kept before the week.
+    const auto next = days.lowerBound(start);
+    if ((next != days.cend() && next.key() < start.addDays(7)) || next == days.cbegin())
+        return shown;
+    const QDate last = std::prev(next).key();
+    return last >= start.addDays(-7) ? last : shown;
+}
+
 QString weekText(const WeekTable &week)
 {
-    // Column 0 holds the row names, columns 1 to 7 the days.
-    std::array<std::array<QString, 8>, WeekRowCount> cells;
+    // Column 0 holds the row names, columns 1 to 7 the days. A dish name
+    // wider than its column goes on over the lines below its row's first.
+    struct Line
+    {
+        std::array<QString, 8> cells;
+        int row;
+        bool first;
+    };
+    std::vector<Line> lines;
+    for (int r = 0; r < WeekRowCount; ++r) {
+        std::array<QStringList, 7> parts;
+        qsizetype count = 1;
+        for (size_t d = 0; d < 7; ++d) {
+            const QString &cell = week.cells[size_t(r)][d];
+            parts[d] =
+                r < WeekCarbRow ? wrapToColumns(cell, WeekTextNameColumns) : QStringList{cell};
+            count = std::max(count, parts[d].size());
+        }
+        for (qsizetype k = 0; k < count; ++k) {
+            Line line{{}, r, k == 0};
+            line.cells[0] = k == 0 ? week.rowNames[size_t(r)] : QString();
+            for (size_t d = 0; d < 7; ++d)
+                line.cells[d + 1] = parts[d].value(k);
+            lines.push_back(line);
+        }
+    }
     std::array<QString, 8> heading;
     for (size_t d = 0; d < 7; ++d)
         heading[d + 1] = week.dates[d].isValid() ? weekDayText(week.dates[d]) : QString();
-    for (int r = 0; r < WeekRowCount; ++r) {
-        cells[size_t(r)][0] = week.rowNames[size_t(r)];
-        for (size_t d = 0; d < 7; ++d) {
-            const QString &cell = week.cells[size_t(r)][d];
-            cells[size_t(r)][d + 1] =
-                r < WeekCarbRow ? cutToColumns(cell, WeekTextNameColumns) : cell;
-        }
-    }
 
     // Each day's figures line up on their decimal points, right-aligned in
     // the day's column; names and the standing are left-aligned.
@@ -159,10 +195,10 @@ QString weekText(const WeekTable &week)
     std::array<int, 8> restWidths{};
     for (size_t c = 0; c < 8; ++c) {
         widths[c] = textColumns(heading[c]);
-        for (int r = 0; r < WeekRowCount; ++r) {
-            const QString &cell = cells[size_t(r)][c];
+        for (const Line &line : lines) {
+            const QString &cell = line.cells[c];
             widths[c] = std::max(widths[c], textColumns(cell));
-            if (c > 0 && isFigureRow(r)) {
+            if (c > 0 && isFigureRow(line.row)) {
                 const auto [whole, rest] = splitFigure(cell);
                 wholeWidths[c] = std::max(wholeWidths[c], textColumns(whole));
                 restWidths[c] = std::max(restWidths[c], textColumns(rest));
@@ -199,10 +235,10 @@ QString weekText(const WeekTable &week)
     int rule = 2 * 7;
     for (const int width : widths)
         rule += width;
-    for (int r = 0; r < WeekRowCount; ++r) {
-        if (r == WeekCarbRow || r == WeekStandingRow)
+    for (const Line &l : lines) {
+        if (l.first && (l.row == WeekCarbRow || l.row == WeekStandingRow))
             text += QString(rule, u'-') + u'\n';
-        text += line(cells[size_t(r)], isFigureRow(r));
+        text += line(l.cells, isFigureRow(l.row));
     }
     return text;
 }

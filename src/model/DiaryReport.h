@@ -77,9 +77,17 @@ struct WeekTable
 };
 WeekTable weekTable(const KeptDays &days, const QDate &day, Qt::DayOfWeek firstDay);
 
+// The day the Days window opens on: the planner's day, or, while nothing is
+// kept in its week, the last day kept in the week before it. On the first
+// day of a week nothing is planned yet, and the week just planned is the one
+// a person means to look at; a diary left for longer opens on the day shown.
+QDate openingDate(const KeptDays &days, const QDate &shown, Qt::DayOfWeek firstDay);
+
 // The week for the clipboard, as Copy Day gives the day: a text table aligned
-// for a monospaced font, and an HTML table. Dates are written as dayDateText
-// writes them, with the weekday's English short name.
+// for a monospaced font, where a dish name wider than its column goes on
+// over the lines below, and an HTML table, where it stays whole in its cell.
+// Dates are written as dayDateText writes them, with the weekday's English
+// short name.
 QString weekText(const WeekTable &week);
 QString weekHtml(const WeekTable &week);
 // "Plendrix week 2026-12-14.pdf" for the week holding that date.

@@ -1,5 +1,6 @@
 #include "planner/frmMain.h"
 
+#include "days/DaysDialogs.h"
 #include "restofday/frmRestOfDay.h"
 #include "splash/frmSplash.h"
 
@@ -232,6 +233,14 @@ void frmMain::createDayCommands(QMenu *fileMenu, QAction *fileQuit, QMenu *editM
     connect(insertItem(fileMenu, fileQuit, "FileKeepDayAs", QStringLiteral("&Keep Day As..."),
                        "Ctrl+Shift+K"),
             &QAction::triggered, this, &frmMain::FileKeepDayAs_Action);
+    // The diary leaves for a spreadsheet without the Days window, the day
+    // shown in it first.
+    connect(insertItem(fileMenu, fileQuit, "FileExportDiaryasCSV",
+                       QStringLiteral("&Export Diary as CSV..."), nullptr),
+            &QAction::triggered, this, [this] {
+                m_day.keepNow();
+                exportDiaryCsv(m_day.keeper().folder(), this);
+            });
     insertSeparator(fileMenu, fileQuit, "UntitledMenu5");
 
     insertSeparator(editMenu, nullptr, "UntitledMenu4");
