@@ -175,6 +175,9 @@ void TestCurrentDay::dayRules_data()
     QTest::newRow("a day found in part: replaced once the user chooses")
         << PartDay << QStringList{"start 2026-12-17", "carb 30", "choose 1 1", "close"}
         << dayFile("30\t100", {"Omelette\t2\t20", "Nuts\t4\t6"}) << QStringList();
+    QTest::newRow("a day found in part kept as its own date: asked first")
+        << PartDay << QStringList{"start 2026-12-17", "keepAs 2026-12-17"} << same
+        << QStringList{"would replace"};
     QTest::newRow("a list switched under a kept day replaces nothing")
         << WholeDay << QStringList{"start 2026-12-17", "switch", "close"} << same << QStringList();
     QTest::newRow("a file that is no kept day is left alone, and said so once")

@@ -21,26 +21,24 @@ CurrentDay::CurrentDay(const CurrentList &list, const QDate &today, QObject *par
     connect(&list, &CurrentList::emptied, this, &CurrentDay::clearMeals);
 }
 
-QString CurrentDay::carbText(int row) const
+QString CurrentDay::mealText(int row, float FoodItem::*amount) const
 {
-    if (row == TargetRow)
-        return m_targets.carb;
     const Meal &meal = m_meals[size_t(row - mealRow(0))];
     if (!meal.shown)
         return {};
+    // A dish keeps its amounts shown while a new list has no rows yet.
     return meal.dish.Name.isEmpty() && meal.position <= 0 ? QStringLiteral("0")
-                                                          : numberText(meal.dish.Carb);
+                                                          : numberText(meal.dish.*amount);
+}
+
+QString CurrentDay::carbText(int row) const
+{
+    return row == TargetRow ? m_targets.carb : mealText(row, &FoodItem::Carb);
 }
 
 QString CurrentDay::protText(int row) const
 {
-    if (row == TargetRow)
-        return m_targets.prot;
-    const Meal &meal = m_meals[size_t(row - mealRow(0))];
-    if (!meal.shown)
-        return {};
-    return meal.dish.Name.isEmpty() && meal.position <= 0 ? QStringLiteral("0")
-                                                          : numberText(meal.dish.Prot);
+    return row == TargetRow ? m_targets.prot : mealText(row, &FoodItem::Prot);
 }
 
 DayNumbers CurrentDay::numbers() const
@@ -156,22 +154,22 @@ std::optional<LastDay> CurrentDay::lastDayToKeep() const
 
 void CurrentDay::setCarbTarget(const QString &text)
 {
-    m_targets.carb = text;
-    // A past day's own targets are its history; today's and a later day's
-    // are the ones the user plans with from now on.
-    if (m_date >= m_startDate)
-        m_standing.carb = text;
-    if (!m_partial)
-        usersChange();
-    else
-        emit changed();
+    setTarget(&DayTargets::carb, text);
 }
 
 void CurrentDay::setProtTarget(const QString &text)
 {
-    m_targets.prot = text;
+    setTarget(&DayTargets::prot, text);
+}
+
+void CurrentDay::setTarget(QString DayTargets::*target, const QString &text)
+{
+    m_targets.*target = text;
+    // A past day's own targets are its history; today's and a later day's
+    // are the ones the user plans with from now on.
     if (m_date >= m_startDate)
-        m_standing.prot = text;
+        m_standing.*target = text;
+    // A day shown only in part is replaced only once the user chooses a dish.
     if (!m_partial)
         usersChange();
     else
@@ -197,6 +195,14 @@ void CurrentDay::keepWhenUsers()
         m_keeper.forget();
 }
 
+void CurrentDay::moveTo(const QDate &date)
+{
+    if (date == m_date)
+        return;
+    m_date = date;
+    emit dateChanged(date);
+}
+
 void CurrentDay::showEmpty(const QDate &date)
 {
     for (int m = 0; m < MealCount; ++m) {
@@ -208,10 +214,7 @@ void CurrentDay::showEmpty(const QDate &date)
     m_partial = false;
     m_users = false;
     m_partlyReopened.clear();
-    const bool moved = date != m_date;
-    m_date = date;
-    if (moved)
-        emit dateChanged(date);
+    moveTo(date);
     emit changed();
 }
 
@@ -236,10 +239,7 @@ CurrentDay::Shown CurrentDay::showDate(const QDate &date)
     m_partial = !shown.found.whole();
     m_users = false;
     m_partlyReopened.clear();
-    const bool moved = date != m_date;
-    m_date = date;
-    if (moved)
-        emit dateChanged(date);
+    moveTo(date);
     emit changed();
     return shown;
 }
@@ -252,22 +252,19 @@ CurrentDay::KeepAs CurrentDay::keepAs(const QDate &date, bool replace, QString *
     if (!day.hasDish())
         return KeepAs::NothingToKeep;
     day.date = date;
-    if (!replace && date != m_date) {
+    // What is pending belongs to the old date (or is this very day).
+    m_keeper.keepNow();
+    if (!replace) {
         const KeptDayRead there = readKeptDayOf(m_keeper.folder(), date);
         if ((there.day && *there.day != day) || (!there.day && there.exists))
             return KeepAs::WouldReplace;
     }
-    // What is pending belongs to the old date.
-    m_keeper.keepNow();
     if (!m_keeper.keep(day, replace ? KeepMode::ReplaceAnything : KeepMode::KeptDaysOnly, error))
         return KeepAs::Failed;
-    const bool moved = date != m_date;
-    m_date = date;
     m_fromDiary = true;
     m_partial = false;
     m_users = true;
-    if (moved)
-        emit dateChanged(date);
+    moveTo(date);
     emit changed();
     return KeepAs::Kept;
 }

@@ -160,6 +160,8 @@ private:
         bool shown = false;
     };
 
+    QString mealText(int row, float FoodItem::*amount) const;
+    void setTarget(QString DayTargets::*target, const QString &text);
     void setMeal(int m, int position);
     void resetMeals();
     void clearMeals();
@@ -168,6 +170,8 @@ private:
     // Hands the day to the keeper when it is the user's.
     void keepWhenUsers();
     void showEmpty(const QDate &date);
+    // The day belongs to `date` from now on.
+    void moveTo(const QDate &date);
 
     const CurrentList &m_list;
     DayKeeper m_keeper;
