@@ -2,6 +2,7 @@
 // a kept day, its date, and a kept day opened or kept as another date.
 
 #include "PlannerFixture.h"
+#include "SampleDishLists.h"
 #include "days/DayOpening.h"
 #include "days/KeepDayAs.h"
 #include "model/DayPlan.h"
@@ -16,23 +17,20 @@
 
 namespace {
 
-const DishLists FishList{{
-    {{"Eggs", 1.5f, 13}, {"Omelette", 2, 20}},
-    {{"Nuts", 4, 6}},
-    {{"Salad", 6, 30}},
-    {{"Cheese", 1, 7}},
-    {{"Salmon", 0, 45}, {"Steak", 0, 60}},
-    {{"Broccoli", 4, 3}},
-}};
-
-const DishLists MeatList{{
-    {{"Bacon", 0, 12}},
-    {{"Jerky", 3, 30}},
-    {{"Chicken", 0, 40}},
-    {{"Ham", 1, 10}},
-    {{"Lamb", 0, 50}},
-    {{"Spinach", 1, 3}},
-}};
+// A day of `list` kept for `date` at the targets given, with a breakfast and
+// a dinner.
+KeptDay keptDay(const QDate &date, const char *list, const char *carb, const char *prot,
+                const KeptMeal &breakfast, const KeptMeal &dinner)
+{
+    KeptDay day;
+    day.date = date;
+    day.listFile = list;
+    day.carbTarget = carb;
+    day.protTarget = prot;
+    day.meals[MealBreakfast] = breakfast;
+    day.meals[MealDinner] = dinner;
+    return day;
+}
 
 } // namespace
 
@@ -147,13 +145,9 @@ void TestDiaryDay::openedDayKeptOnlyOnceChanged()
 {
     frmMain &w = plannerWithFish();
     const QDate date(2026, 12, 1);
-    KeptDay old;
-    old.date = date;
-    old.listFile = "Fish.dat";
-    old.carbTarget = "20";
-    old.protTarget = "100";
-    old.meals[0] = {"Eggs", "1.5", "13"};
-    old.meals[4] = {"Roast goose", "0", "70"}; // no longer in the list
+    // Its dinner is no longer in the list.
+    const KeptDay old =
+        keptDay(date, "Fish.dat", "20", "100", {"Eggs", "1.5", "13"}, {"Roast goose", "0", "70"});
     QString error;
     QVERIFY(writeKeptDay(m_fixture.home->dataFile("PlendrixDays"), old, &error));
     const QByteArray oldBytes = kept(date);
@@ -255,13 +249,8 @@ void TestDiaryDay::failureToldOnce()
 void TestDiaryDay::startUpShowsTheDayKeptForToday()
 {
     const QDate today = QDate::currentDate();
-    KeptDay day;
-    day.date = today;
-    day.listFile = "Fish.dat";
-    day.carbTarget = "25";
-    day.protTarget = "100";
-    day.meals[0] = {"Omelette", "2", "20"};
-    day.meals[MealDinner] = {"Steak", "0", "60"};
+    const KeptDay day =
+        keptDay(today, "Fish.dat", "25", "100", {"Omelette", "2", "20"}, {"Steak", "0", "60"});
     QString error;
     QVERIFY(writeKeptDay(m_fixture.home->dataFile("PlendrixDays"), day, &error));
     Prefs prefs;
@@ -314,13 +303,8 @@ void TestDiaryDay::openOffersTheDaysOwnList()
     QFETCH(bool, switchList);
     frmMain &w = plannerWithFish();
     const QDate date(2026, 12, 1);
-    KeptDay meat;
-    meat.date = date;
-    meat.listFile = "Meat.dat";
-    meat.carbTarget = "20";
-    meat.protTarget = "80";
-    meat.meals[0] = {"Bacon", "0", "12"};
-    meat.meals[MealDinner] = {"Lamb", "0", "50"};
+    const KeptDay meat =
+        keptDay(date, "Meat.dat", "20", "80", {"Bacon", "0", "12"}, {"Lamb", "0", "50"});
     QString error;
     QVERIFY(writeKeptDay(m_fixture.home->dataFile("PlendrixDays"), meat, &error));
     QStringList questions;

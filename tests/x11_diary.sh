@@ -92,19 +92,7 @@ cmp "$days/2026-12-12.day" "$work/yesterday" || fail "a list switch replaced the
 step="no folder to keep in"
 mv "$days" "$work/days"
 printf 'in the way' >"$days"
-start_at "2026-12-09 12:00:00"
-pick 0 1
-pick 2 1
-pick 4 1
-# The keep waits a few seconds after the last change; by then three came.
-wait_until 20 grep -qF "message: Sorry, I can't keep the day of 2026-12-09 in the diary" \
-    "$messages" || fail "no message; got: $(cat "$messages")"
-answer_message
-wait_until 10 gone Plendrix || fail "the message box stays"
-pick 1 1
-quit_with_ctrl_q "$planner"
-[ "$(grep -c 'message: Sorry' "$messages")" -eq 1 ] \
-    || fail "expected one message: $(cat "$messages")"
+keeping_fails_once 2026-12-09
 [ "$(cat "$days")" = "in the way" ] || fail "the file in the way was changed"
 
 echo "PASS: $binary"

@@ -117,17 +117,7 @@ printf 'my own notes\n' >"$work/notes"
 ln -s "$work/notes" "$diary/2026-12-20.day"
 for date in 2026-12-19 2026-12-20; do
     cp "$(readlink -f "$diary/$date.day")" "$work/mine"
-    start_at "$date 12:00:00"
-    pick 0 1
-    pick 2 1
-    wait_until 20 grep -qF "message: Sorry, I can't keep the day of $date in the diary" \
-        "$messages" || fail "no message for $date; got: $(cat "$messages")"
-    answer_message
-    wait_until 10 gone Plendrix || fail "the message box stays"
-    pick 4 1
-    quit_with_ctrl_q "$planner"
-    [ "$(grep -c 'message: Sorry' "$messages")" -eq 1 ] \
-        || fail "expected one message: $(cat "$messages")"
+    keeping_fails_once "$date"
     cmp "$work/mine" "$(readlink -f "$diary/$date.day")" || fail "the file of $date was written"
 done
 [ -L "$diary/2026-12-20.day" ] || fail "the link was replaced"

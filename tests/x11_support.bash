@@ -305,3 +305,22 @@ start_at() {
     splash_over end
     xdotool windowfocus --sync "$planner" 2>/dev/null || true
 }
+
+# Starts the program on date $1 where its day cannot be kept, and changes the
+# day before and after the failure is told: one message ("Sorry, I can't keep
+# the day of $1 in the diary"), however many changes, and a quit that still
+# ends the program.
+keeping_fails_once() {
+    start_at "$1 12:00:00"
+    pick 0 1
+    pick 2 1
+    # The keep waits a few seconds after the last change.
+    wait_until 20 grep -qF "message: Sorry, I can't keep the day of $1 in the diary" \
+        "$messages" || fail "no message for $1; got: $(cat "$messages")"
+    answer_message
+    wait_until 10 gone Plendrix || fail "the message box stays"
+    pick 4 1
+    quit_with_ctrl_q "$planner"
+    [ "$(grep -c 'message: Sorry' "$messages")" -eq 1 ] \
+        || fail "expected one message: $(cat "$messages")"
+}
