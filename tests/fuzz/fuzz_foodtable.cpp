@@ -1,6 +1,6 @@
 // The food table. An input whose first byte is odd is the rest taken as a
-// query for the shipped table, which is read once: it is too large to read
-// per input, and only its thousands of names show the search at work. An
+// query for foods of the shipped table, read once: the table is far too
+// large to read per input, and only real names show the search at work. An
 // input whose first byte is even is a small table of its own, searched with
 // the query that follows a NUL byte, if any: a table is refused with a reason
 // or holds only figures a dish can be made of.
@@ -12,6 +12,8 @@
 // and is not checked here.
 #include "FuzzSupport.h"
 #include "model/FoodTable.h"
+
+#include <QFile>
 
 #include <algorithm>
 #include <array>
@@ -67,12 +69,22 @@ private:
     std::vector<std::pair<QStringView, int>> m_words;
 };
 
+// One food in eight of the shipped table, a thousand real names from all
+// over it, read once. Reading and indexing all of it takes a second of one
+// core under the sanitizers, which beside the tests on a loaded machine was
+// the whole half minute; a thousand names show the search as well.
 const FoodTable &shippedTable()
 {
     static const FoodTable table = [] {
+        QFile file(QStringLiteral(PLENDRIX_SHIPPED_FOOD_TABLE));
+        require(file.open(QIODevice::ReadOnly), "the shipped food table opens");
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        QByteArray some = lines.first() + '\n';
+        for (qsizetype k = 1; k < lines.size(); k += 8)
+            some += lines[k] + '\n';
         QString reason;
         std::optional<FoodTable> read =
-            FoodTable::load(QStringLiteral(PLENDRIX_SHIPPED_FOOD_TABLE), &reason);
+            readBytes(some, [&](QIODevice &device) { return FoodTable::read(device, &reason); });
         if (!read) {
             std::fprintf(stderr, "the shipped food table: %s\n", qPrintable(reason));
             std::abort();

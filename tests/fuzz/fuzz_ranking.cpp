@@ -174,10 +174,10 @@ void largeLists(Bytes &in, uint8_t mode)
     PlanQuery query;
     const int style = in.byte() % 3;
     query.mayLeaveEmpty = (mode & 2) != 0;
-    // No more than the small lists ask for: a search that goes over plans
-    // met before looks for each among those kept, which for thousands kept
-    // takes seconds under the sanitizers.
-    query.count = std::array{1, 7, 50, 400}[in.byte() % 4];
+    // No more than the window asks for: a search that goes over plans met
+    // before looks for each among those kept, which for thousands kept takes
+    // seconds under the sanitizers, and for hundreds still most of the input.
+    query.count = std::array{1, 7, 20, 50}[in.byte() % 4];
     query.carbOver = dayNumber(in, style);
     query.protOver = dayNumber(in, style);
     Generator random{in.word()};
