@@ -24,7 +24,7 @@
 
 namespace {
 
-// Every name folded, and its words sorted, so that the foods a query word
+// Every name's words, and all of them sorted, so that the foods a query word
 // begins a word of are one range: worked out from the names alone, not from
 // the table's own index.
 class NameWords
@@ -35,13 +35,14 @@ public:
         m_folded.reserve(size_t(table.size()));
         for (int f = 0; f < table.size(); ++f) {
             m_folded.push_back(foldedForSearch(table.food(f).name));
-            for (QStringView word : searchWords(m_folded.back()))
+            m_nameWords.push_back(searchWords(m_folded.back()));
+            for (QStringView word : m_nameWords.back())
                 m_words.emplace_back(word, f);
         }
         std::sort(m_words.begin(), m_words.end());
     }
 
-    const QString &folded(int food) const { return m_folded[size_t(food)]; }
+    const QList<QStringView> &of(int food) const { return m_nameWords[size_t(food)]; }
 
     // How many of `words` begin a word of each food's name.
     std::vector<int> matches(const QList<QStringView> &words) const
@@ -66,6 +67,7 @@ public:
 
 private:
     std::vector<QString> m_folded;
+    std::vector<QList<QStringView>> m_nameWords; // of m_folded, per food
     std::vector<std::pair<QStringView, int>> m_words;
 };
 
@@ -80,8 +82,10 @@ const FoodTable &shippedTable()
         require(file.open(QIODevice::ReadOnly), "the shipped food table opens");
         const QList<QByteArray> lines = file.readAll().split('\n');
         QByteArray some = lines.first() + '\n';
-        for (qsizetype k = 1; k < lines.size(); k += 8)
-            some += lines[k] + '\n';
+        for (qsizetype k = 1; k < lines.size(); k += 8) {
+            if (!lines[k].isEmpty())
+                some += lines[k] + '\n';
+        }
         QString reason;
         std::optional<FoodTable> read =
             readBytes(some, [&](QIODevice &device) { return FoodTable::read(device, &reason); });
@@ -128,7 +132,7 @@ void requireSoundSearch(const FoodTable &table, const NameWords &names, const QS
     for (int f : found) {
         require(f >= 0 && f < table.size(), "found foods are of the table");
         bool matched = false;
-        for (QStringView nameWord : searchWords(names.folded(f))) {
+        for (QStringView nameWord : names.of(f)) {
             for (QStringView word : words)
                 matched = matched || nameWord.startsWith(word);
         }
