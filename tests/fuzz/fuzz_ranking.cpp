@@ -169,6 +169,31 @@ void smallLists(Bytes &in, uint8_t mode)
     }
 }
 
+// Shortens the longest open meals until their dishes (and no dish) make at
+// most `combinations`. A first half of the search that its bounds rule out
+// costs no work from the budget, so only the number of combinations bounds
+// how long an input takes: more than some hundred thousand took seconds
+// under the sanitizers, and on a loaded machine ran past the fuzzer's
+// timeout.
+void trimLongest(PlanQuery &query, double combinations)
+{
+    while (true) {
+        double product = 1.0;
+        QList<FoodItem> *longest = nullptr;
+        for (int m = 0; m < MealCount; ++m) {
+            QList<FoodItem> &dishes = query.dishes[size_t(m)];
+            if (!query.open[size_t(m)])
+                continue;
+            product *= double(dishes.size() + 1);
+            if (longest == nullptr || dishes.size() > longest->size())
+                longest = &dishes;
+        }
+        if (product <= combinations || longest == nullptr)
+            return;
+        longest->removeLast();
+    }
+}
+
 void largeLists(Bytes &in, uint8_t mode)
 {
     PlanQuery query;
@@ -195,20 +220,15 @@ void largeLists(Bytes &in, uint8_t mode)
             const uint32_t r = random.next();
             float carb = amounts[r % 8] + float((r >> 3) % 400) / 10.0f;
             float prot = amounts[(r >> 12) % 8] + float((r >> 15) % 400) / 10.0f;
-            // One dish in 128 (r has 31 bits): few enough that a grid
-            // can tell the far-out sums from the bulk.
-            if ((r >> 24) == 0)
+            if ((r >> 28) == 0)
                 carb = amounts[r % 8] * 1e4f;
             query.dishes[size_t(m)].append(
                 {QString(), std::isfinite(carb) ? carb : 0.0f, std::isfinite(prot) ? prot : 0.0f});
         }
     }
+    trimLongest(query, double(1 << 18));
     const uint8_t budget = in.byte();
     PlanSearchLimits limits = shrunkenLimits(in.byte(), 256);
-    // The defaults' grid of two million sums would take a tenth of a second
-    // to fill before the budget can end the search; one of 16,384 still
-    // holds enough sums to tell the far-out ones from the bulk.
-    limits.gridSums = std::min(limits.gridSums, size_t(1) << 14);
     limits.workBudget = uint64_t(1) << (8 + budget % 6);
     RankingControl control;
     control.cancelled = (mode & 4) != 0;
