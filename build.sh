@@ -70,6 +70,11 @@ odr_check() {
 
 fuzz_targets=(fuzz_dishlist fuzz_prefs fuzz_numbers fuzz_ranking fuzz_dayfile fuzz_dishcsv fuzz_foodtable)
 
+# A figure of libFuzzer's final statistics (-print_final_stats) in a log.
+fuzz_stat() {
+    sed -n "s/^stat::$1: *//p" "$2" | head -n 1
+}
+
 # Runs every fuzz target for $1 seconds, side by side. Each starts from the
 # seeds in tests/fuzz/seeds (the dish-list one also from the shipped lists)
 # and from what earlier runs found. An input that breaks a target is kept in
@@ -101,8 +106,11 @@ fuzz() {
     for i in "${!fuzz_targets[@]}"; do
         target=${fuzz_targets[$i]}
         if wait "${pids[$i]}"; then
-            echo "$target: $(grep -m1 -o 'stat::number_of_executed_units: [0-9]*' \
-                "$dir/$target.log" | cut -d' ' -f2) inputs in ${seconds}s, no failure"
+            # How many inputs a target tries in a second tells whether its
+            # time was worth anything on a machine as loaded as this one.
+            echo "$target: $(fuzz_stat number_of_executed_units "$dir/$target.log") inputs" \
+                "in ${seconds}s, $(fuzz_stat average_exec_per_sec "$dir/$target.log") a second," \
+                "no failure"
         else
             failed=1
             echo "$target FAILED; the input is kept in $dir/artifacts (make it a unit test row):"

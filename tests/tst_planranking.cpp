@@ -241,6 +241,27 @@ void TestPlanRanking::matchesTrialOfEveryPlan_data()
                       few ? ", many equal amounts" : "", fine ? ", three decimals" : "")
             << query << (whole ? oneStripe : striped) << SmallGridThenStripes;
     }
+    // Short lists split at once rather than tried one by one, as the fuzz
+    // target takes them: the balanced split, and with a grid of eight sums
+    // the last meal's grid out of budget and then the stripes.
+    PlanSearchLimits splitAtOnce;
+    splitAtOnce.enumeratedCombinations = 0.0;
+    PlanSearchLimits shortStripes{8, 0, 4};
+    shortStripes.enumeratedCombinations = 0.0;
+    QRandomGenerator shortLists(1219);
+    for (int i = 0; i < 8; ++i) {
+        const bool few = i % 2 == 1;
+        const bool stripes = i >= 4;
+        PlanQuery query = randomQuery(shortLists, true, few);
+        for (QList<FoodItem> &dishes : query.dishes)
+            dishes.resize(3);
+        // The stripes take their reach from the plans the small grid kept.
+        query.count = 7;
+        QTest::addRow("short lists split at once %d%s%s", i, stripes ? ", striped" : "",
+                      few ? ", many equal amounts" : "")
+            << query << (stripes ? shortStripes : splitAtOnce)
+            << (stripes ? SmallGridThenStripes : unsigned(Trace::BalancedGrid));
+    }
     // Lists the readers accept but no one types: one open meal with more
     // dishes than the search's first grid holds, more different amounts than
     // a 16-bit index counts, amounts whose sums overflow single precision.

@@ -173,7 +173,7 @@ public:
             combinations *= double(m.carb.size());
         // One open meal is a list to sort, however long: the halves of the
         // search would be the whole meal and nothing.
-        if (combinations <= 20000.0 || m_meals.size() == 1 || !finite) {
+        if (combinations <= m_limits.enumeratedCombinations || m_meals.size() == 1 || !finite) {
             trace(PlanSearchTrace::Enumerated);
             enumerateAll();
         } else {

@@ -76,6 +76,11 @@ struct PlanSearchLimits
     // lists after a few seconds of one core; lists as people type them end
     // long before it.
     uint64_t workBudget = uint64_t(400) << 20;
+    // Up to this many combinations of the open meals' choices are tried one
+    // by one, quicker than any split for so few. The fuzz target lowers it
+    // so that lists short enough to check against trying every combination
+    // still go down the split's paths.
+    double enumeratedCombinations = 20000.0;
 };
 
 QList<RankedPlan> rankPlans(const PlanQuery &query, const PlanSearchLimits &limits);

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 // A broken property ends the run like a crash, so libFuzzer keeps the input
 // that broke it.
@@ -37,4 +39,22 @@ template <typename Write> QByteArray writtenBytes(Write write)
 inline QByteArray fuzzBytes(const uint8_t *data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char *>(data), qsizetype(size));
+}
+
+// Without -max_len, libFuzzer lets inputs grow to its longest seed and at
+// least 4 KB. A target whose every input costs in proportion to its length
+// calls this from LLVMFuzzerInitialize to say how long an input is worth
+// trying; a -max_len on the command line still wins.
+inline void defaultMaxLen(int *argc, char ***argv, const char *flag)
+{
+    for (int i = 1; i < *argc; ++i) {
+        if (std::strncmp((*argv)[i], "-max_len=", 9) == 0)
+            return;
+    }
+    static std::vector<char *> args;
+    args.assign(*argv, *argv + *argc);
+    args.push_back(const_cast<char *>(flag));
+    args.push_back(nullptr);
+    *argv = args.data();
+    ++*argc;
 }

@@ -21,6 +21,16 @@ QByteArray writeList(const DishLists &dishes)
 }
 } // namespace
 
+// The round trip reads and writes every dish four times, some hundredths of
+// a millisecond each under the sanitizers: a whole shipped list (90 dishes)
+// is some milliseconds, a fifth of one (the shipped lists as seeds are cut
+// to it) still holds every meal's header and a dozen dishes.
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    defaultMaxLen(argc, argv, "-max_len=512");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const DishLists read = readList(fuzzBytes(data, size));

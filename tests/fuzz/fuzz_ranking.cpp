@@ -3,6 +3,11 @@
 // lists, with a small work budget so that each input runs quickly, never
 // crash and give plans that are sound: best first, each scored as
 // scorePlan scores it, none twice. A cancelled ranking gives no plans.
+//
+// Every input is kept to some milliseconds, also under the sanitizers: a
+// target that tries a handful of inputs in its half minute beside the tests
+// finds nothing. The limits, not the length of the lists, take the search
+// down the paths of long lists.
 #include "../PlanBruteForce.h"
 #include "FuzzSupport.h"
 #include "model/PlanRanking.h"
@@ -105,6 +110,26 @@ void requireSound(const PlanQuery &query, const QList<RankedPlan> &plans)
     }
 }
 
+// Limits that take short lists down the paths of long ones, as the unit tests
+// do: a grid of `grid` sums, so that the last meals get a grid of their own,
+// run out of its budget and go on in stripes; and the halves of the search
+// from a few combinations on, where the defaults try every one up to 20,000.
+// One `pick` in four is the defaults.
+PlanSearchLimits shrunkenLimits(uint8_t pick, size_t grid)
+{
+    const uint64_t none = std::numeric_limits<uint64_t>::max();
+    const std::array<PlanSearchLimits, 4> paths{
+        PlanSearchLimits{},
+        PlanSearchLimits{grid, none, 1 << 20},
+        PlanSearchLimits{grid, 3, 1 << 20},
+        PlanSearchLimits{grid, 3, 4},
+    };
+    PlanSearchLimits limits = paths[pick % 4];
+    if (pick % 4 != 0)
+        limits.enumeratedCombinations = std::array{0.0, 4.0, 64.0, 512.0}[(pick >> 2) % 4];
+    return limits;
+}
+
 void smallLists(Bytes &in, uint8_t mode)
 {
     PlanQuery query;
@@ -118,8 +143,8 @@ void smallLists(Bytes &in, uint8_t mode)
         const uint8_t shape = in.byte();
         query.open[size_t(m)] = (shape & 1) != 0;
         int dishes = (shape >> 1) % 13;
-        // Trying every combination stays within some milliseconds.
-        while (dishes > 0 && combinations * double(dishes + 1) > 60000.0)
+        // Trying every combination stays within a millisecond or two.
+        while (dishes > 0 && combinations * double(dishes + 1) > 2048.0)
             --dishes;
         for (int k = 0; k < dishes; ++k) {
             const float carb = amount(in, style);
@@ -133,16 +158,7 @@ void smallLists(Bytes &in, uint8_t mode)
             }
         }
     }
-    // The limits the unit tests use to take short lists down the paths of
-    // long ones.
-    const uint64_t none = std::numeric_limits<uint64_t>::max();
-    const std::array<PlanSearchLimits, 4> limits{
-        PlanSearchLimits{},
-        PlanSearchLimits{64, none, 1 << 20},
-        PlanSearchLimits{64, 3, 1 << 20},
-        PlanSearchLimits{64, 3, 16},
-    };
-    const QList<RankedPlan> ranked = rankPlans(query, limits[in.byte() % 4]);
+    const QList<RankedPlan> ranked = rankPlans(query, shrunkenLimits(in.byte(), 8));
     const QList<RankedPlan> tried = rankPlansByTrial(query);
     require(ranked.size() == tried.size(), "as many plans as trying every combination");
     for (qsizetype i = 0; i < ranked.size(); ++i) {
@@ -153,19 +169,49 @@ void smallLists(Bytes &in, uint8_t mode)
     }
 }
 
+// Shortens the longest open meals until their dishes (and no dish) make at
+// most `combinations`. A first half of the search that its bounds rule out
+// costs no work from the budget, so only the number of combinations bounds
+// how long an input takes: more than some hundred thousand took seconds
+// under the sanitizers, and on a loaded machine ran past the fuzzer's
+// timeout.
+void trimLongest(PlanQuery &query, double combinations)
+{
+    while (true) {
+        double product = 1.0;
+        QList<FoodItem> *longest = nullptr;
+        for (int m = 0; m < MealCount; ++m) {
+            QList<FoodItem> &dishes = query.dishes[size_t(m)];
+            if (!query.open[size_t(m)])
+                continue;
+            product *= double(dishes.size() + 1);
+            if (longest == nullptr || dishes.size() > longest->size())
+                longest = &dishes;
+        }
+        if (product <= combinations || longest == nullptr)
+            return;
+        longest->removeLast();
+    }
+}
+
 void largeLists(Bytes &in, uint8_t mode)
 {
     PlanQuery query;
     const int style = in.byte() % 3;
     query.mayLeaveEmpty = (mode & 2) != 0;
-    query.count = std::array{1, 50, 400, 5000}[in.byte() % 4];
+    // No more than the window asks for: a search that goes over plans met
+    // before looks for each among those kept, which for thousands kept takes
+    // seconds under the sanitizers, and for hundreds still most of the input.
+    query.count = std::array{1, 7, 20, 50}[in.byte() % 4];
     query.carbOver = dayNumber(in, style);
     query.protOver = dayNumber(in, style);
     Generator random{in.word()};
     for (int m = 0; m < MealCount; ++m) {
         const uint8_t shape = in.byte();
         query.open[size_t(m)] = (shape & 1) != 0;
-        const int dishes = (shape & 0x40) != 0 ? int(in.word() % 30000) : int(shape >> 1);
+        // Up to some hundreds: reading a few thousand dishes into the
+        // search's choices alone takes longer than the rest of the input.
+        const int dishes = (shape & 0x40) != 0 ? int(in.word() % 300) : int(shape >> 1);
         // Dishes draw from a few amounts of the input, now and then one far out.
         std::array<float, 8> amounts{};
         for (float &a : amounts)
@@ -180,8 +226,10 @@ void largeLists(Bytes &in, uint8_t mode)
                 {QString(), std::isfinite(carb) ? carb : 0.0f, std::isfinite(prot) ? prot : 0.0f});
         }
     }
-    PlanSearchLimits limits;
-    limits.workBudget = uint64_t(1) << (14 + in.byte() % 6);
+    trimLongest(query, double(1 << 18));
+    const uint8_t budget = in.byte();
+    PlanSearchLimits limits = shrunkenLimits(in.byte(), 256);
+    limits.workBudget = uint64_t(1) << (8 + budget % 6);
     RankingControl control;
     control.cancelled = (mode & 4) != 0;
     const QList<RankedPlan> plans = rankPlans(query, limits, &control);
