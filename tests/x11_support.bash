@@ -237,13 +237,18 @@ splash_over() {
     wait_until 10 gone "About Plendrix" || fail "the start-up splash stays"
 }
 
-# Presses Return in the program's message box.
+# Presses Return in the program's message box and waits until the box is
+# gone: a key pressed while it is still closing would go to the box.
 answer_message() {
     local box
     box=$(window Plendrix)
     xdotool windowfocus --sync "$box"
     press_and_release Return
+    wait_until 10 unmapped "$box" || fail "the message box stays"
 }
+
+# True once window $1 is no longer shown (or no longer there at all).
+unmapped() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 # Checks the preferences the program left in $data: targets $1, a window
 # position, current list $2.
