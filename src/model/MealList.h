@@ -5,9 +5,10 @@
 #include <vector>
 
 // The dishes of one meal by list position. Position 0 never holds a dish; the
-// meal's dishes are positions 1..n, where n comes from the meal popup's row
-// count, not from this container. Positions above n may still hold dishes of an
-// earlier, longer version of the meal; nothing reads them. The list grows as
+// meal's dishes are positions 1..n, where n is the list owner's count for the
+// meal (CurrentList::dishCount), not this container's size. Positions above n
+// may still hold dishes of an earlier, longer version of the meal; nothing
+// reads them. The list grows as
 // needed so that no dish of a file or an editor page is ever dropped.
 class MealList
 {
