@@ -40,8 +40,6 @@
 #include <optional>
 
 namespace {
-frmDays *s_instance = nullptr;
-
 // Where a day stood, as the calendar colours it: the meters' green for
 // within, their red for over, and amber for under, all light enough for the
 // day's number to stay readable on them.
@@ -79,23 +77,13 @@ QString weekdayAndDate(const QDate &date)
 
 frmDays *frmDays::instance(CurrentList &list, CurrentDay &day, QWidget *owner)
 {
-    const bool created = !s_instance;
-    if (created)
-        s_instance = new frmDays(list, day, owner);
-    s_instance->show();
-    s_instance->raise();
-    s_instance->activateWindow();
-    s_instance->openDiary();
+    const bool created = !existing();
+    frmDays *window = shown([&] { return new frmDays(list, day, owner); });
+    window->openDiary();
     // Once the diary is read; an open window keeps the day the user chose.
     if (created)
-        s_instance->selectDate(
-            openingDate(s_instance->m_days, day.date(), QLocale().firstDayOfWeek()));
-    return s_instance;
-}
-
-frmDays *frmDays::existing()
-{
-    return s_instance;
+        window->selectDate(openingDate(window->m_days, day.date(), QLocale().firstDayOfWeek()));
+    return window;
 }
 
 frmDays::frmDays(CurrentList &list, CurrentDay &day, QWidget *owner)
@@ -113,12 +101,6 @@ frmDays::frmDays(CurrentList &list, CurrentDay &day, QWidget *owner)
     resize(size);
     calDays->setSelectedDate(m_day.date());
     connect(&m_keeper, &DayKeeper::kept, this, &frmDays::dayKept);
-}
-
-frmDays::~frmDays()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 void frmDays::createControls()

@@ -2,6 +2,7 @@
 
 #include "model/Diary.h"
 #include "model/DiaryReport.h"
+#include "widgets/SingleWindow.h"
 
 #include <QDate>
 #include <QMap>
@@ -25,7 +26,7 @@ class TrendChart;
 //
 // The window reads the diary when it opens and follows the keeper: a day kept
 // while it is open is read again. Nothing it shows writes a kept file.
-class frmDays : public QWidget
+class frmDays : public QWidget, public SingleWindow<frmDays>
 {
     Q_OBJECT
 public:
@@ -36,8 +37,6 @@ public:
     // and tells of the day files it could not read. A new window selects the
     // planner's day, or the last day of the week before (openingDate).
     static frmDays *instance(CurrentList &list, CurrentDay &day, QWidget *owner);
-    static frmDays *existing();
-    ~frmDays() override;
 
     static constexpr QSize DefaultSize{1000, 760};
     static constexpr QSize MinimumSize{760, 560};

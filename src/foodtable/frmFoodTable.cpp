@@ -26,7 +26,6 @@
 #include <memory>
 
 namespace {
-frmFoodTable *s_instance = nullptr;
 QString s_tablePath;
 // The table read the first time the window opened, kept for the next time.
 std::shared_ptr<const FoodTable> s_table;
@@ -130,7 +129,7 @@ QLabel *buddyLabel(const QString &text, QWidget *buddy, QWidget *parent)
 
 frmFoodTable *frmFoodTable::instance(CurrentList &list, QWidget *owner)
 {
-    if (!s_instance) {
+    return shown([&]() -> frmFoodTable * {
         if (!s_table) {
             QString reason;
             std::optional<FoodTable> table = FoodTable::load(tablePath(), &reason);
@@ -143,17 +142,8 @@ frmFoodTable *frmFoodTable::instance(CurrentList &list, QWidget *owner)
             }
             s_table = std::make_shared<const FoodTable>(std::move(*table));
         }
-        s_instance = new frmFoodTable(list, s_table, owner);
-    }
-    s_instance->show();
-    s_instance->raise();
-    s_instance->activateWindow();
-    return s_instance;
-}
-
-frmFoodTable *frmFoodTable::existing()
-{
-    return s_instance;
+        return new frmFoodTable(list, s_table, owner);
+    });
 }
 
 void frmFoodTable::setTablePath(const QString &path)
@@ -176,12 +166,6 @@ frmFoodTable::frmFoodTable(CurrentList &list, std::shared_ptr<const FoodTable> t
     showDish();
     searchChanged();
     efSearch->setFocus();
-}
-
-frmFoodTable::~frmFoodTable()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 void frmFoodTable::createControls()

@@ -29,7 +29,6 @@
 #include <optional>
 
 namespace {
-frmRestOfDay *s_instance = nullptr;
 frmRestOfDay::Ranker s_ranker;
 
 // Each dish cell keeps the dish's position in its meal for the pick.
@@ -74,17 +73,7 @@ QString plansHeadline(qsizetype count)
 
 frmRestOfDay *frmRestOfDay::instance(CurrentList &list, CurrentDay &day, QWidget *owner)
 {
-    if (!s_instance)
-        s_instance = new frmRestOfDay(list, day, owner);
-    s_instance->show();
-    s_instance->raise();
-    s_instance->activateWindow();
-    return s_instance;
-}
-
-frmRestOfDay *frmRestOfDay::existing()
-{
-    return s_instance;
+    return shown([&] { return new frmRestOfDay(list, day, owner); });
 }
 
 void frmRestOfDay::setRanker(Ranker ranker)
@@ -135,8 +124,6 @@ frmRestOfDay::~frmRestOfDay()
     // same, but a program on its way out has nobody to tell of a failure.
     if (!m_sizeKept)
         rememberSize(false);
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 void frmRestOfDay::createControls()

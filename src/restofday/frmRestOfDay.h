@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/PlanRanking.h"
+#include "widgets/SingleWindow.h"
 
 #include <QFutureWatcher>
 #include <QSize>
@@ -25,7 +26,7 @@ class QTreeWidget;
 // The rows always answer the planner as it is: a change of the day, a target,
 // the list or its dishes starts a new ranking, and the one still running for
 // the old state is stopped.
-class frmRestOfDay : public QWidget
+class frmRestOfDay : public QWidget, public SingleWindow<frmRestOfDay>
 {
     Q_OBJECT
 public:
@@ -33,7 +34,6 @@ public:
     // `owner`'s (the planner, which shows `list` and `day`), shown and
     // brought to the front.
     static frmRestOfDay *instance(CurrentList &list, CurrentDay &day, QWidget *owner);
-    static frmRestOfDay *existing();
     ~frmRestOfDay() override;
 
     // What ranks the plans, on a worker thread: rankPlans unless a test
