@@ -6,6 +6,7 @@
 #include "days/WeekSheet.h"
 #include "daysheet/DayDialogs.h"
 #include "daysheet/DaySheetPage.h"
+#include "daysheet/SheetPdf.h"
 #include "model/CurrentDay.h"
 #include "model/CurrentList.h"
 #include "model/DayMatch.h"
@@ -404,19 +405,11 @@ void frmDays::pbCopyWeek_Action()
 
 void frmDays::pbPdf_Action()
 {
-    const QString path =
-        withPdfSuffix(askPdfPath(QDir(documentsFolder()).filePath(weekFileName(m_week)), this,
-                                 QStringLiteral("Save Week as PDF")));
+    const QString path = askPdfPath(QDir(documentsFolder()).filePath(weekFileName(m_week)), this,
+                                    QStringLiteral("Save Week as PDF"));
     if (path.isEmpty())
         return;
-    const QByteArray pdf = weekPdf(m_week, localePageSize());
-    QString error;
-    if (pdf.isEmpty())
-        error = QStringLiteral("the page could not be drawn.");
-    else if (saveFile(
-                 path, [&](QIODevice &device) { device.write(pdf); }, &error))
-        return;
-    sorry(QStringLiteral("Sorry, I can't seem to save the week as PDF: ") + error, this);
+    saveSheetPdf(path, weekPdf(m_week, localePageSize()), QStringLiteral("the week"), this);
 }
 
 void frmDays::pbCsv_Action()
