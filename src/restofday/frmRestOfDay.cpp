@@ -17,19 +17,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPromise>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QThreadPool>
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 
 namespace {
-frmRestOfDay::Ranker s_ranker;
 
 // Each dish cell keeps the dish's position in its meal for the pick.
 constexpr int PositionRole = Qt::UserRole;
@@ -76,11 +72,6 @@ frmRestOfDay *frmRestOfDay::instance(CurrentList &list, CurrentDay &day, QWidget
     return shown([&] { return new frmRestOfDay(list, day, owner); });
 }
 
-void frmRestOfDay::setRanker(Ranker ranker)
-{
-    s_ranker = std::move(ranker);
-}
-
 QSize frmRestOfDay::rememberedSize()
 {
     const QString path = myLib::programFile(PlanWindowFileName);
@@ -109,10 +100,7 @@ frmRestOfDay::frmRestOfDay(CurrentList &list, CurrentDay &day, QWidget *owner)
     connect(&m_replan, &QTimer::timeout, this, &frmRestOfDay::Recompute);
     m_progress.setInterval(ProgressInterval);
     connect(&m_progress, &QTimer::timeout, this, &frmRestOfDay::showProgress);
-    connect(&m_watcher, &QFutureWatcher<QList<RankedPlan>>::finished, this,
-            &frmRestOfDay::showPlans);
-    // Quitting waits for the worker threads: nothing may still be ranking then.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &frmRestOfDay::cancelRanking);
+    connect(&m_search, &PlanSearch::finished, this, &frmRestOfDay::showPlans);
     followPlanner();
     Recompute();
 }
@@ -225,8 +213,7 @@ void frmRestOfDay::plannerChanged(const QString &reason)
 
 void frmRestOfDay::cancelRanking()
 {
-    if (m_control)
-        m_control->cancelled = true;
+    m_search.cancel();
     m_progress.stop();
 }
 
@@ -271,8 +258,7 @@ void frmRestOfDay::Recompute()
     m_shownMeals.clear();
 
     if (!anyOpen || !anyDish) {
-        m_watcher.setFuture(QFuture<QList<RankedPlan>>());
-        m_control.reset();
+        m_search.clear();
         m_reason.clear();
         m_shownQuery = query;
         m_shownRequest = m_request;
@@ -290,39 +276,21 @@ void frmRestOfDay::Recompute()
 
     // A long list takes a while; the window stays responsive meanwhile, and a
     // newer request stops the one still running.
-    auto control = std::make_shared<RankingControl>();
-    m_control = control;
-    auto promise = std::make_shared<QPromise<QList<RankedPlan>>>();
-    promise->start();
-    m_watcher.setFuture(promise->future());
-    const Ranker ranker = s_ranker;
-    QThreadPool::globalInstance()->start([promise, control, query, ranker] {
-        promise->addResult(ranker ? ranker(query, control.get())
-                                  : rankPlans(query, PlanSearchLimits{}, control.get()));
-        promise->finish();
-    });
+    m_search.start(query);
     showProgress();
     m_progress.start();
 }
 
 void frmRestOfDay::showProgress()
 {
-    if (!m_control)
+    if (!m_search.running())
         return;
-    StaticText1->setText(
-        m_reason +
-        QStringLiteral("Planning... %1%").arg(std::clamp(m_control->percent.load(), 0, 100)));
+    StaticText1->setText(m_reason + QStringLiteral("Planning... %1%").arg(m_search.percent()));
 }
 
-void frmRestOfDay::showPlans()
+void frmRestOfDay::showPlans(const QList<RankedPlan> &plans, bool exact)
 {
     m_progress.stop();
-    if (!m_control || m_control->cancelled)
-        return;
-    const QList<RankedPlan> plans =
-        m_watcher.future().resultCount() > 0 ? m_watcher.result() : QList<RankedPlan>();
-    const bool exact = m_control->exact;
-    m_control.reset();
     m_shownQuery = m_query;
     QList<int> open;
     QStringList headings;

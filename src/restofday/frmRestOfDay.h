@@ -1,16 +1,14 @@
 #pragma once
 
 #include "model/PlanRanking.h"
+#include "restofday/PlanSearch.h"
 #include "widgets/SingleWindow.h"
 
-#include <QFutureWatcher>
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
-#include <functional>
-#include <memory>
 
 class CurrentDay;
 class CurrentList;
@@ -36,10 +34,9 @@ public:
     static frmRestOfDay *instance(CurrentList &list, CurrentDay &day, QWidget *owner);
     ~frmRestOfDay() override;
 
-    // What ranks the plans, on a worker thread: rankPlans unless a test
-    // puts a stand-in here (an empty function restores it).
-    using Ranker = std::function<QList<RankedPlan>(const PlanQuery &, RankingControl *)>;
-    static void setRanker(Ranker ranker);
+    // What ranks the plans, on a worker thread (PlanSearch::setRanker).
+    using Ranker = PlanSearch::Ranker;
+    static void setRanker(Ranker ranker) { PlanSearch::setRanker(std::move(ranker)); }
 
     // The window's size as last left, kept in the data folder; DefaultSize
     // when there is none or it cannot be read.
@@ -78,7 +75,7 @@ private:
     // The planner changed: the rows are out of date; a new ranking starts as
     // soon as the burst of changes is over.
     void plannerChanged(const QString &reason);
-    void showPlans();
+    void showPlans(const QList<RankedPlan> &plans, bool exact);
     void showProgress();
     void fitColumns();
     void cancelRanking();
@@ -86,9 +83,7 @@ private:
 
     CurrentList &m_list;
     CurrentDay &m_day;
-    QFutureWatcher<QList<RankedPlan>> m_watcher;
-    // The ranking running now, shared with the thread that runs it.
-    std::shared_ptr<RankingControl> m_control;
+    PlanSearch m_search;
     QTimer m_replan;
     QTimer m_progress;
     // The request the running ranking answers, and the one the rows answer.
