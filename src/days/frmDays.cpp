@@ -106,6 +106,31 @@ frmDays::frmDays(CurrentList &list, CurrentDay &day, QWidget *owner)
 
 void frmDays::createControls()
 {
+    QLayout *calendar = createCalendarPane();
+    QLayout *trend = createTrendPane();
+    createWeekTable();
+    QLayout *buttons = createButtons();
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(calendar);
+    top->addSpacing(12);
+    top->addLayout(trend, 1);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->addLayout(top, 1);
+    column->addWidget(tblWeek);
+    column->addLayout(buttons);
+
+    // As the eye reads the window: the calendar, the trend beside it, the
+    // week below, then the buttons.
+    setTabChain({calDays, cbWeeks, chartTrend, tblWeek, pbOpen, pbDelete, pbCopyWeek, pbPdf, pbCsv,
+                 pbClose});
+    calDays->setFocus();
+}
+
+// The month calendar with the selected day's standing below it.
+QLayout *frmDays::createCalendarPane()
+{
     calDays = placeControl(new QCalendarWidget(this), "calDays", {}, QStringLiteral("Kept days"));
     calDays->setFirstDayOfWeek(QLocale().firstDayOfWeek());
     calDays->setGridVisible(true);
@@ -123,6 +148,15 @@ void frmDays::createControls()
     lblStanding->setWordWrap(true);
     lblStanding->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    auto *calendarColumn = new QVBoxLayout;
+    calendarColumn->addWidget(calDays, 1);
+    calendarColumn->addWidget(lblStanding);
+    return calendarColumn;
+}
+
+// The trend of the weeks up to the selected day, with its span and its words.
+QLayout *frmDays::createTrendPane()
+{
     auto *lblWeeks = placeControl(new QLabel(QStringLiteral("&Trend over:"), this), "lblWeeks", {},
                                   QStringLiteral("Trend over"));
     cbWeeks =
@@ -140,6 +174,19 @@ void frmDays::createControls()
     lblTrend->setWordWrap(true);
     lblTrend->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    auto *weeksRow = new QHBoxLayout;
+    weeksRow->addWidget(lblWeeks);
+    weeksRow->addWidget(cbWeeks);
+    weeksRow->addStretch();
+    auto *trendColumn = new QVBoxLayout;
+    trendColumn->addLayout(weeksRow);
+    trendColumn->addWidget(chartTrend, 1);
+    trendColumn->addWidget(lblTrend);
+    return trendColumn;
+}
+
+void frmDays::createWeekTable()
+{
     tblWeek = placeControl(new QTableWidget(WeekRowCount, 7, this), "tblWeek", {},
                            QStringLiteral("Week of the selected day"));
     tblWeek->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -161,7 +208,10 @@ void frmDays::createControls()
         if (column >= 0 && column < 7)
             selectDate(m_week.dates[size_t(column)]);
     });
+}
 
+QLayout *frmDays::createButtons()
+{
     // A button is named as it reads, without its shortcut's mark.
     const auto button = [this](const QString &text, const char *name, const QString &description) {
         QPushButton *pb =
@@ -188,21 +238,6 @@ void frmDays::createControls()
     connect(pbCsv, &QPushButton::clicked, this, &frmDays::pbCsv_Action);
     connect(pbClose, &QPushButton::clicked, this, &QWidget::close);
 
-    auto *calendarColumn = new QVBoxLayout;
-    calendarColumn->addWidget(calDays, 1);
-    calendarColumn->addWidget(lblStanding);
-    auto *weeksRow = new QHBoxLayout;
-    weeksRow->addWidget(lblWeeks);
-    weeksRow->addWidget(cbWeeks);
-    weeksRow->addStretch();
-    auto *trendColumn = new QVBoxLayout;
-    trendColumn->addLayout(weeksRow);
-    trendColumn->addWidget(chartTrend, 1);
-    trendColumn->addWidget(lblTrend);
-    auto *top = new QHBoxLayout;
-    top->addLayout(calendarColumn);
-    top->addSpacing(12);
-    top->addLayout(trendColumn, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(pbOpen);
     buttons->addWidget(pbDelete);
@@ -212,24 +247,7 @@ void frmDays::createControls()
     buttons->addWidget(pbCsv);
     buttons->addSpacing(12);
     buttons->addWidget(pbClose);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 12);
-    column->addLayout(top, 1);
-    column->addWidget(tblWeek);
-    column->addLayout(buttons);
-
-    // As the eye reads the window: the calendar, the trend beside it, the
-    // week below, then the buttons.
-    QWidget *previous = calDays;
-    for (QWidget *next : {static_cast<QWidget *>(cbWeeks), static_cast<QWidget *>(chartTrend),
-                          static_cast<QWidget *>(tblWeek), static_cast<QWidget *>(pbOpen),
-                          static_cast<QWidget *>(pbDelete), static_cast<QWidget *>(pbCopyWeek),
-                          static_cast<QWidget *>(pbPdf), static_cast<QWidget *>(pbCsv),
-                          static_cast<QWidget *>(pbClose)}) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
-    calDays->setFocus();
+    return buttons;
 }
 
 void frmDays::openDiary()

@@ -14,6 +14,7 @@ class CurrentList;
 class QCalendarWidget;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QTableWidget;
 class TrendChart;
@@ -78,6 +79,10 @@ protected:
 private:
     frmDays(CurrentList &list, CurrentDay &day, QWidget *owner);
     void createControls();
+    QLayout *createCalendarPane();
+    QLayout *createTrendPane();
+    void createWeekTable();
+    QLayout *createButtons();
     // Keeps the day shown, reads the whole diary and tells of what was
     // skipped.
     void openDiary();

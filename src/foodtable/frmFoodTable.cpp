@@ -170,6 +170,19 @@ frmFoodTable::frmFoodTable(CurrentList &list, std::shared_ptr<const FoodTable> t
 
 void frmFoodTable::createControls()
 {
+    // The buddy labels are made with the layout, after every control, so that
+    // a screen reader meets the controls in the order they are made here.
+    createSearchPane();
+    createRecipePane();
+    createDishPane();
+    layOutControls();
+    setTabChain({cbMeal, efSearch, twFoods, pbAddRow, twRecipe, sbAmount, cbUnit, pbRemoveRow,
+                 rbNet, rbTotal, efName, pbAddToList, pbClose});
+}
+
+// The meal, the search and the foods it finds.
+void frmFoodTable::createSearchPane()
+{
     cbMeal = placeControl(new QComboBox(this), "cbMeal", {}, QStringLiteral("Meal"),
                           QStringLiteral("The meal of the current list the dish is added to"));
     for (const MealInfo &meal : Meals)
@@ -206,7 +219,11 @@ void frmFoodTable::createControls()
                             QStringLiteral("Add food to dish"),
                             QStringLiteral("The selected food becomes a row of the dish"));
     connect(pbAddRow, &QPushButton::clicked, this, &frmFoodTable::pbAddRow_Action);
+}
 
+// The foods of the dish, the amount of the one selected, and how carbs count.
+void frmFoodTable::createRecipePane()
+{
     twRecipe =
         placeControl(new QTreeWidget(this), "twRecipe", {}, QStringLiteral("Foods of the dish"),
                      QStringLiteral("Each food of the dish with its amount"));
@@ -249,7 +266,11 @@ void frmFoodTable::createControls()
     counting->addButton(rbTotal);
     (readCountsNet() ? rbNet : rbTotal)->setChecked(true);
     connect(rbNet, &QRadioButton::toggled, this, &frmFoodTable::countingChanged);
+}
 
+// The dish's name and figures, and what is done with it.
+void frmFoodTable::createDishPane()
+{
     efName = placeControl(new QLineEdit(this), "efName", {}, QStringLiteral("Name of the dish"),
                           QStringLiteral("As the dish will be named in the list"));
     connect(efName, &QLineEdit::textEdited, this, [this] { m_ownName = true; });
@@ -269,7 +290,10 @@ void frmFoodTable::createControls()
                            QStringLiteral("Close"));
     pbClose->setAccessibleDescription(QStringLiteral("Close this window"));
     connect(pbClose, &QPushButton::clicked, this, &QWidget::close);
+}
 
+void frmFoodTable::layOutControls()
+{
     auto *grid = new QGridLayout;
     grid->addWidget(buddyLabel(QStringLiteral("&Meal:"), cbMeal, this), 0, 0);
     grid->addWidget(cbMeal, 0, 1, Qt::AlignLeft);
@@ -309,14 +333,6 @@ void frmFoodTable::createControls()
     column->setContentsMargins(20, 12, 20, 12);
     column->addLayout(grid, 1);
     column->addLayout(buttons);
-
-    QWidget *previous = cbMeal;
-    for (QWidget *next : std::initializer_list<QWidget *>{efSearch, twFoods, pbAddRow, twRecipe,
-                                                          sbAmount, cbUnit, pbRemoveRow, rbNet,
-                                                          rbTotal, efName, pbAddToList, pbClose}) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
 }
 
 void frmFoodTable::searchChanged()

@@ -68,6 +68,10 @@ protected:
 private:
     frmFoodTable(CurrentList &list, std::shared_ptr<const FoodTable> table, QWidget *owner);
     void createControls();
+    void createSearchPane();
+    void createRecipePane();
+    void createDishPane();
+    void layOutControls();
     void searchChanged();
     void rowSelected();
     void amountChanged();

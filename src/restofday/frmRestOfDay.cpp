@@ -116,6 +116,24 @@ frmRestOfDay::~frmRestOfDay()
 
 void frmRestOfDay::createControls()
 {
+    QLayout *openRow = createMealChoices();
+    createPlanList();
+    QLayout *buttons = createButtons();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 12, 20, 12);
+    column->addLayout(openRow);
+    column->addWidget(cbLeaveEmpty);
+    column->addWidget(lbPlans, 1);
+    column->addLayout(buttons);
+
+    setTabChain({cbOpen[0], cbOpen[1], cbOpen[2], cbOpen[3], cbOpen[4], cbOpen[5], cbLeaveEmpty,
+                 lbPlans, pbUse, pbClose});
+    lbPlans->setFocus();
+}
+
+// Which meals the plan chooses, in a row, and whether it may leave some empty.
+QLayout *frmRestOfDay::createMealChoices()
+{
     auto *openRow = new QHBoxLayout;
     for (int m = 0; m < MealCount; ++m) {
         const QString meal = Meals[size_t(m)].initialRow0;
@@ -134,7 +152,11 @@ void frmRestOfDay::createControls()
         new QCheckBox(QStringLiteral("Snacks and side dish may stay &empty"), this), "cbLeaveEmpty",
         {20, 40, 400, 20}, QStringLiteral("Snacks and side dish may stay empty"));
     connect(cbLeaveEmpty, &QCheckBox::toggled, this, [this] { plannerChanged({}); });
+    return openRow;
+}
 
+void frmRestOfDay::createPlanList()
+{
     lbPlans = placeControl(new QTreeWidget(this), "lbPlans", {20, 70, 582, 280},
                            QStringLiteral("Best plans for the rest of the day"),
                            QStringLiteral("Double-click a plan, or press Return, to use it"));
@@ -148,7 +170,11 @@ void frmRestOfDay::createControls()
     lbPlans->header()->setStretchLastSection(false);
     lbPlans->header()->setMinimumSectionSize(40);
     connect(lbPlans, &QTreeWidget::activated, this, &frmRestOfDay::lbPlans_Activated);
+}
 
+// The planning state beside the two buttons.
+QLayout *frmRestOfDay::createButtons()
+{
     StaticText1 = placeControl(new QLabel(this), "StaticText1", {20, 364, 380, 20},
                                QStringLiteral("Planning state"));
     StaticText1->setWordWrap(true);
@@ -166,23 +192,7 @@ void frmRestOfDay::createControls()
     buttons->addWidget(StaticText1, 1);
     buttons->addWidget(pbUse);
     buttons->addWidget(pbClose);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 12, 20, 12);
-    column->addLayout(openRow);
-    column->addWidget(cbLeaveEmpty);
-    column->addWidget(lbPlans, 1);
-    column->addLayout(buttons);
-
-    QWidget *previous = cbOpen[0];
-    for (QWidget *next : {static_cast<QWidget *>(cbOpen[1]), static_cast<QWidget *>(cbOpen[2]),
-                          static_cast<QWidget *>(cbOpen[3]), static_cast<QWidget *>(cbOpen[4]),
-                          static_cast<QWidget *>(cbOpen[5]), static_cast<QWidget *>(cbLeaveEmpty),
-                          static_cast<QWidget *>(lbPlans), static_cast<QWidget *>(pbUse),
-                          static_cast<QWidget *>(pbClose)}) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
-    lbPlans->setFocus();
+    return buttons;
 }
 
 void frmRestOfDay::followPlanner()

@@ -14,6 +14,7 @@ class CurrentDay;
 class CurrentList;
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QTreeWidget;
 
@@ -71,6 +72,9 @@ protected:
 private:
     frmRestOfDay(CurrentList &list, CurrentDay &day, QWidget *owner);
     void createControls();
+    QLayout *createMealChoices();
+    void createPlanList();
+    QLayout *createButtons();
     void followPlanner();
     // The planner changed: the rows are out of date; a new ranking starts as
     // soon as the burst of changes is over.

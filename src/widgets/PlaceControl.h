@@ -3,6 +3,9 @@
 #include <QLatin1StringView>
 #include <QRect>
 #include <QString>
+#include <QWidget>
+
+#include <initializer_list>
 
 // Every control of the program's windows is named (so it can be found by its
 // designed name), placed at its designed position and described for screen
@@ -16,4 +19,12 @@ Control *placeControl(Control *control, const char *name, const QRect &geometry,
     control->setAccessibleName(accessibleName);
     control->setToolTip(toolTip);
     return control;
+}
+
+// Tab and Backtab move through `chain` in its order.
+inline void setTabChain(std::initializer_list<QWidget *> chain)
+{
+    const QWidget *const *end = chain.end();
+    for (const QWidget *const *next = chain.begin() + 1; next < end; ++next)
+        QWidget::setTabOrder(*(next - 1), *next);
 }
