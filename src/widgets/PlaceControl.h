@@ -24,7 +24,10 @@ Control *placeControl(Control *control, const char *name, const QRect &geometry,
 // Tab and Backtab move through `chain` in its order.
 inline void setTabChain(std::initializer_list<QWidget *> chain)
 {
-    const QWidget *const *end = chain.end();
-    for (const QWidget *const *next = chain.begin() + 1; next < end; ++next)
-        QWidget::setTabOrder(*(next - 1), *next);
+    QWidget *previous = nullptr;
+    for (QWidget *next : chain) {
+        if (previous)
+            QWidget::setTabOrder(previous, next);
+        previous = next;
+    }
 }
