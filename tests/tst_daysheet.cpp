@@ -5,6 +5,7 @@
 #include "model/DayPlan.h"
 #include "model/DishListFile.h"
 #include "model/LastDayFile.h"
+#include "widgets/SaveDialog.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -152,7 +153,7 @@ void TestDaySheet::init()
 
 void TestDaySheet::cleanup()
 {
-    setPdfPathHook({});
+    setFileDialogHook({});
     setPrinterHook({});
     QLocale::setDefault(QLocale::c());
     m_fixture.tearDown();
@@ -288,7 +289,7 @@ void TestDaySheet::savesOnePagePdf()
     const QString path = m_home->root() + QStringLiteral("/out/day.pdf");
     QDir().mkpath(m_home->root() + QStringLiteral("/out"));
     QString suggested;
-    setPdfPathHook([&](const QString &name) {
+    setFileDialogHook([&](const QString &name) {
         suggested = name;
         return path;
     });
@@ -340,7 +341,7 @@ void TestDaySheet::savedNameEndsInPdf()
     planDay();
     const QString folder = m_home->root() + QStringLiteral("/out");
     QVERIFY(QDir().mkpath(folder));
-    setPdfPathHook([&](const QString &) { return folder + u'/' + typed; });
+    setFileDialogHook([&](const QString &) { return folder + u'/' + typed; });
     QVERIFY(m_window->FileSaveDayasPDF_Action());
     QCOMPARE(m_home->messages, QStringList());
     QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{saved});
@@ -402,7 +403,7 @@ void TestDaySheet::pdfDialogNames()
 void TestDaySheet::cancelledSaveWritesNothing()
 {
     planDay();
-    setPdfPathHook([](const QString &) { return QString(); });
+    setFileDialogHook([](const QString &) { return QString(); });
     QVERIFY(m_window->FileSaveDayasPDF_Action());
     QCOMPARE(m_home->messages, QStringList());
     QVERIFY(QDir(m_home->root()).entryList({"*.pdf"}, QDir::Files).isEmpty());
@@ -413,7 +414,7 @@ void TestDaySheet::failedSaveSaysSorry()
     // Root may write anywhere, but nobody can write below a plain file.
     const QString blocker = m_home->root() + QStringLiteral("/blocker");
     QVERIFY(writeAll(blocker, "not a folder"));
-    setPdfPathHook([&](const QString &) { return blocker + QStringLiteral("/day.pdf"); });
+    setFileDialogHook([&](const QString &) { return blocker + QStringLiteral("/day.pdf"); });
     QVERIFY(m_window->FileSaveDayasPDF_Action());
     QCOMPARE(m_home->messages.size(), 1);
     QVERIFY(m_home->messages[0].startsWith(

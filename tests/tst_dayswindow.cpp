@@ -1,12 +1,12 @@
 #include "days/DaysDialogs.h"
 #include "days/TrendChart.h"
 #include "days/frmDays.h"
-#include "daysheet/DayDialogs.h"
 #include "model/CurrentDay.h"
 #include "model/CurrentList.h"
 #include "model/DataFolder.h"
 #include "model/Diary.h"
 #include "model/DiaryReport.h"
+#include "widgets/SaveDialog.h"
 
 #include "TestSupport.h"
 
@@ -227,8 +227,7 @@ void TestDaysWindow::cleanup()
     if (frmDays *window = frmDays::existing())
         delete window;
     setQuestionHook({});
-    setPdfPathHook({});
-    setCsvPathHook({});
+    setFileDialogHook({});
     QLocale::setDefault(QLocale::c());
     // A folder made unreadable or read-only must go with the home.
     const QString folder = diaryFolder();
@@ -781,7 +780,7 @@ void TestDaysWindow::saveWeekAsPdf()
         QFAIL("pdftotext and pdfinfo (poppler-utils) are needed");
     QString suggested;
     const QString chosen = QDir(m_home->root()).filePath(QStringLiteral("my week"));
-    setPdfPathHook([&](const QString &path) {
+    setFileDialogHook([&](const QString &path) {
         suggested = path;
         return chosen;
     });
@@ -805,7 +804,7 @@ void TestDaysWindow::saveWeekAsPdf()
 
     // Cancelled: nothing written, nothing told.
     QVERIFY(QFile::remove(path));
-    setPdfPathHook([](const QString &) { return QString(); });
+    setFileDialogHook([](const QString &) { return QString(); });
     window->pbPdf->click();
     QVERIFY(!QFileInfo::exists(path));
     QCOMPARE(m_home->messages, QStringList());
@@ -815,7 +814,7 @@ void TestDaysWindow::exportDiaryAsCsv()
 {
     QString suggested;
     const QString chosen = QDir(m_home->root()).filePath(QStringLiteral("for the dietitian"));
-    setCsvPathHook([&](const QString &path) {
+    setFileDialogHook([&](const QString &path) {
         suggested = path;
         return chosen;
     });
@@ -828,7 +827,7 @@ void TestDaysWindow::exportDiaryAsCsv()
     QVERIFY(csv.contains("Lobster"));
 
     // A name already a CSV file's stays as it is.
-    setCsvPathHook([&](const QString &) { return chosen + QStringLiteral(".CSV"); });
+    setFileDialogHook([&](const QString &) { return chosen + QStringLiteral(".CSV"); });
     window->pbCsv->click();
     QCOMPARE(readAll(chosen + QStringLiteral(".CSV")), csv);
     QVERIFY(!QFileInfo::exists(chosen + QStringLiteral(".CSV.csv")));
@@ -853,7 +852,7 @@ void TestDaysWindow::exportDiaryInTheLocalesForm()
     QFETCH(QLocale, locale);
     QFETCH(QByteArray, header);
     const QString chosen = QDir(m_home->root()).filePath(QStringLiteral("diary.csv"));
-    setCsvPathHook([&](const QString &) { return chosen; });
+    setFileDialogHook([&](const QString &) { return chosen; });
     QLocale::setDefault(locale);
     frmDays *window = openWindow();
     window->pbCsv->click();
@@ -869,11 +868,11 @@ void TestDaysWindow::exportFailureIsTold()
     // A folder where the file should be: nothing replaced, one message.
     const QString chosen = QDir(m_home->root()).filePath(QStringLiteral("taken.csv"));
     QVERIFY(QDir().mkpath(chosen));
-    setCsvPathHook([&](const QString &) { return chosen; });
-    setPdfPathHook([&](const QString &) { return chosen + QStringLiteral(".pdf"); });
     QVERIFY(QDir().mkpath(chosen + QStringLiteral(".pdf")));
     frmDays *window = openWindow();
+    setFileDialogHook([&](const QString &) { return chosen; });
     window->pbCsv->click();
+    setFileDialogHook([&](const QString &) { return chosen + QStringLiteral(".pdf"); });
     window->pbPdf->click();
     QCOMPARE(m_home->messages.size(), 2);
     QVERIFY2(
@@ -893,7 +892,7 @@ void TestDaysWindow::exportWithoutTheWindow()
     QVERIFY(writeAll(dayPath(QDate(2026, 12, 1)), "Plendrix kept day\n2026-12-01\ncut short"));
     const QString chosen = QDir(m_home->root()).filePath(QStringLiteral("diary.csv"));
     qsizetype toldBefore = -1;
-    setCsvPathHook([&](const QString &) {
+    setFileDialogHook([&](const QString &) {
         toldBefore = m_home->messages.size();
         return chosen;
     });

@@ -1,10 +1,10 @@
 #include "TestSupport.h"
 #include "dishcsv/DishCsvCommands.h"
-#include "dishcsv/DishCsvDialogs.h"
 #include "dishcsv/DishCsvPreview.h"
 #include "editor/frmEditDish.h"
 #include "model/CurrentList.h"
 #include "model/DataFolder.h"
+#include "widgets/SaveDialog.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -120,8 +120,7 @@ void TestDishCsvWindow::init()
 void TestDishCsvWindow::cleanup()
 {
     QLocale::setDefault(QLocale::system());
-    setImportPathHook({});
-    setExportPathHook({});
+    setFileDialogHook({});
     if (frmEditDish *editor = frmEditDish::existing())
         editor->abandon();
     QTRY_VERIFY(!frmEditDish::existing());
@@ -138,7 +137,7 @@ bool TestDishCsvWindow::import(const QByteArray &csv,
         return false;
     if (growTo > 0 && !QFile(csvPath).resize(growTo))
         return false;
-    setImportPathHook([csvPath](const QString &) { return csvPath; });
+    setFileDialogHook([csvPath](const QString &) { return csvPath; });
     // The preview is modal: it is answered from inside its own loop.
     QTimer timer;
     timer.setInterval(10);
@@ -330,7 +329,7 @@ void TestDishCsvWindow::refusedWhileEditorIsOpen()
 {
     frmEditDish::instance(*m_list, nullptr);
     bool asked = false;
-    setImportPathHook([&asked](const QString &) {
+    setFileDialogHook([&asked](const QString &) {
         asked = true;
         return QString();
     });
@@ -409,7 +408,7 @@ void TestDishCsvWindow::exportWritesTheList()
     QFETCH(QString, written);
     QDir(m_home->root()).mkpath(QStringLiteral("Documents"));
     QString offered;
-    setExportPathHook([&](const QString &suggested) {
+    setFileDialogHook([&](const QString &suggested) {
         offered = suggested;
         return answer.isEmpty() ? suggested : QDir(m_home->root()).filePath(answer);
     });
@@ -430,7 +429,7 @@ void TestDishCsvWindow::exportFailureIsTold()
 {
     const QString folder = QDir(m_home->root()).filePath(QStringLiteral("taken.csv"));
     QVERIFY(QDir().mkpath(folder));
-    setExportPathHook([&](const QString &) { return folder; });
+    setFileDialogHook([&](const QString &) { return folder; });
     exportDishList(*m_list, nullptr);
     QCOMPARE(m_home->messages,
              QStringList{"Sorry, I can't seem to export the dish list to \"taken.csv\": it is a "

@@ -7,6 +7,7 @@
 #include "model/DiaryReport.h"
 #include "model/NumberText.h"
 #include "splash/frmSplash.h"
+#include "widgets/SaveDialog.h"
 #include "widgets/myLib.h"
 
 #include <QAction>
@@ -380,12 +381,12 @@ void TestMenus::exportDiaryWithoutTheDaysWindow()
 
     QString suggested;
     const QString chosen = m_fixture.home->root() + QStringLiteral("/diary");
-    setCsvPathHook([&](const QString &path) {
+    setFileDialogHook([&](const QString &path) {
         suggested = path;
         return chosen;
     });
     item("FileExportDiaryasCSV")->trigger();
-    setCsvPathHook({});
+    setFileDialogHook({});
     QVERIFY(!frmDays::existing());
     QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("Plendrix diary.csv"));
     // The day shown was kept first, and leaves with the rest.

@@ -1,28 +1,17 @@
 #include "days/DaysDialogs.h"
 
 #include "model/DiaryReport.h"
-#include "model/FileSuffix.h"
 #include "model/SafeWrite.h"
 #include "widgets/Messages.h"
 #include "widgets/SaveDialog.h"
 
 #include <QDir>
 
-namespace {
-CsvPathHook csvPathHook;
-} // namespace
-
-void setCsvPathHook(CsvPathHook hook)
-{
-    csvPathHook = std::move(hook);
-}
-
 QString askCsvPath(const QString &suggested, QWidget *parent, CsvForm *form)
 {
-    CsvForm chosen = csvFileTypes().constFirst().second;
-    const QString path = csvPathHook ? withSuffix(csvPathHook(suggested), QLatin1StringView("csv"))
-                                     : askCsvSavePath(QStringLiteral("Export Diary as CSV"),
-                                                      suggested, &chosen, parent);
+    CsvForm chosen;
+    const QString path =
+        askCsvSavePath(QStringLiteral("Export Diary as CSV"), suggested, &chosen, parent);
     if (form)
         *form = chosen;
     return path;

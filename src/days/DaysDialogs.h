@@ -5,13 +5,10 @@
 
 #include <QString>
 
-#include <functional>
-
 class QWidget;
 
 // Export Diary as CSV..., from the Days window and from the File menu alike,
-// and its file dialog, behind a hook so that tests can answer it instead of
-// blocking on a modal window.
+// and its file dialog (tests answer it through setFileDialogHook).
 
 // Asks for a file and writes `days` to it as CSV (diaryCsv), saying sorry
 // when it cannot. Nothing when the user cancels.
@@ -23,11 +20,5 @@ void exportDiaryCsv(const QString &folder, QWidget *parent);
 
 // The file to export the diary to, starting from `suggested`; its name ends in
 // ".csv" whatever the user typed. Empty when the user cancels. `form` gets
-// the form of the file type chosen (the hook's answer gets the one the
-// dialog offers first).
+// the form of the file type chosen.
 QString askCsvPath(const QString &suggested, QWidget *parent, CsvForm *form = nullptr);
-
-using CsvPathHook = std::function<QString(const QString &suggested)>;
-
-// Replaces the dialog (tests); pass an empty function to restore it.
-void setCsvPathHook(CsvPathHook hook);

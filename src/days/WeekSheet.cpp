@@ -1,7 +1,8 @@
 #include "days/WeekSheet.h"
 
+#include "daysheet/SheetPdf.h"
+
 #include <QAbstractTextDocumentLayout>
-#include <QBuffer>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
@@ -10,26 +11,19 @@
 #include <algorithm>
 
 namespace {
-// Points around the printable area, as the day sheet's.
 constexpr double MarginMillimetres = 15.0;
 constexpr int Resolution = 300;
 } // namespace
 
 QByteArray weekPdf(const WeekTable &week, const QPageSize &pageSize)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(Resolution);
-        writer.setCreator(QStringLiteral("Plendrix"));
-        writer.setTitle(weekFileName(week).chopped(4));
-        writer.setPageLayout(QPageLayout(
-            pageSize, QPageLayout::Landscape,
-            QMarginsF(MarginMillimetres, MarginMillimetres, MarginMillimetres, MarginMillimetres),
-            QPageLayout::Millimeter));
-
+    SheetLayout layout;
+    layout.pageSize = pageSize;
+    layout.orientation = QPageLayout::Landscape;
+    layout.marginMillimetres = MarginMillimetres;
+    layout.resolution = Resolution;
+    layout.title = weekFileName(week).chopped(4);
+    return sheetPdf(layout, [&](QPdfWriter &writer) {
         QTextDocument document;
         // Laid out for the writer's resolution, so that a font's points are
         // the page's points.
@@ -45,7 +39,7 @@ QByteArray weekPdf(const WeekTable &week, const QPageSize &pageSize)
 
         QPainter g(&writer);
         if (!g.isActive())
-            return {};
+            return false;
         // A week of long names may need more than the page: all of it is
         // shown, smaller, rather than a second page or a cut.
         const QSizeF needed(std::max(document.idealWidth(), 1.0),
@@ -54,8 +48,6 @@ QByteArray weekPdf(const WeekTable &week, const QPageSize &pageSize)
             std::min({1.0, page.width() / needed.width(), page.height() / needed.height()});
         g.scale(scale, scale);
         document.drawContents(&g);
-        if (!g.end())
-            return {};
-    }
-    return bytes;
+        return g.end();
+    });
 }

@@ -6,6 +6,7 @@
 #include "days/WeekSheet.h"
 #include "daysheet/DayDialogs.h"
 #include "daysheet/DaySheetPage.h"
+#include "daysheet/SheetPdf.h"
 #include "model/CurrentDay.h"
 #include "model/CurrentList.h"
 #include "model/DayMatch.h"
@@ -40,8 +41,6 @@
 #include <optional>
 
 namespace {
-frmDays *s_instance = nullptr;
-
 // Where a day stood, as the calendar colours it: the meters' green for
 // within, their red for over, and amber for under, all light enough for the
 // day's number to stay readable on them.
@@ -79,23 +78,13 @@ QString weekdayAndDate(const QDate &date)
 
 frmDays *frmDays::instance(CurrentList &list, CurrentDay &day, QWidget *owner)
 {
-    const bool created = !s_instance;
-    if (created)
-        s_instance = new frmDays(list, day, owner);
-    s_instance->show();
-    s_instance->raise();
-    s_instance->activateWindow();
-    s_instance->openDiary();
+    const bool created = !existing();
+    frmDays *window = shown([&] { return new frmDays(list, day, owner); });
+    window->openDiary();
     // Once the diary is read; an open window keeps the day the user chose.
     if (created)
-        s_instance->selectDate(
-            openingDate(s_instance->m_days, day.date(), QLocale().firstDayOfWeek()));
-    return s_instance;
-}
-
-frmDays *frmDays::existing()
-{
-    return s_instance;
+        window->selectDate(openingDate(window->m_days, day.date(), QLocale().firstDayOfWeek()));
+    return window;
 }
 
 frmDays::frmDays(CurrentList &list, CurrentDay &day, QWidget *owner)
@@ -115,13 +104,32 @@ frmDays::frmDays(CurrentList &list, CurrentDay &day, QWidget *owner)
     connect(&m_keeper, &DayKeeper::kept, this, &frmDays::dayKept);
 }
 
-frmDays::~frmDays()
+void frmDays::createControls()
 {
-    if (s_instance == this)
-        s_instance = nullptr;
+    QLayout *calendar = createCalendarPane();
+    QLayout *trend = createTrendPane();
+    createWeekTable();
+    QLayout *buttons = createButtons();
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(calendar);
+    top->addSpacing(12);
+    top->addLayout(trend, 1);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 12, 16, 12);
+    column->addLayout(top, 1);
+    column->addWidget(tblWeek);
+    column->addLayout(buttons);
+
+    // As the eye reads the window: the calendar, the trend beside it, the
+    // week below, then the buttons.
+    setTabChain({calDays, cbWeeks, chartTrend, tblWeek, pbOpen, pbDelete, pbCopyWeek, pbPdf, pbCsv,
+                 pbClose});
+    calDays->setFocus();
 }
 
-void frmDays::createControls()
+// The month calendar with the selected day's standing below it.
+QLayout *frmDays::createCalendarPane()
 {
     calDays = placeControl(new QCalendarWidget(this), "calDays", {}, QStringLiteral("Kept days"));
     calDays->setFirstDayOfWeek(QLocale().firstDayOfWeek());
@@ -140,6 +148,15 @@ void frmDays::createControls()
     lblStanding->setWordWrap(true);
     lblStanding->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    auto *calendarColumn = new QVBoxLayout;
+    calendarColumn->addWidget(calDays, 1);
+    calendarColumn->addWidget(lblStanding);
+    return calendarColumn;
+}
+
+// The trend of the weeks up to the selected day, with its span and its words.
+QLayout *frmDays::createTrendPane()
+{
     auto *lblWeeks = placeControl(new QLabel(QStringLiteral("&Trend over:"), this), "lblWeeks", {},
                                   QStringLiteral("Trend over"));
     cbWeeks =
@@ -157,6 +174,19 @@ void frmDays::createControls()
     lblTrend->setWordWrap(true);
     lblTrend->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
+    auto *weeksRow = new QHBoxLayout;
+    weeksRow->addWidget(lblWeeks);
+    weeksRow->addWidget(cbWeeks);
+    weeksRow->addStretch();
+    auto *trendColumn = new QVBoxLayout;
+    trendColumn->addLayout(weeksRow);
+    trendColumn->addWidget(chartTrend, 1);
+    trendColumn->addWidget(lblTrend);
+    return trendColumn;
+}
+
+void frmDays::createWeekTable()
+{
     tblWeek = placeControl(new QTableWidget(WeekRowCount, 7, this), "tblWeek", {},
                            QStringLiteral("Week of the selected day"));
     tblWeek->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -178,7 +208,10 @@ void frmDays::createControls()
         if (column >= 0 && column < 7)
             selectDate(m_week.dates[size_t(column)]);
     });
+}
 
+QLayout *frmDays::createButtons()
+{
     // A button is named as it reads, without its shortcut's mark.
     const auto button = [this](const QString &text, const char *name, const QString &description) {
         QPushButton *pb =
@@ -205,21 +238,6 @@ void frmDays::createControls()
     connect(pbCsv, &QPushButton::clicked, this, &frmDays::pbCsv_Action);
     connect(pbClose, &QPushButton::clicked, this, &QWidget::close);
 
-    auto *calendarColumn = new QVBoxLayout;
-    calendarColumn->addWidget(calDays, 1);
-    calendarColumn->addWidget(lblStanding);
-    auto *weeksRow = new QHBoxLayout;
-    weeksRow->addWidget(lblWeeks);
-    weeksRow->addWidget(cbWeeks);
-    weeksRow->addStretch();
-    auto *trendColumn = new QVBoxLayout;
-    trendColumn->addLayout(weeksRow);
-    trendColumn->addWidget(chartTrend, 1);
-    trendColumn->addWidget(lblTrend);
-    auto *top = new QHBoxLayout;
-    top->addLayout(calendarColumn);
-    top->addSpacing(12);
-    top->addLayout(trendColumn, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(pbOpen);
     buttons->addWidget(pbDelete);
@@ -229,24 +247,7 @@ void frmDays::createControls()
     buttons->addWidget(pbCsv);
     buttons->addSpacing(12);
     buttons->addWidget(pbClose);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 12, 16, 12);
-    column->addLayout(top, 1);
-    column->addWidget(tblWeek);
-    column->addLayout(buttons);
-
-    // As the eye reads the window: the calendar, the trend beside it, the
-    // week below, then the buttons.
-    QWidget *previous = calDays;
-    for (QWidget *next : {static_cast<QWidget *>(cbWeeks), static_cast<QWidget *>(chartTrend),
-                          static_cast<QWidget *>(tblWeek), static_cast<QWidget *>(pbOpen),
-                          static_cast<QWidget *>(pbDelete), static_cast<QWidget *>(pbCopyWeek),
-                          static_cast<QWidget *>(pbPdf), static_cast<QWidget *>(pbCsv),
-                          static_cast<QWidget *>(pbClose)}) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
-    calDays->setFocus();
+    return buttons;
 }
 
 void frmDays::openDiary()
@@ -422,19 +423,11 @@ void frmDays::pbCopyWeek_Action()
 
 void frmDays::pbPdf_Action()
 {
-    const QString path =
-        withPdfSuffix(askPdfPath(QDir(documentsFolder()).filePath(weekFileName(m_week)), this,
-                                 QStringLiteral("Save Week as PDF")));
+    const QString path = askPdfPath(QDir(documentsFolder()).filePath(weekFileName(m_week)), this,
+                                    QStringLiteral("Save Week as PDF"));
     if (path.isEmpty())
         return;
-    const QByteArray pdf = weekPdf(m_week, localePageSize());
-    QString error;
-    if (pdf.isEmpty())
-        error = QStringLiteral("the page could not be drawn.");
-    else if (saveFile(
-                 path, [&](QIODevice &device) { device.write(pdf); }, &error))
-        return;
-    sorry(QStringLiteral("Sorry, I can't seem to save the week as PDF: ") + error, this);
+    saveSheetPdf(path, weekPdf(m_week, localePageSize()), QStringLiteral("the week"), this);
 }
 
 void frmDays::pbCsv_Action()

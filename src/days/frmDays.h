@@ -2,6 +2,7 @@
 
 #include "model/Diary.h"
 #include "model/DiaryReport.h"
+#include "widgets/SingleWindow.h"
 
 #include <QDate>
 #include <QMap>
@@ -13,6 +14,7 @@ class CurrentList;
 class QCalendarWidget;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QTableWidget;
 class TrendChart;
@@ -25,7 +27,7 @@ class TrendChart;
 //
 // The window reads the diary when it opens and follows the keeper: a day kept
 // while it is open is read again. Nothing it shows writes a kept file.
-class frmDays : public QWidget
+class frmDays : public QWidget, public SingleWindow<frmDays>
 {
     Q_OBJECT
 public:
@@ -36,8 +38,6 @@ public:
     // and tells of the day files it could not read. A new window selects the
     // planner's day, or the last day of the week before (openingDate).
     static frmDays *instance(CurrentList &list, CurrentDay &day, QWidget *owner);
-    static frmDays *existing();
-    ~frmDays() override;
 
     static constexpr QSize DefaultSize{1000, 760};
     static constexpr QSize MinimumSize{760, 560};
@@ -79,6 +79,10 @@ protected:
 private:
     frmDays(CurrentList &list, CurrentDay &day, QWidget *owner);
     void createControls();
+    QLayout *createCalendarPane();
+    QLayout *createTrendPane();
+    void createWeekTable();
+    QLayout *createButtons();
     // Keeps the day shown, reads the whole diary and tells of what was
     // skipped.
     void openDiary();

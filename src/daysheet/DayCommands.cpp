@@ -2,6 +2,7 @@
 
 #include "daysheet/DayDialogs.h"
 #include "daysheet/DaySheetPage.h"
+#include "daysheet/SheetPdf.h"
 #include "model/CurrentList.h"
 #include "model/DataFolder.h"
 #include "model/DayMatch.h"
@@ -57,15 +58,10 @@ void printDay(const DayPlan &day, QWidget *parent)
 void saveDayAsPdf(const DayPlan &day, QWidget *parent)
 {
     const QString folder = documentsFolder();
-    const QString path =
-        withPdfSuffix(askPdfPath(QDir(folder).filePath(dayPlanFileName(day)), parent));
+    const QString path = askPdfPath(QDir(folder).filePath(dayPlanFileName(day)), parent);
     if (path.isEmpty())
         return;
-    const QByteArray pdf = daySheetPdf(day, localePageSize());
-    QString error;
-    if (!saveFile(
-            path, [&](QIODevice &device) { device.write(pdf); }, &error))
-        sorry(QStringLiteral("Sorry, I can't seem to save the day as PDF: ") + error, parent);
+    saveSheetPdf(path, daySheetPdf(day, localePageSize()), QStringLiteral("the day"), parent);
 }
 
 std::optional<DayToReopen> dayToReopen(const CurrentList &list, QWidget *parent)

@@ -6,15 +6,8 @@
 #include <QPrinter>
 
 namespace {
-PdfPathHook pdfPathHook;
 PrinterHook printerHook;
-
 } // namespace
-
-void setPdfPathHook(PdfPathHook hook)
-{
-    pdfPathHook = std::move(hook);
-}
 
 void setPrinterHook(PrinterHook hook)
 {
@@ -23,8 +16,6 @@ void setPrinterHook(PrinterHook hook)
 
 QString askPdfPath(const QString &suggested, QWidget *parent, const QString &title)
 {
-    if (pdfPathHook)
-        return pdfPathHook(suggested);
     return askSavePath(title, suggested, QStringLiteral("PDF files (*.pdf)"),
                        QLatin1StringView("pdf"), parent);
 }

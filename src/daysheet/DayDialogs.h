@@ -7,8 +7,9 @@
 class QPrinter;
 class QWidget;
 
-// The two dialogs of the day commands, behind hooks so that tests can answer
-// them instead of blocking on a modal window.
+// The two dialogs of the day commands; tests answer the file dialog through
+// setFileDialogHook and the printer's through setPrinterHook instead of
+// blocking on a modal window.
 
 // The file to save the day's PDF in, starting from `suggested`; its name ends
 // in ".pdf" whatever the user typed. Empty when the user cancels. `title` is
@@ -19,9 +20,7 @@ QString askPdfPath(const QString &suggested, QWidget *parent,
 // Lets the user choose a printer and its settings; false when cancelled.
 bool askPrinter(QPrinter &printer, QWidget *parent);
 
-using PdfPathHook = std::function<QString(const QString &suggested)>;
 using PrinterHook = std::function<bool(QPrinter &printer)>;
 
-// Replaces the dialogs (tests); pass an empty function to restore them.
-void setPdfPathHook(PdfPathHook hook);
+// Replaces the printer dialog (tests); pass an empty function to restore it.
 void setPrinterHook(PrinterHook hook);

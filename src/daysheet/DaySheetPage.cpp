@@ -1,9 +1,9 @@
 #include "daysheet/DaySheetPage.h"
 
+#include "daysheet/SheetPdf.h"
 #include "model/MeterGeometry.h"
 #include "model/NumberText.h"
 
-#include <QBuffer>
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QLocale>
@@ -289,17 +289,9 @@ bool paintDaySheet(QPagedPaintDevice &device, const DayPlan &day)
 
 QByteArray daySheetPdf(const DayPlan &day, const QPageSize &pageSize)
 {
-    QByteArray pdf;
-    QBuffer buffer(&pdf);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setPageSize(pageSize);
-        writer.setPageMargins(QMarginsF(18, 18, 18, 18), QPageLayout::Millimeter);
-        writer.setTitle(DayTitle + QStringLiteral(" \u2013 ") + day.listName + u' ' +
-                        dayDateText(day.date));
-        writer.setCreator(QStringLiteral("Plendrix"));
-        paintDaySheet(writer, day);
-    }
-    return pdf;
+    SheetLayout layout;
+    layout.pageSize = pageSize;
+    layout.title =
+        DayTitle + QStringLiteral(" \u2013 ") + day.listName + u' ' + dayDateText(day.date);
+    return sheetPdf(layout, [&](QPdfWriter &writer) { return paintDaySheet(writer, day); });
 }

@@ -16,5 +16,5 @@ QPageSize localePageSize();
 // False when the device could not be painted on or finished.
 bool paintDaySheet(QPagedPaintDevice &device, const DayPlan &day);
 
-// The day as a one-page PDF document.
+// The day as a one-page PDF document; empty when it could not be drawn.
 QByteArray daySheetPdf(const DayPlan &day, const QPageSize &pageSize);

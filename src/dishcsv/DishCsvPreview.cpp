@@ -88,6 +88,54 @@ QLabel *buddyLabel(const QString &text, QWidget *buddy, QWidget *parent)
     return label;
 }
 
+// The rows of the three tables.
+struct PreviewRows
+{
+    QList<QStringList> added;
+    QList<QStringList> duplicates;
+    QList<QStringList> refused;
+};
+
+PreviewRows previewRows(const DishCsv &csv, const DishLists &current)
+{
+    PreviewRows rows;
+    for (const ImportedDish &d : csv.dishes) {
+        if (d.duplicate)
+            rows.duplicates << QStringList{QString::number(d.line), mealName(d.meal), d.dish.Name,
+                                           listAmounts(current[size_t(d.meal)], d.dish.Name),
+                                           amounts(d.dish)};
+        else
+            rows.added << QStringList{mealName(d.meal), d.dish.Name, numberText(d.dish.Carb),
+                                      numberText(d.dish.Prot)};
+    }
+    // Meal by meal in popup order; within a meal in the order of the file.
+    std::stable_sort(rows.added.begin(), rows.added.end(),
+                     [](const QStringList &a, const QStringList &b) {
+                         return mealForCsvName(a[0]) < mealForCsvName(b[0]);
+                     });
+    for (const RefusedLine &r : csv.refused)
+        rows.refused << QStringList{QString::number(r.line), r.reason};
+    return rows;
+}
+
+QString summaryText(const DishCsv &csv, const QString &fileName, int added, int duplicates)
+{
+    QStringList summary{
+        count(added, QStringLiteral("dish to add"), QStringLiteral("dishes to add")),
+        count(duplicates, QStringLiteral("dish already in its meal"),
+              QStringLiteral("dishes already in their meals")),
+        count(csv.refusedCount, QStringLiteral("line refused"), QStringLiteral("lines refused"))};
+    QString text = QStringLiteral("From \"%1\": %2.").arg(fileName, summary.join(u", "));
+    if (csv.headerLine > 0)
+        text += QStringLiteral(" Line %1 is taken for the column headings.").arg(csv.headerLine);
+    if (csv.windows1252)
+        text += QStringLiteral(" The file is not UTF-8, so it was read as Windows-1252, the "
+                               "character set older spreadsheets save CSV in: check that its "
+                               "accented letters look right.");
+    text += QStringLiteral(" Nothing changes until you choose Import.");
+    return text;
+}
+
 } // namespace
 
 DishCsvPreview::DishCsvPreview(const DishCsv &csv, const DishLists &current,
@@ -99,42 +147,31 @@ DishCsvPreview::DishCsvPreview(const DishCsv &csv, const DishLists &current,
     setAccessibleName(QStringLiteral("Import Dishes"));
     resize(640, 560);
 
-    QList<QStringList> added;
-    QList<QStringList> duplicates;
-    for (const ImportedDish &d : csv.dishes) {
-        if (d.duplicate)
-            duplicates << QStringList{QString::number(d.line), mealName(d.meal), d.dish.Name,
-                                      listAmounts(current[size_t(d.meal)], d.dish.Name),
-                                      amounts(d.dish)};
-        else
-            added << QStringList{mealName(d.meal), d.dish.Name, numberText(d.dish.Carb),
-                                 numberText(d.dish.Prot)};
-    }
-    // Meal by meal in popup order; within a meal in the order of the file.
-    std::stable_sort(added.begin(), added.end(), [](const QStringList &a, const QStringList &b) {
-        return mealForCsvName(a[0]) < mealForCsvName(b[0]);
-    });
-    m_added = int(added.size());
-    m_duplicates = int(duplicates.size());
-
-    QStringList summary{
-        count(m_added, QStringLiteral("dish to add"), QStringLiteral("dishes to add")),
-        count(m_duplicates, QStringLiteral("dish already in its meal"),
-              QStringLiteral("dishes already in their meals")),
-        count(csv.refusedCount, QStringLiteral("line refused"), QStringLiteral("lines refused"))};
-    QString text = QStringLiteral("From \"%1\": %2.").arg(fileName, summary.join(u", "));
-    if (csv.headerLine > 0)
-        text += QStringLiteral(" Line %1 is taken for the column headings.").arg(csv.headerLine);
-    if (csv.windows1252)
-        text += QStringLiteral(" The file is not UTF-8, so it was read as Windows-1252, the "
-                               "character set older spreadsheets save CSV in: check that its "
-                               "accented letters look right.");
-    text += QStringLiteral(" Nothing changes until you choose Import.");
-    lbSummary = new QLabel(text, this);
+    const PreviewRows rows = previewRows(csv, current);
+    m_added = int(rows.added.size());
+    m_duplicates = int(rows.duplicates.size());
+    lbSummary = new QLabel(summaryText(csv, fileName, m_added, m_duplicates), this);
     lbSummary->setObjectName(QStringLiteral("lbSummary"));
     lbSummary->setWordWrap(true);
     lbSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    createTables(rows.added, rows.duplicates, rows.refused, csv.refusedCount);
+    QDialogButtonBox *buttons = createButtons();
+    layOutControls(buttons, csv.refusedCount > 0);
 
+    setTabOrder(twAdded, twDuplicates);
+    setTabOrder(twDuplicates, rbSkip);
+    setTabOrder(rbSkip, rbReplace);
+    setTabOrder(rbReplace, twRefused);
+    setTabOrder(twRefused, pbImport);
+    setTabOrder(pbImport, pbCancel);
+    updateImportButton();
+    pbImport->setFocus();
+}
+
+void DishCsvPreview::createTables(const QList<QStringList> &added,
+                                  const QList<QStringList> &duplicates,
+                                  const QList<QStringList> &refused, qsizetype refusedCount)
+{
     twAdded = makeTable(this, "twAdded", QStringLiteral("Dishes to add"),
                         {QStringLiteral("Meal"), QStringLiteral("Name"),
                          QStringLiteral("Carbohydrate"), QStringLiteral("Protein")});
@@ -157,11 +194,11 @@ DishCsvPreview::DishCsvPreview(const DishCsv &csv, const DishLists &current,
 
     twRefused = makeTable(this, "twRefused", QStringLiteral("Refused lines"),
                           {QStringLiteral("Line"), QStringLiteral("Reason")});
-    QList<QStringList> refused;
-    for (const RefusedLine &r : csv.refused)
-        refused << QStringList{QString::number(r.line), r.reason};
-    fill(twRefused, refused, QStringLiteral("lines"), csv.refusedCount);
+    fill(twRefused, refused, QStringLiteral("lines"), refusedCount);
+}
 
+QDialogButtonBox *DishCsvPreview::createButtons()
+{
     auto *buttons = new QDialogButtonBox(this);
     pbImport = buttons->addButton(QStringLiteral("&Import"), QDialogButtonBox::AcceptRole);
     pbImport->setObjectName(QStringLiteral("pbImport"));
@@ -176,7 +213,11 @@ DishCsvPreview::DishCsvPreview(const DishCsv &csv, const DishLists &current,
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(rbReplace, &QRadioButton::toggled, this, &DishCsvPreview::updateImportButton);
+    return buttons;
+}
 
+void DishCsvPreview::layOutControls(QDialogButtonBox *buttons, bool anyRefused)
+{
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(lbSummary);
     // A part with nothing to show is left out, so that the keyboard never
@@ -199,22 +240,13 @@ DishCsvPreview::DishCsvPreview(const DishCsv &csv, const DishLists &current,
         rbSkip->hide();
         rbReplace->hide();
     }
-    if (csv.refusedCount > 0) {
+    if (anyRefused) {
         layout->addWidget(buddyLabel(QStringLiteral("Re&fused lines:"), twRefused, this));
         layout->addWidget(twRefused, 2);
     } else {
         twRefused->hide();
     }
     layout->addWidget(buttons);
-
-    setTabOrder(twAdded, twDuplicates);
-    setTabOrder(twDuplicates, rbSkip);
-    setTabOrder(rbSkip, rbReplace);
-    setTabOrder(rbReplace, twRefused);
-    setTabOrder(twRefused, pbImport);
-    setTabOrder(pbImport, pbCancel);
-    updateImportButton();
-    pbImport->setFocus();
 }
 
 DuplicateChoice DishCsvPreview::duplicateChoice() const

@@ -3,7 +3,10 @@
 #include "model/DishCsv.h"
 
 #include <QDialog>
+#include <QList>
+#include <QStringList>
 
+class QDialogButtonBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
@@ -39,6 +42,12 @@ public:
     QPushButton *pbCancel = nullptr;
 
 private:
+    // The tables of the dishes to add, of those already in their meals (with
+    // the choice what to do with them), and of the refused lines.
+    void createTables(const QList<QStringList> &added, const QList<QStringList> &duplicates,
+                      const QList<QStringList> &refused, qsizetype refusedCount);
+    QDialogButtonBox *createButtons();
+    void layOutControls(QDialogButtonBox *buttons, bool anyRefused);
     void updateImportButton();
 
     int m_added = 0;

@@ -19,8 +19,6 @@
 
 namespace {
 
-frmEditDish *s_instance = nullptr;
-
 constexpr QLatin1StringView NoMealRow("Select a meal ...");
 constexpr int NameColumn = 0;
 constexpr int CarbColumn = 1;
@@ -31,17 +29,7 @@ constexpr int EditableColumns = 3;
 
 frmEditDish *frmEditDish::instance(CurrentList &list, QWidget *owner)
 {
-    if (!s_instance)
-        s_instance = new frmEditDish(list, owner);
-    s_instance->show();
-    s_instance->raise();
-    s_instance->activateWindow();
-    return s_instance;
-}
-
-frmEditDish *frmEditDish::existing()
-{
-    return s_instance;
+    return shown([&] { return new frmEditDish(list, owner); });
 }
 
 // A window of the list's window, so that it never outlives the list it edits.
@@ -62,12 +50,6 @@ frmEditDish::frmEditDish(CurrentList &list, QWidget *owner)
     // a write puts it back so).
     m_dietFileChangedAtStart = list.DietFileChanged;
     m_listAtStart = list.dishes();
-}
-
-frmEditDish::~frmEditDish()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 void frmEditDish::createControls()

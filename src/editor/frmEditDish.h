@@ -2,6 +2,8 @@
 
 #include "model/DishListFile.h"
 
+#include "widgets/SingleWindow.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -16,15 +18,13 @@ class QTableWidget;
 
 // The dish-list editor: edits the current list one meal page at a time. One
 // shared instance, created on first use; closing it ends it.
-class frmEditDish : public QWidget
+class frmEditDish : public QWidget, public SingleWindow<frmEditDish>
 {
     Q_OBJECT
 public:
     // The shared instance, created when there is none as a window of
     // `owner`'s (the window that shows `list`), shown and brought to the front.
     static frmEditDish *instance(CurrentList &list, QWidget *owner);
-    // The shared instance if one exists, else null.
-    static frmEditDish *existing();
 
     bool DishesChanged = false;
     QString DishChangedMeal;
@@ -66,8 +66,6 @@ public:
     // one wherever lists are chosen. Given with the name asker.
     using ListWritten = std::function<void(const QString &fileName)>;
     void setListWritten(ListWritten written) { m_listWritten = std::move(written); }
-
-    ~frmEditDish() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -26,7 +26,6 @@
 #include <memory>
 
 namespace {
-frmFoodTable *s_instance = nullptr;
 QString s_tablePath;
 // The table read the first time the window opened, kept for the next time.
 std::shared_ptr<const FoodTable> s_table;
@@ -130,7 +129,7 @@ QLabel *buddyLabel(const QString &text, QWidget *buddy, QWidget *parent)
 
 frmFoodTable *frmFoodTable::instance(CurrentList &list, QWidget *owner)
 {
-    if (!s_instance) {
+    return shown([&]() -> frmFoodTable * {
         if (!s_table) {
             QString reason;
             std::optional<FoodTable> table = FoodTable::load(tablePath(), &reason);
@@ -143,17 +142,8 @@ frmFoodTable *frmFoodTable::instance(CurrentList &list, QWidget *owner)
             }
             s_table = std::make_shared<const FoodTable>(std::move(*table));
         }
-        s_instance = new frmFoodTable(list, s_table, owner);
-    }
-    s_instance->show();
-    s_instance->raise();
-    s_instance->activateWindow();
-    return s_instance;
-}
-
-frmFoodTable *frmFoodTable::existing()
-{
-    return s_instance;
+        return new frmFoodTable(list, s_table, owner);
+    });
 }
 
 void frmFoodTable::setTablePath(const QString &path)
@@ -178,13 +168,20 @@ frmFoodTable::frmFoodTable(CurrentList &list, std::shared_ptr<const FoodTable> t
     efSearch->setFocus();
 }
 
-frmFoodTable::~frmFoodTable()
+void frmFoodTable::createControls()
 {
-    if (s_instance == this)
-        s_instance = nullptr;
+    // The buddy labels are made with the layout, after every control, so that
+    // a screen reader meets the controls in the order they are made here.
+    createSearchPane();
+    createRecipePane();
+    createDishPane();
+    layOutControls();
+    setTabChain({cbMeal, efSearch, twFoods, pbAddRow, twRecipe, sbAmount, cbUnit, pbRemoveRow,
+                 rbNet, rbTotal, efName, pbAddToList, pbClose});
 }
 
-void frmFoodTable::createControls()
+// The meal, the search and the foods it finds.
+void frmFoodTable::createSearchPane()
 {
     cbMeal = placeControl(new QComboBox(this), "cbMeal", {}, QStringLiteral("Meal"),
                           QStringLiteral("The meal of the current list the dish is added to"));
@@ -222,7 +219,11 @@ void frmFoodTable::createControls()
                             QStringLiteral("Add food to dish"),
                             QStringLiteral("The selected food becomes a row of the dish"));
     connect(pbAddRow, &QPushButton::clicked, this, &frmFoodTable::pbAddRow_Action);
+}
 
+// The foods of the dish, the amount of the one selected, and how carbs count.
+void frmFoodTable::createRecipePane()
+{
     twRecipe =
         placeControl(new QTreeWidget(this), "twRecipe", {}, QStringLiteral("Foods of the dish"),
                      QStringLiteral("Each food of the dish with its amount"));
@@ -265,7 +266,11 @@ void frmFoodTable::createControls()
     counting->addButton(rbTotal);
     (readCountsNet() ? rbNet : rbTotal)->setChecked(true);
     connect(rbNet, &QRadioButton::toggled, this, &frmFoodTable::countingChanged);
+}
 
+// The dish's name and figures, and what is done with it.
+void frmFoodTable::createDishPane()
+{
     efName = placeControl(new QLineEdit(this), "efName", {}, QStringLiteral("Name of the dish"),
                           QStringLiteral("As the dish will be named in the list"));
     connect(efName, &QLineEdit::textEdited, this, [this] { m_ownName = true; });
@@ -285,7 +290,10 @@ void frmFoodTable::createControls()
                            QStringLiteral("Close"));
     pbClose->setAccessibleDescription(QStringLiteral("Close this window"));
     connect(pbClose, &QPushButton::clicked, this, &QWidget::close);
+}
 
+void frmFoodTable::layOutControls()
+{
     auto *grid = new QGridLayout;
     grid->addWidget(buddyLabel(QStringLiteral("&Meal:"), cbMeal, this), 0, 0);
     grid->addWidget(cbMeal, 0, 1, Qt::AlignLeft);
@@ -325,14 +333,6 @@ void frmFoodTable::createControls()
     column->setContentsMargins(20, 12, 20, 12);
     column->addLayout(grid, 1);
     column->addLayout(buttons);
-
-    QWidget *previous = cbMeal;
-    for (QWidget *next : std::initializer_list<QWidget *>{efSearch, twFoods, pbAddRow, twRecipe,
-                                                          sbAmount, cbUnit, pbRemoveRow, rbNet,
-                                                          rbTotal, efName, pbAddToList, pbClose}) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
 }
 
 void frmFoodTable::searchChanged()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/FoodTable.h"
+#include "widgets/SingleWindow.h"
 
 #include <QList>
 #include <QWidget>
@@ -21,7 +22,7 @@ class QTreeWidget;
 // current list, which is saved as the editor's OK saves it. One shared
 // instance, created on first use; closing it ends it, the table read once
 // stays for the next time.
-class frmFoodTable : public QWidget
+class frmFoodTable : public QWidget, public SingleWindow<frmFoodTable>
 {
     Q_OBJECT
 public:
@@ -29,8 +30,6 @@ public:
     // `owner`'s, shown and brought to the front. Nothing when the food table
     // cannot be read: that has been said, and no window opens.
     static frmFoodTable *instance(CurrentList &list, QWidget *owner);
-    static frmFoodTable *existing();
-    ~frmFoodTable() override;
 
     // Tests read another table; an empty path restores the installed one.
     // Either way the table is read again when the window next opens.
@@ -69,6 +68,10 @@ protected:
 private:
     frmFoodTable(CurrentList &list, std::shared_ptr<const FoodTable> table, QWidget *owner);
     void createControls();
+    void createSearchPane();
+    void createRecipePane();
+    void createDishPane();
+    void layOutControls();
     void searchChanged();
     void rowSelected();
     void amountChanged();

@@ -7,20 +7,9 @@
 #include <QPointer>
 #include <QPushButton>
 
-namespace {
-frmSaveName *s_instance = nullptr;
-} // namespace
-
 frmSaveName *frmSaveName::instance(QWidget *parent)
 {
-    if (!s_instance)
-        s_instance = new frmSaveName(parent);
-    return s_instance;
-}
-
-frmSaveName *frmSaveName::existing()
-{
-    return s_instance;
+    return shared([parent] { return new frmSaveName(parent); });
 }
 
 QString frmSaveName::ask(QWidget *parent, const QString &offered)
@@ -66,12 +55,6 @@ frmSaveName::frmSaveName(QWidget *parent) : QDialog(parent)
 
     connect(PushButton1, &QPushButton::clicked, this, &frmSaveName::PushButton1_Action);
     connect(PushButton2, &QPushButton::clicked, this, &frmSaveName::PushButton2_Action);
-}
-
-frmSaveName::~frmSaveName()
-{
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 void frmSaveName::PushButton1_Action()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/SingleWindow.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -8,12 +10,11 @@ class QPushButton;
 // Asks for the name of a new or copied dish list and gives the answer to its
 // caller: the text as typed, or "" when cancelled. One shared instance,
 // created on first use; closing it ends it.
-class frmSaveName : public QDialog
+class frmSaveName : public QDialog, public SingleWindow<frmSaveName>
 {
     Q_OBJECT
 public:
     static frmSaveName *instance(QWidget *parent);
-    static frmSaveName *existing();
     // Shows the dialog with `offered` in its field, modal over `parent`, and
     // returns the answer once it is given.
     static QString ask(QWidget *parent, const QString &offered);
@@ -27,8 +28,6 @@ public:
 
     // Escape and every other way of dismissing the dialog count as Cancel.
     void reject() override;
-
-    ~frmSaveName() override;
 
 signals:
     void answered(const QString &name);

@@ -17,20 +17,15 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPromise>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QThreadPool>
 #include <QTreeWidget>
 
 #include <algorithm>
-#include <memory>
 #include <optional>
 
 namespace {
-frmRestOfDay *s_instance = nullptr;
-frmRestOfDay::Ranker s_ranker;
 
 // Each dish cell keeps the dish's position in its meal for the pick.
 constexpr int PositionRole = Qt::UserRole;
@@ -74,22 +69,7 @@ QString plansHeadline(qsizetype count)
 
 frmRestOfDay *frmRestOfDay::instance(CurrentList &list, CurrentDay &day, QWidget *owner)
 {
-    if (!s_instance)
-        s_instance = new frmRestOfDay(list, day, owner);
-    s_instance->show();
-    s_instance->raise();
-    s_instance->activateWindow();
-    return s_instance;
-}
-
-frmRestOfDay *frmRestOfDay::existing()
-{
-    return s_instance;
-}
-
-void frmRestOfDay::setRanker(Ranker ranker)
-{
-    s_ranker = std::move(ranker);
+    return shown([&] { return new frmRestOfDay(list, day, owner); });
 }
 
 QSize frmRestOfDay::rememberedSize()
@@ -120,10 +100,7 @@ frmRestOfDay::frmRestOfDay(CurrentList &list, CurrentDay &day, QWidget *owner)
     connect(&m_replan, &QTimer::timeout, this, &frmRestOfDay::Recompute);
     m_progress.setInterval(ProgressInterval);
     connect(&m_progress, &QTimer::timeout, this, &frmRestOfDay::showProgress);
-    connect(&m_watcher, &QFutureWatcher<QList<RankedPlan>>::finished, this,
-            &frmRestOfDay::showPlans);
-    // Quitting waits for the worker threads: nothing may still be ranking then.
-    connect(qApp, &QCoreApplication::aboutToQuit, this, &frmRestOfDay::cancelRanking);
+    connect(&m_search, &PlanSearch::finished, this, &frmRestOfDay::showPlans);
     followPlanner();
     Recompute();
 }
@@ -135,11 +112,27 @@ frmRestOfDay::~frmRestOfDay()
     // same, but a program on its way out has nobody to tell of a failure.
     if (!m_sizeKept)
         rememberSize(false);
-    if (s_instance == this)
-        s_instance = nullptr;
 }
 
 void frmRestOfDay::createControls()
+{
+    QLayout *openRow = createMealChoices();
+    createPlanList();
+    QLayout *buttons = createButtons();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(20, 12, 20, 12);
+    column->addLayout(openRow);
+    column->addWidget(cbLeaveEmpty);
+    column->addWidget(lbPlans, 1);
+    column->addLayout(buttons);
+
+    setTabChain({cbOpen[0], cbOpen[1], cbOpen[2], cbOpen[3], cbOpen[4], cbOpen[5], cbLeaveEmpty,
+                 lbPlans, pbUse, pbClose});
+    lbPlans->setFocus();
+}
+
+// Which meals the plan chooses, in a row, and whether it may leave some empty.
+QLayout *frmRestOfDay::createMealChoices()
 {
     auto *openRow = new QHBoxLayout;
     for (int m = 0; m < MealCount; ++m) {
@@ -159,7 +152,11 @@ void frmRestOfDay::createControls()
         new QCheckBox(QStringLiteral("Snacks and side dish may stay &empty"), this), "cbLeaveEmpty",
         {20, 40, 400, 20}, QStringLiteral("Snacks and side dish may stay empty"));
     connect(cbLeaveEmpty, &QCheckBox::toggled, this, [this] { plannerChanged({}); });
+    return openRow;
+}
 
+void frmRestOfDay::createPlanList()
+{
     lbPlans = placeControl(new QTreeWidget(this), "lbPlans", {20, 70, 582, 280},
                            QStringLiteral("Best plans for the rest of the day"),
                            QStringLiteral("Double-click a plan, or press Return, to use it"));
@@ -173,7 +170,11 @@ void frmRestOfDay::createControls()
     lbPlans->header()->setStretchLastSection(false);
     lbPlans->header()->setMinimumSectionSize(40);
     connect(lbPlans, &QTreeWidget::activated, this, &frmRestOfDay::lbPlans_Activated);
+}
 
+// The planning state beside the two buttons.
+QLayout *frmRestOfDay::createButtons()
+{
     StaticText1 = placeControl(new QLabel(this), "StaticText1", {20, 364, 380, 20},
                                QStringLiteral("Planning state"));
     StaticText1->setWordWrap(true);
@@ -191,23 +192,7 @@ void frmRestOfDay::createControls()
     buttons->addWidget(StaticText1, 1);
     buttons->addWidget(pbUse);
     buttons->addWidget(pbClose);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(20, 12, 20, 12);
-    column->addLayout(openRow);
-    column->addWidget(cbLeaveEmpty);
-    column->addWidget(lbPlans, 1);
-    column->addLayout(buttons);
-
-    QWidget *previous = cbOpen[0];
-    for (QWidget *next : {static_cast<QWidget *>(cbOpen[1]), static_cast<QWidget *>(cbOpen[2]),
-                          static_cast<QWidget *>(cbOpen[3]), static_cast<QWidget *>(cbOpen[4]),
-                          static_cast<QWidget *>(cbOpen[5]), static_cast<QWidget *>(cbLeaveEmpty),
-                          static_cast<QWidget *>(lbPlans), static_cast<QWidget *>(pbUse),
-                          static_cast<QWidget *>(pbClose)}) {
-        setTabOrder(previous, next);
-        previous = next;
-    }
-    lbPlans->setFocus();
+    return buttons;
 }
 
 void frmRestOfDay::followPlanner()
@@ -238,8 +223,7 @@ void frmRestOfDay::plannerChanged(const QString &reason)
 
 void frmRestOfDay::cancelRanking()
 {
-    if (m_control)
-        m_control->cancelled = true;
+    m_search.cancel();
     m_progress.stop();
 }
 
@@ -284,8 +268,7 @@ void frmRestOfDay::Recompute()
     m_shownMeals.clear();
 
     if (!anyOpen || !anyDish) {
-        m_watcher.setFuture(QFuture<QList<RankedPlan>>());
-        m_control.reset();
+        m_search.clear();
         m_reason.clear();
         m_shownQuery = query;
         m_shownRequest = m_request;
@@ -303,39 +286,21 @@ void frmRestOfDay::Recompute()
 
     // A long list takes a while; the window stays responsive meanwhile, and a
     // newer request stops the one still running.
-    auto control = std::make_shared<RankingControl>();
-    m_control = control;
-    auto promise = std::make_shared<QPromise<QList<RankedPlan>>>();
-    promise->start();
-    m_watcher.setFuture(promise->future());
-    const Ranker ranker = s_ranker;
-    QThreadPool::globalInstance()->start([promise, control, query, ranker] {
-        promise->addResult(ranker ? ranker(query, control.get())
-                                  : rankPlans(query, PlanSearchLimits{}, control.get()));
-        promise->finish();
-    });
+    m_search.start(query);
     showProgress();
     m_progress.start();
 }
 
 void frmRestOfDay::showProgress()
 {
-    if (!m_control)
+    if (!m_search.running())
         return;
-    StaticText1->setText(
-        m_reason +
-        QStringLiteral("Planning... %1%").arg(std::clamp(m_control->percent.load(), 0, 100)));
+    StaticText1->setText(m_reason + QStringLiteral("Planning... %1%").arg(m_search.percent()));
 }
 
-void frmRestOfDay::showPlans()
+void frmRestOfDay::showPlans(const QList<RankedPlan> &plans, bool exact)
 {
     m_progress.stop();
-    if (!m_control || m_control->cancelled)
-        return;
-    const QList<RankedPlan> plans =
-        m_watcher.future().resultCount() > 0 ? m_watcher.result() : QList<RankedPlan>();
-    const bool exact = m_control->exact;
-    m_control.reset();
     m_shownQuery = m_query;
     QList<int> open;
     QStringList headings;

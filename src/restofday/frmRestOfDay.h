@@ -1,20 +1,20 @@
 #pragma once
 
 #include "model/PlanRanking.h"
+#include "restofday/PlanSearch.h"
+#include "widgets/SingleWindow.h"
 
-#include <QFutureWatcher>
 #include <QSize>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
-#include <functional>
-#include <memory>
 
 class CurrentDay;
 class CurrentList;
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QPushButton;
 class QTreeWidget;
 
@@ -25,7 +25,7 @@ class QTreeWidget;
 // The rows always answer the planner as it is: a change of the day, a target,
 // the list or its dishes starts a new ranking, and the one still running for
 // the old state is stopped.
-class frmRestOfDay : public QWidget
+class frmRestOfDay : public QWidget, public SingleWindow<frmRestOfDay>
 {
     Q_OBJECT
 public:
@@ -33,13 +33,11 @@ public:
     // `owner`'s (the planner, which shows `list` and `day`), shown and
     // brought to the front.
     static frmRestOfDay *instance(CurrentList &list, CurrentDay &day, QWidget *owner);
-    static frmRestOfDay *existing();
     ~frmRestOfDay() override;
 
-    // What ranks the plans, on a worker thread: rankPlans unless a test
-    // puts a stand-in here (an empty function restores it).
-    using Ranker = std::function<QList<RankedPlan>(const PlanQuery &, RankingControl *)>;
-    static void setRanker(Ranker ranker);
+    // What ranks the plans, on a worker thread (PlanSearch::setRanker).
+    using Ranker = PlanSearch::Ranker;
+    static void setRanker(Ranker ranker) { PlanSearch::setRanker(std::move(ranker)); }
 
     // The window's size as last left, kept in the data folder; DefaultSize
     // when there is none or it cannot be read.
@@ -74,11 +72,14 @@ protected:
 private:
     frmRestOfDay(CurrentList &list, CurrentDay &day, QWidget *owner);
     void createControls();
+    QLayout *createMealChoices();
+    void createPlanList();
+    QLayout *createButtons();
     void followPlanner();
     // The planner changed: the rows are out of date; a new ranking starts as
     // soon as the burst of changes is over.
     void plannerChanged(const QString &reason);
-    void showPlans();
+    void showPlans(const QList<RankedPlan> &plans, bool exact);
     void showProgress();
     void fitColumns();
     void cancelRanking();
@@ -86,9 +87,7 @@ private:
 
     CurrentList &m_list;
     CurrentDay &m_day;
-    QFutureWatcher<QList<RankedPlan>> m_watcher;
-    // The ranking running now, shared with the thread that runs it.
-    std::shared_ptr<RankingControl> m_control;
+    PlanSearch m_search;
     QTimer m_replan;
     QTimer m_progress;
     // The request the running ranking answers, and the one the rows answer.

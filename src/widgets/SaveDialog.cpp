@@ -12,6 +12,8 @@
 
 namespace {
 
+FileDialogHook fileDialogHook;
+
 // The dialog adds its default suffix only to a name without a dot, so "Plan
 // 13.12.2026" and "notes.txt" would be saved as they are.
 class SuffixFileDialog : public QFileDialog
@@ -48,6 +50,11 @@ private:
 
 } // namespace
 
+void setFileDialogHook(FileDialogHook hook)
+{
+    fileDialogHook = std::move(hook);
+}
+
 QString documentsFolder()
 {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -61,6 +68,8 @@ QString askSavePathOf(const QString &title, const QString &suggested, const QStr
                       QLatin1StringView suffix, QWidget *parent, const QString &objectName,
                       QString *chosen = nullptr)
 {
+    if (fileDialogHook)
+        return withSuffix(fileDialogHook(suggested), suffix);
     SuffixFileDialog dialog(parent, title, suggested, filters.join(QStringLiteral(";;")), suffix);
     if (!objectName.isEmpty())
         dialog.setObjectName(objectName);
@@ -82,6 +91,21 @@ QString askSavePath(const QString &title, const QString &suggested, const QStrin
                     QLatin1StringView suffix, QWidget *parent, const QString &objectName)
 {
     return askSavePathOf(title, suggested, {filter}, suffix, parent, objectName);
+}
+
+QString askOpenPath(const QString &title, const QString &folder, const QString &filter,
+                    QWidget *parent, const QString &objectName)
+{
+    if (fileDialogHook)
+        return fileDialogHook(folder);
+    QFileDialog dialog(parent, title, folder, filter);
+    if (!objectName.isEmpty())
+        dialog.setObjectName(objectName);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 QList<std::pair<QString, CsvForm>> csvFileTypes(const QLocale &locale)

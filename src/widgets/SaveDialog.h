@@ -7,11 +7,21 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
 #include <utility>
 
 class QWidget;
 
-// Where the program proposes to save a file for the user, and how it asks.
+// Where the program proposes to save a file for the user, and how it asks for
+// a file to save or open.
+
+// Answers every file dialog in its place until an empty function is set, so
+// that tests need not answer a modal window: given the name or folder the
+// dialog would start from, it returns the file chosen, empty for Cancel. A
+// save dialog's answer gets the dialog's suffix as a typed name would, and a
+// CSV save dialog's the form it offers first.
+using FileDialogHook = std::function<QString(const QString &start)>;
+void setFileDialogHook(FileDialogHook hook);
 
 // The user's documents folder, or the home folder when there is none: the
 // file dialog refuses a name in a folder that is not there.
@@ -23,6 +33,11 @@ QString documentsFolder();
 // file that will really be written. Empty when the user cancels.
 QString askSavePath(const QString &title, const QString &suggested, const QString &filter,
                     QLatin1StringView suffix, QWidget *parent, const QString &objectName = {});
+
+// An open dialog titled `title`, looking in `folder` for a file of `filter`
+// that exists. Empty when the user cancels.
+QString askOpenPath(const QString &title, const QString &folder, const QString &filter,
+                    QWidget *parent, const QString &objectName = {});
 
 // The file types a CSV save dialog offers, each with the form it writes, the
 // one chosen at first leading: the form a spreadsheet of `locale` opens as it
