@@ -6,9 +6,8 @@
 
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
 class QLockFile;
+class QSocketNotifier;
 
 // One running Plendrix per data folder: two would each save the dish lists,
 // the preferences and the last day over the other's. The first start holds a
@@ -64,15 +63,21 @@ signals:
     void broughtToFront();
 
 private:
+    // One later start's connection, heard until it has said its request.
+    class Caller;
+
     Claim ask(const QString &name);
     void listen(const QString &name);
-    void take(QLocalSocket *socket);
-    // Answers the request on `socket` once it has come whole; false until then.
-    bool answer(QLocalSocket *socket);
+    void acceptCallers();
+    void take(int descriptor);
+    void stopListening();
     bool bringToFront();
 
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
+    // The listening socket and its file, -1 and empty when there is none.
+    int m_listener = -1;
+    QByteArray m_socketFile;
+    QSocketNotifier *m_listenerNotifier = nullptr;
     QPointer<QWidget> m_window;
     int m_connections = 0;
 };
