@@ -158,6 +158,15 @@ bool connectBy(int descriptor, const sockaddr_un &address, const QDeadlineTimer 
     }
 }
 
+std::unique_ptr<QLockFile> lockOf(const QString &dataFolder)
+{
+    auto lock = std::make_unique<QLockFile>(QDir(dataFolder).filePath(LockFileName));
+    // A lock is stale only when its program is gone: a Plendrix left running
+    // for days still holds its folder.
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
 } // namespace
 
 class SingleInstance::Caller : public QObject
@@ -265,22 +274,36 @@ QString SingleInstance::serverName(const QString &dataFolder)
     return QDir(runtime).filePath(QStringLiteral("plendrix-") + QString::fromLatin1(hash));
 }
 
-SingleInstance::Claim SingleInstance::claim(const QString &dataFolder)
+void SingleInstance::prepare(const QString &dataFolder)
 {
     if (dataFolder.isEmpty() || !QFileInfo(dataFolder).isDir())
+        return;
+    m_earlyFolder = dataFolder;
+    // Taking the lock writes it and waits for the disk to have it.
+    m_early = std::async(std::launch::async, [dataFolder]() -> std::unique_ptr<QLockFile> {
+        std::unique_ptr<QLockFile> lock = lockOf(dataFolder);
+        return lock->tryLock(0) ? std::move(lock) : nullptr;
+    });
+}
+
+SingleInstance::Claim SingleInstance::claim(const QString &dataFolder)
+{
+    // A lock taken early for another folder, or for one gone meanwhile, is
+    // given back here.
+    std::unique_ptr<QLockFile> lock = m_early.valid() ? m_early.get() : nullptr;
+    if (dataFolder.isEmpty() || !QFileInfo(dataFolder).isDir())
         return Claim::Unguarded;
-    auto lock = std::make_unique<QLockFile>(QDir(dataFolder).filePath(LockFileName));
-    // A lock is stale only when its program is gone: a Plendrix left running
-    // for days still holds its folder.
-    lock->setStaleLockTime(0);
-    if (lock->tryLock(0)) {
-        m_lock = std::move(lock);
-        listen(serverName(dataFolder));
-        return Claim::Sole;
+    if (!lock || m_earlyFolder != dataFolder) {
+        // A lock found held early may have been given up since.
+        lock = lockOf(dataFolder);
+        if (!lock->tryLock(0)) {
+            return lock->error() == QLockFile::LockFailedError ? ask(serverName(dataFolder))
+                                                               : Claim::Unguarded;
+        }
     }
-    if (lock->error() != QLockFile::LockFailedError)
-        return Claim::Unguarded;
-    return ask(serverName(dataFolder));
+    m_lock = std::move(lock);
+    listen(serverName(dataFolder));
+    return Claim::Sole;
 }
 
 SingleInstance::Claim SingleInstance::ask(const QString &name)

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <future>
 #include <memory>
 
 class QLockFile;
@@ -45,6 +46,12 @@ public:
     // lock is taken. A Sole claim listens for later starts from then on.
     Claim claim(const QString &dataFolder);
 
+    // Starts taking the lock of `dataFolder` on a thread of its own, so that
+    // its write reaches the disk while the planner is built; claim() of the
+    // same folder uses the lock so taken. Nothing when the folder is not
+    // there yet.
+    void prepare(const QString &dataFolder);
+
     // The window a later start brings to the front, unless a dialog is open.
     void setWindow(QWidget *window) { m_window = window; }
 
@@ -74,6 +81,9 @@ private:
     bool bringToFront();
 
     std::unique_ptr<QLockFile> m_lock;
+    // The lock prepare() took (none when it was not free) and its folder.
+    std::future<std::unique_ptr<QLockFile>> m_early;
+    QString m_earlyFolder;
     // The listening socket and its file, -1 and empty when there is none.
     int m_listener = -1;
     QByteArray m_socketFile;
