@@ -19,10 +19,17 @@
 #include <QWidget>
 #include <QtTest>
 
+#include <cstring>
+#include <functional>
 #include <future>
 #include <optional>
 
+#include <grp.h>
+#include <poll.h>
 #include <pwd.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using Claim = SingleInstance::Claim;
@@ -41,6 +48,11 @@ private slots:
     void holderAnswersOnlyTheRequest_data();
     void holderAnswersOnlyTheRequest();
     void holderHearsFewStartsAtOnce();
+    void holderHearsNoOtherUser();
+    void startAsksNoOtherUsersServer();
+    void claimAfterPrepare_data();
+    void claimAfterPrepare();
+    void socketOnlyWhileHeld();
     void serverNamePerFolder();
     void serverOnlyInAPrivateFolder_data();
     void serverOnlyInAPrivateFolder();
@@ -154,6 +166,58 @@ bool leaveDeadSocket(const QString &path)
     return server.listen(path + QStringLiteral(".live")) &&
            ::link(QFile::encodeName(server.fullServerName()).constData(),
                   QFile::encodeName(path).constData()) == 0;
+}
+
+constexpr uid_t Nobody = 65534;
+
+// A socket address for `path`.
+sockaddr_un socketAddress(const QString &path)
+{
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(path);
+    std::memcpy(address.sun_path, name.constData(),
+                std::min(size_t(name.size()), sizeof address.sun_path - 1));
+    return address;
+}
+
+// Runs `act` in a child process, whose exit status it gives, while this one's
+// events let a holder answer. The child does only system calls.
+int inChild(const std::function<int()> &act)
+{
+    const pid_t child = ::fork();
+    if (child == 0)
+        ::_exit(act());
+    int status = 0;
+    while (::waitpid(child, &status, WNOHANG) == 0)
+        QTest::qWait(10);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool becomeNobody()
+{
+    return ::setgroups(0, nullptr) == 0 && ::setgid(Nobody) == 0 && ::setuid(Nobody) == 0;
+}
+
+// What a program of another user that reaches the holder's socket at `path`
+// hears after sending the request: 0 nothing, 1 an answer, others a failure.
+int otherUserAsks(const QString &path)
+{
+    const sockaddr_un address = socketAddress(path);
+    return inChild([&address] {
+        if (!becomeNobody())
+            return 2;
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0)
+            return 3;
+        if (::send(socket, "front\n", 6, MSG_NOSIGNAL) != 6)
+            return 0; // already let go
+        pollfd readable{socket, POLLIN, 0};
+        if (::poll(&readable, 1, 5000) != 1)
+            return 4; // held on to
+        char answer[8];
+        return ::recv(socket, answer, sizeof answer, 0) > 0 ? 1 : 0;
+    });
 }
 
 } // namespace
@@ -358,6 +422,163 @@ void TestInstance::holderHearsFewStartsAtOnce()
     // Once they go, the holder hears starts again.
     silent.clear();
     QTRY_COMPARE_WITH_TIMEOUT(laterStart(folder), Claim::Raised, 20000);
+}
+
+void TestInstance::holderHearsNoOtherUser()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can run a program as another user");
+    const QString folder = m_dir->path();
+    Holder first;
+    QSignalSpy raised(&first.instance, &SingleInstance::broughtToFront);
+    QCOMPARE(first.instance.claim(folder), Claim::Sole);
+    // Let in as if the runtime folder were open to all: the holder itself
+    // must turn the other user away.
+    QTemporaryDir door(QDir::temp().filePath(QStringLiteral("door-XXXXXX")));
+    QVERIFY(door.isValid());
+    const QString channel = door.filePath(QStringLiteral("channel"));
+    QVERIFY(::link(QFile::encodeName(SingleInstance::serverName(folder)).constData(),
+                   QFile::encodeName(channel).constData()) == 0);
+    const QFile::Permissions all = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser |
+                                   QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+    QVERIFY(QFile::setPermissions(door.path(), all) && QFile::setPermissions(channel, all));
+
+    QCOMPARE(otherUserAsks(channel), 0);
+    QCOMPARE(raised.count(), 0);
+    QCOMPARE(laterStart(folder), Claim::Raised);
+}
+
+void TestInstance::startAsksNoOtherUsersServer()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can run a program as another user");
+    // The folder is held, and the socket a start looks for is another
+    // user's, who answers every request as a holder does.
+    const QString folder = m_dir->path();
+    QLockFile holder(lockPath(folder));
+    QVERIFY(holder.tryLock(0));
+    const sockaddr_un address = socketAddress(SingleInstance::serverName(folder));
+    int ready[2];
+    QVERIFY(::pipe(ready) == 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        if (::bind(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+            !becomeNobody() || ::listen(socket, 8) != 0)
+            ::_exit(2);
+        (void)!::write(ready[1], "r", 1);
+        pollfd waiting{socket, POLLIN, 0};
+        if (::poll(&waiting, 1, 20000) != 1)
+            ::_exit(0);
+        const int caller = ::accept(socket, nullptr, nullptr);
+        char request[8];
+        const bool asked = ::recv(caller, request, sizeof request, 0) > 0;
+        (void)!::send(caller, "done\n", 5, MSG_NOSIGNAL);
+        ::_exit(asked ? 1 : 0);
+    }
+    char byte = 0;
+    QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+    ::close(ready[0]);
+    ::close(ready[1]);
+
+    SingleInstance later;
+    QCOMPARE(later.claim(folder), Claim::Unreachable);
+    int status = 0;
+    QCOMPARE(::waitpid(other, &status, 0), other);
+    // Connected, but told nothing.
+    QVERIFY(WIFEXITED(status));
+    QCOMPARE(WEXITSTATUS(status), 0);
+}
+
+void TestInstance::claimAfterPrepare_data()
+{
+    // The folder prepare() takes the lock of early, the one claimed, and
+    // whether another program holds the latter at the claim.
+    QTest::addColumn<QString>("prepared");
+    QTest::addColumn<QString>("claimed");
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<Claim>("expected");
+
+    QTest::newRow("free") << "data"
+                          << "data"
+                          << "none" << Claim::Sole;
+    QTest::newRow("held before the start") << "data"
+                                           << "data"
+                                           << "before" << Claim::Raised;
+    QTest::newRow("given up before the claim") << "data"
+                                               << "data"
+                                               << "gone" << Claim::Sole;
+    QTest::newRow("another folder") << "other"
+                                    << "data"
+                                    << "none" << Claim::Sole;
+    QTest::newRow("the folder not there yet") << "missing"
+                                              << "data"
+                                              << "none" << Claim::Sole;
+    QTest::newRow("the folder gone at the claim") << "data"
+                                                  << "missing"
+                                                  << "none" << Claim::Unguarded;
+}
+
+void TestInstance::claimAfterPrepare()
+{
+    QFETCH(QString, prepared);
+    QFETCH(QString, claimed);
+    QFETCH(QString, holder);
+    QFETCH(Claim, expected);
+
+    for (const char *name : {"data", "other"})
+        QVERIFY(QDir(m_dir->path()).mkpath(QString::fromLatin1(name)));
+    const QString folder = m_dir->filePath(claimed);
+    std::optional<Holder> first;
+    if (holder != u"none") {
+        first.emplace();
+        QCOMPARE(first->instance.claim(folder), Claim::Sole);
+    }
+
+    SingleInstance instance;
+    instance.prepare(m_dir->filePath(prepared));
+    if (holder == u"gone") {
+        // Long enough for the lock to be found held.
+        QTest::qWait(200);
+        first.reset();
+    }
+    // A holder answers in this thread, so the claim asks from another.
+    std::future<Claim> claim = std::async(first ? std::launch::async : std::launch::deferred,
+                                          [&instance, &folder] { return instance.claim(folder); });
+    while (claim.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
+        QTest::qWait(10);
+    QCOMPARE(claim.get(), expected);
+    // Only the folder claimed is held, and by this program when it is Sole.
+    const QString other = m_dir->filePath(prepared);
+    if (other != folder)
+        QVERIFY(!QFileInfo::exists(lockPath(other)));
+    if (expected == Claim::Sole) {
+        qint64 pid = 0;
+        QString host, program;
+        QVERIFY(QLockFile(lockPath(folder)).getLockInfo(&pid, &host, &program));
+        QCOMPARE(pid, QCoreApplication::applicationPid());
+        QVERIFY(QFileInfo::exists(SingleInstance::serverName(folder)));
+    } else if (expected == Claim::Unguarded) {
+        QVERIFY(!QFileInfo::exists(lockPath(folder)));
+    }
+}
+
+void TestInstance::socketOnlyWhileHeld()
+{
+    const QString folder = m_dir->path();
+    const QString socket = SingleInstance::serverName(folder);
+    {
+        Holder first;
+        QCOMPARE(first.instance.claim(folder), Claim::Sole);
+        const QFileInfo info(socket);
+        QVERIFY(info.exists());
+        QCOMPARE(info.ownerId(), ::geteuid());
+        // Its owner alone may connect, whatever the folder around it allows.
+        QCOMPARE(info.permissions() & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser),
+                 QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QVERIFY(!QFileInfo::exists(socket));
+    QVERIFY(!QFileInfo::exists(lockPath(folder)));
 }
 
 void TestInstance::serverNamePerFolder()

@@ -4,11 +4,11 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <future>
 #include <memory>
 
-class QLocalServer;
-class QLocalSocket;
 class QLockFile;
+class QSocketNotifier;
 
 // One running Plendrix per data folder: two would each save the dish lists,
 // the preferences and the last day over the other's. The first start holds a
@@ -46,6 +46,12 @@ public:
     // lock is taken. A Sole claim listens for later starts from then on.
     Claim claim(const QString &dataFolder);
 
+    // Starts taking the lock of `dataFolder` on a thread of its own, so that
+    // its write reaches the disk while the planner is built; claim() of the
+    // same folder uses the lock so taken. Nothing when the folder is not
+    // there yet.
+    void prepare(const QString &dataFolder);
+
     // The window a later start brings to the front, unless a dialog is open.
     void setWindow(QWidget *window) { m_window = window; }
 
@@ -64,15 +70,24 @@ signals:
     void broughtToFront();
 
 private:
+    // One later start's connection, heard until it has said its request.
+    class Caller;
+
     Claim ask(const QString &name);
     void listen(const QString &name);
-    void take(QLocalSocket *socket);
-    // Answers the request on `socket` once it has come whole; false until then.
-    bool answer(QLocalSocket *socket);
+    void acceptCallers();
+    void take(int descriptor);
+    void stopListening();
     bool bringToFront();
 
     std::unique_ptr<QLockFile> m_lock;
-    QLocalServer *m_server = nullptr;
+    // The lock prepare() took (none when it was not free) and its folder.
+    std::future<std::unique_ptr<QLockFile>> m_early;
+    QString m_earlyFolder;
+    // The listening socket and its file, -1 and empty when there is none.
+    int m_listener = -1;
+    QByteArray m_socketFile;
+    QSocketNotifier *m_listenerNotifier = nullptr;
     QPointer<QWidget> m_window;
     int m_connections = 0;
 };

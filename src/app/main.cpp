@@ -6,6 +6,7 @@
 #include "widgets/Accessibility.h"
 #include "widgets/IconPicture.h"
 #include "widgets/Messages.h"
+#include "widgets/myLib.h"
 
 #include <QApplication>
 
@@ -15,9 +16,11 @@
 
 namespace {
 
+const QString ProgramName = QStringLiteral("Plendrix");
+
 void nameApplication()
 {
-    QCoreApplication::setApplicationName(QStringLiteral("Plendrix"));
+    QCoreApplication::setApplicationName(ProgramName);
     QCoreApplication::setApplicationVersion(QStringLiteral(PLENDRIX_VERSION));
 }
 
@@ -58,6 +61,7 @@ int main(int argc, char *argv[])
 
     // Before the planner, so that the lock is given up only after it has gone.
     SingleInstance instance;
+    instance.prepare(myLib::dataFolderFor(ProgramName));
     // Until start-up holds the data folder a signal ends the program at once,
     // as nothing of this run can be lost yet; from then on it closes the
     // planner as Quit does, once the planner is up.

@@ -32,17 +32,19 @@ void MakeBundleID()
     state().bundleId = BundlePrefix + state().appName;
 }
 
+// The generic per-user data location ($XDG_DATA_HOME or ~/.local/share on
+// Linux); the program's own folder inside it is named by the bundle id.
+QString dataLocation()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+}
+
 void MakeApplicationFolder(QStringList &problems)
 {
-    // The generic per-user data location ($XDG_DATA_HOME or ~/.local/share on
-    // Linux); the program's own folder inside it is named by the bundle id.
-    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (base.isEmpty() || !isPlainFileName(state().bundleId)) {
+    state().dataFolder = dataFolderFor(state().appName);
+    if (state().dataFolder.isEmpty())
         problems << QStringLiteral("Sorry, I can't seem to create the applications data folder: ") +
-                        QDir(base).filePath(state().bundleId);
-        return;
-    }
-    state().dataFolder = QDir(base).filePath(state().bundleId);
+                        QDir(dataLocation()).filePath(state().bundleId);
 }
 
 void MakePrefsFileName(QStringList &problems)
@@ -65,6 +67,15 @@ QStringList setUpDataFolder(const QString &name)
     MakeApplicationFolder(problems);
     MakePrefsFileName(problems);
     return problems;
+}
+
+QString dataFolderFor(const QString &name)
+{
+    const QString base = dataLocation();
+    const QString bundleId = BundlePrefix + name;
+    if (base.isEmpty() || !isPlainFileName(bundleId))
+        return {};
+    return QDir(base).filePath(bundleId);
 }
 
 QString AppName()

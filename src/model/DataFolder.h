@@ -13,6 +13,10 @@ namespace myLib {
 // each a "Sorry, " message; empty when all went well.
 QStringList setUpDataFolder(const QString &name);
 
+// The data folder setUpDataFolder(name) sets up, found without setting
+// anything up or making it; empty when there can be none.
+QString dataFolderFor(const QString &name);
+
 QString AppName();
 QString AppBundleID();
 // Empty when absent.
