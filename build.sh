@@ -80,11 +80,12 @@ build() {
 }
 
 # The whole suite once more with address, undefined-behaviour and leak checks;
-# unoptimised, since it is built for the checks and not for speed.
+# unoptimised, since it is built for the checks and not for speed. This build
+# and the two below precompile the Qt headers (cmake/PrecompiledQt.cmake).
 sanitized_build() {
     local dir=$build_dir-sanitize
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLENDRIX_SANITIZE=ON \
-        -DBUILD_TESTING=ON -DPLENDRIX_BENCHMARKS=OFF >/dev/null
+        -DBUILD_TESTING=ON -DPLENDRIX_BENCHMARKS=OFF -DPLENDRIX_PCH=ON >/dev/null
     cmake --build "$dir" -j "$(nproc)"
 }
 sanitized_tests() {
@@ -98,7 +99,8 @@ sanitized_tests() {
 odr_check() {
     local dir=$build_dir-odr
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None -DPLENDRIX_ODR_CHECK=ON \
-        -DPLENDRIX_WERROR=ON -DBUILD_TESTING=OFF -DPLENDRIX_BENCHMARKS=OFF >/dev/null
+        -DPLENDRIX_WERROR=ON -DBUILD_TESTING=OFF -DPLENDRIX_BENCHMARKS=OFF -DPLENDRIX_PCH=ON \
+        >/dev/null
     cmake --build "$dir" -j "$(nproc)" --target plendrix_odr_check
 }
 
@@ -115,7 +117,8 @@ fuzz_stat() {
 # <build dir>-fuzz/artifacts and fails the run.
 fuzz_build() {
     local dir=$build_dir-fuzz
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DPLENDRIX_FUZZ=ON >/dev/null
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DPLENDRIX_FUZZ=ON \
+        -DPLENDRIX_PCH=ON >/dev/null
     cmake --build "$dir" -j "$(nproc)"
 }
 fuzz() {
