@@ -179,11 +179,24 @@ test)
     status=0
     # The tests spend most of their time waiting for windows: the other
     # builds go on meanwhile, at a lower priority so that the windows still
-    # answer at once. What they say comes after the tests.
-    builds_log=$(mktemp)
+    # answer at once. The sanitizer build comes first, so that its tests can
+    # start as soon as it and the plain tests are done; the ODR check, the
+    # fuzz build and then the fuzz targets go on beside those tests, niced as
+    # well. What they say comes at the end.
+    checks_log=$(mktemp)
+    sanitizer_built=$checks_log.built
     (
         renice -n 10 -p "$BASHPID" >/dev/null || true
         failed=0
+        stage_start
+        if sanitized_build; then
+            echo built >"$sanitizer_built"
+        else
+            echo "The sanitizer build failed"
+            echo failed >"$sanitizer_built"
+            failed=1
+        fi
+        stage_end "sanitizer build"
         stage_start
         if odr_check; then
             echo "ODR check passed: no two types of one name"
@@ -193,33 +206,33 @@ test)
         fi
         stage_end "ODR check"
         stage_start
-        sanitized_build || { echo "The sanitizer build failed"; failed=1; }
-        stage_end "sanitizer build"
-        stage_start
-        fuzz_build || { echo "The fuzz build failed"; failed=1; }
-        stage_end "fuzz build"
+        if fuzz_build; then
+            stage_end "fuzz build"
+            stage_start
+            fuzz 30 || failed=1
+            stage_end "fuzzing"
+        else
+            echo "The fuzz build failed"
+            failed=1
+            stage_end "fuzz build"
+        fi
         exit "$failed"
-    ) >"$builds_log" 2>&1 &
-    builds=$!
+    ) >"$checks_log" 2>&1 &
+    checks=$!
     stage_start
     ctest --test-dir "$build_dir" --output-on-failure -j 2 || status=1
     stage_end "tests"
-    wait "$builds" || status=1
-    grep -v '^\[[0-9]*/[0-9]*\] ' "$builds_log" || true
-    rm -f "$builds_log"
-    # The fuzz targets run beside the sanitized tests, niced as well.
-    fuzz_log=$(mktemp)
-    stage_start
-    (
-        renice -n 10 -p "$BASHPID" >/dev/null || true
-        fuzz 30
-    ) >"$fuzz_log" 2>&1 &
-    fuzzing=$!
-    sanitized_tests || status=1
-    wait "$fuzzing" || status=1
-    stage_end "sanitized tests and fuzzing"
-    grep -v '^\[[0-9]*/[0-9]*\] \|^ninja: ' "$fuzz_log" || true
-    rm -f "$fuzz_log"
+    while [ ! -s "$sanitizer_built" ] && kill -0 "$checks" 2>/dev/null; do
+        sleep 1
+    done
+    if [ "$(cat "$sanitizer_built" 2>/dev/null)" = built ]; then
+        stage_start
+        sanitized_tests || status=1
+        stage_end "sanitized tests"
+    fi
+    wait "$checks" || status=1
+    grep -v '^\[[0-9]*/[0-9]*\] \|^ninja: ' "$checks_log" || true
+    rm -f "$checks_log" "$sanitizer_built"
     # All of it, the CPU time of everything it ran.
     stage_wall=$test_start stage_cpu=0 stage_end "all"
     print_stage_times
