@@ -2,7 +2,7 @@
 # built for their checks alone, ./build.sh test's sanitizer, ODR and fuzz
 # builds: reading Qt's headers again for every file is most of their compile
 # time. The main build goes without, so a file that leaves out an include it
-# needs still fails there, and so in a packager's plain build.
+# needs still fails there, as it would in a packager's plain build.
 #
 # Targets that use the same Qt modules share one precompiled header: the
 # first of them makes it, the others reuse it. GCC takes a precompiled header
