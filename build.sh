@@ -23,6 +23,40 @@ test_packages=(xvfb xauth xdotool x11-utils
                poppler-utils xclip openbox clang libfuzzer-14-dev
                clang-format python3-pyatspi at-spi2-core dbus faketime)
 
+# Each stage's wall time and the CPU time (user + system) of what it ran,
+# one line a stage in stage_times, printed as a table at the end. The CPU
+# time tells a slow stage from a loaded machine.
+stage_times=
+# Sets children_cpu to the seconds of CPU that the finished children of this
+# shell have used. Not in $(...): a subshell would count its own.
+children_cpu() {
+    local file=$stage_times.$BASHPID
+    times >"$file"
+    children_cpu=$(awk 'NR == 2 {
+        split($1, u, /[ms]/); split($2, s, /[ms]/)
+        printf "%.1f", u[1] * 60 + u[2] + s[1] * 60 + s[2] }' "$file")
+}
+stage_start() {
+    stage_wall=$EPOCHREALTIME
+    children_cpu
+    stage_cpu=$children_cpu
+}
+stage_end() {
+    children_cpu
+    printf '%s\t%s\t%s\t%s\n' "$1" "$stage_wall" "$EPOCHREALTIME" \
+        "$(awk -v a="$stage_cpu" -v b="$children_cpu" 'BEGIN { printf "%.1f", b - a }')" \
+        >>"$stage_times"
+}
+print_stage_times() {
+    sort -s -t "$(printf '\t')" -k 2,2n "$stage_times" | awk -F '\t' '
+        function row(name, wall, cpu) { printf "%-28s %7s %7s\n", name, wall, cpu }
+        function clock(s) { return sprintf("%d:%02d", s / 60, s % 60) }
+        BEGIN { row("stage", "wall", "CPU") }
+        $1 == "all" { all = $0; next }
+        { row($1, clock($3 - $2), clock($4)) }
+        END { split(all, a, "\t"); row(a[1], clock(a[3] - a[2]), clock(a[4])) }'
+}
+
 install_missing() {
     local missing=()
     for p in "${packages[@]}"; do
@@ -46,11 +80,12 @@ build() {
 }
 
 # The whole suite once more with address, undefined-behaviour and leak checks;
-# unoptimised, since it is built for the checks and not for speed.
+# unoptimised, since it is built for the checks and not for speed. This build
+# and the two below precompile the Qt headers (cmake/PrecompiledQt.cmake).
 sanitized_build() {
     local dir=$build_dir-sanitize
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLENDRIX_SANITIZE=ON \
-        -DBUILD_TESTING=ON -DPLENDRIX_BENCHMARKS=OFF >/dev/null
+        -DBUILD_TESTING=ON -DPLENDRIX_BENCHMARKS=OFF -DPLENDRIX_PCH=ON >/dev/null
     cmake --build "$dir" -j "$(nproc)"
 }
 sanitized_tests() {
@@ -64,7 +99,8 @@ sanitized_tests() {
 odr_check() {
     local dir=$build_dir-odr
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None -DPLENDRIX_ODR_CHECK=ON \
-        -DPLENDRIX_WERROR=ON -DBUILD_TESTING=OFF -DPLENDRIX_BENCHMARKS=OFF >/dev/null
+        -DPLENDRIX_WERROR=ON -DBUILD_TESTING=OFF -DPLENDRIX_BENCHMARKS=OFF -DPLENDRIX_PCH=ON \
+        >/dev/null
     cmake --build "$dir" -j "$(nproc)" --target plendrix_odr_check
 }
 
@@ -81,7 +117,8 @@ fuzz_stat() {
 # <build dir>-fuzz/artifacts and fails the run.
 fuzz_build() {
     local dir=$build_dir-fuzz
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DPLENDRIX_FUZZ=ON >/dev/null
+    cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DPLENDRIX_FUZZ=ON \
+        -DPLENDRIX_PCH=ON >/dev/null
     cmake --build "$dir" -j "$(nproc)"
 }
 fuzz() {
@@ -130,44 +167,75 @@ run)
 test)
     packages+=("${test_packages[@]}")
     install_missing
+    stage_times=$(mktemp)
+    trap 'rm -f "$stage_times" "$stage_times".*' EXIT
     # A new compiler warning fails the tests as an error would.
     cmake_options=(-DPLENDRIX_WERROR=ON -DBUILD_TESTING=ON -DPLENDRIX_BENCHMARKS=ON)
+    test_start=$EPOCHREALTIME
+    stage_start
     build
+    stage_end "configure and build"
     # Every stage runs, so one run shows every failure.
     status=0
     # The tests spend most of their time waiting for windows: the other
     # builds go on meanwhile, at a lower priority so that the windows still
-    # answer at once. What they say comes after the tests.
-    builds_log=$(mktemp)
+    # answer at once. The sanitizer build comes first, so that its tests can
+    # start as soon as it and the plain tests are done; the ODR check, the
+    # fuzz build and then the fuzz targets go on beside those tests, niced as
+    # well. What they say comes at the end.
+    checks_log=$(mktemp)
+    sanitizer_built=$checks_log.built
     (
         renice -n 10 -p "$BASHPID" >/dev/null || true
         failed=0
+        stage_start
+        if sanitized_build; then
+            echo built >"$sanitizer_built"
+        else
+            echo "The sanitizer build failed"
+            echo failed >"$sanitizer_built"
+            failed=1
+        fi
+        stage_end "sanitizer build"
+        stage_start
         if odr_check; then
             echo "ODR check passed: no two types of one name"
         else
             echo "ODR check failed"
             failed=1
         fi
-        sanitized_build || { echo "The sanitizer build failed"; failed=1; }
-        fuzz_build || { echo "The fuzz build failed"; failed=1; }
+        stage_end "ODR check"
+        stage_start
+        if fuzz_build; then
+            stage_end "fuzz build"
+            stage_start
+            fuzz 30 || failed=1
+            stage_end "fuzzing"
+        else
+            echo "The fuzz build failed"
+            failed=1
+            stage_end "fuzz build"
+        fi
         exit "$failed"
-    ) >"$builds_log" 2>&1 &
-    builds=$!
+    ) >"$checks_log" 2>&1 &
+    checks=$!
+    stage_start
     ctest --test-dir "$build_dir" --output-on-failure -j 2 || status=1
-    wait "$builds" || status=1
-    grep -v '^\[[0-9]*/[0-9]*\] ' "$builds_log" || true
-    rm -f "$builds_log"
-    # The fuzz targets run beside the sanitized tests, niced as well.
-    fuzz_log=$(mktemp)
-    (
-        renice -n 10 -p "$BASHPID" >/dev/null || true
-        fuzz 30
-    ) >"$fuzz_log" 2>&1 &
-    fuzzing=$!
-    sanitized_tests || status=1
-    wait "$fuzzing" || status=1
-    grep -v '^\[[0-9]*/[0-9]*\] \|^ninja: ' "$fuzz_log" || true
-    rm -f "$fuzz_log"
+    stage_end "tests"
+    while [ ! -s "$sanitizer_built" ] && kill -0 "$checks" 2>/dev/null; do
+        sleep 1
+    done
+    if [ "$(cat "$sanitizer_built" 2>/dev/null)" = built ]; then
+        stage_start
+        sanitized_tests || status=1
+        stage_end "sanitized tests"
+    fi
+    wait "$checks" || status=1
+    grep -v '^\[[0-9]*/[0-9]*\] \|^ninja: ' "$checks_log" || true
+    rm -f "$checks_log" "$sanitizer_built"
+    # All of it, the CPU time of everything it ran.
+    stage_wall=$test_start stage_cpu=0 stage_end "all"
+    print_stage_times
     exit "$status"
     ;;
 fuzz)

@@ -25,6 +25,7 @@ function(plendrix_folder_library folder)
     foreach(component IN LISTS arg_QT)
         target_link_libraries(${target} PUBLIC Qt6::${component})
     endforeach()
+    plendrix_precompile_qt(${target})
 endfunction()
 
 # Links `target` with the library of every folder that `source` includes, and
