@@ -60,7 +60,7 @@ void BenchDishList::readList()
 void BenchDishList::doTotal()
 {
     frmMain window;
-    window.appendDishes(fullList());
+    window.list().append(fullList());
     for (int m = 0; m < MealCount; ++m)
         window.pm(m)->setCurrentIndex(m + 7);
     QBENCHMARK

@@ -35,7 +35,7 @@ void BenchMetersSuggest::meterPaint()
     frmMain window;
     DishLists lists;
     lists[0] = {{QStringLiteral("Eggs"), 25.0f, 21.0f}};
-    window.appendDishes(lists);
+    window.list().append(lists);
     window.selectRow(window.pm(0), 1);
     QImage image(window.Canvas1->size(), QImage::Format_ARGB32_Premultiplied);
     QBENCHMARK
@@ -61,7 +61,7 @@ void BenchMetersSuggest::suggestButtonSixty()
     frmMain window;
     DishLists lists;
     lists[4] = sixtyDinners();
-    window.appendDishes(lists);
+    window.list().append(lists);
     QBENCHMARK
     {
         window.BevelButton1_Action();

@@ -85,11 +85,11 @@ public:
     {
         frmMain &w = *planner;
         w.AfterStart = false;
-        w.dietfile = fileName;
-        if (!w.loadListFile(fileName))
+        w.list().setDietFile(fileName);
+        if (!w.list().load(fileName))
             return false;
         w.pmBook->setCurrentIndex(chooserRowFor(w.refillChooserRows(), fileName));
-        w.DietFileChanged = false;
+        w.list().setDietFileChanged(false);
         w.AfterStart = true;
         return true;
     }

@@ -395,7 +395,7 @@ void TestCommit::commitKinds()
     }
     const QByteArray dietBefore = readAll(m_home->dataFile(QStringLiteral("Diet.dat")));
 
-    m_planner->DietFileChanged = changedEarlier;
+    m_planner->list().setDietFileChanged(changedEarlier);
     runCommand(command);
     if (editedMeal >= 0)
         addDish(editedMeal, QStringLiteral("Toast"), QStringLiteral("3"), QStringLiteral("4"));
@@ -414,7 +414,7 @@ void TestCommit::commitKinds()
     if (written != u"Diet.dat")
         QCOMPARE(readAll(m_home->dataFile(QStringLiteral("Diet.dat"))), dietBefore);
     QCOMPARE(m_planner->pmBook->currentText(), chooser);
-    QCOMPARE(m_planner->dietfile, dietfile);
+    QCOMPARE(m_planner->list().dietfile(), dietfile);
     QVERIFY(m_planner->AfterStart);
 
     // The planner mirrors the list it now names: freshly loaded after a
@@ -427,7 +427,7 @@ void TestCommit::commitKinds()
         for (int m = 0; m < MealCount; ++m)
             QCOMPARE(m_planner->pm(m)->currentIndex(), 0);
     }
-    QCOMPARE(m_planner->DietFileChanged, marked);
+    QCOMPARE(m_planner->list().DietFileChanged(), marked);
 }
 
 void TestCommit::okAgainRewrites()
@@ -469,7 +469,7 @@ void TestCommit::offeredNames()
     QFETCH(QString, offered);
 
     loadPlanner(dietfile, listFile(DietSections, dietfile.toUtf8()));
-    m_planner->DietFileChanged = true;
+    m_planner->list().setDietFileChanged(true);
     runCommand(command);
     answerNameDialog(Cancel);
     pressOK();
@@ -517,8 +517,8 @@ void TestCommit::enteredNames()
     QCOMPARE(m_planner->pmBook->currentText(), chooser);
     // The new list is the one loaded, whatever its extension looks like.
     QCOMPARE(m_home->messages, QStringList());
-    QVERIFY(m_planner->dietfile.compare(file, Qt::CaseInsensitive) == 0);
-    QVERIFY(QFileInfo::exists(m_home->dataFile(m_planner->dietfile)));
+    QVERIFY(m_planner->list().dietfile().compare(file, Qt::CaseInsensitive) == 0);
+    QVERIFY(QFileInfo::exists(m_home->dataFile(m_planner->list().dietfile())));
     for (int m = 0; m < MealCount; ++m) {
         QCOMPARE(m_planner->pm(m)->count(), 1);
         QCOMPARE(m_planner->pm(m)->currentIndex(), 0);
@@ -558,7 +558,7 @@ void TestCommit::existingNameIsReplacedOnlyWhenAgreed()
     const QByteArray before = readAll(m_home->dataFile(file));
     const QStringList rowsBefore = m_planner->refillChooserRows();
     m_planner->AfterStart = false;
-    m_planner->pmBook->setCurrentIndex(chooserRowFor(rowsBefore, m_planner->dietfile));
+    m_planner->pmBook->setCurrentIndex(chooserRowFor(rowsBefore, m_planner->list().dietfile()));
     m_planner->AfterStart = true;
     QStringList questions;
     setQuestionHook([&](const QString &question, const QString &) {
@@ -566,7 +566,7 @@ void TestCommit::existingNameIsReplacedOnlyWhenAgreed()
         return agree;
     });
 
-    m_planner->DietFileChanged = true;
+    m_planner->list().setDietFileChanged(true);
     runCommand(command);
     answerNameDialog(entered);
     pressOK();
@@ -576,13 +576,13 @@ void TestCommit::existingNameIsReplacedOnlyWhenAgreed()
     if (agree) {
         QTRY_COMPARE(frmEditDish::existing(), nullptr);
         QCOMPARE(readAll(m_home->dataFile(file)), listFile(EmptySections, file.toUtf8()));
-        QCOMPARE(m_planner->dietfile, file);
+        QCOMPARE(m_planner->list().dietfile(), file);
         return;
     }
     QCOMPARE(readAll(m_home->dataFile(file)), before);
     QCOMPARE(frmEditDish::existing(), m_editor);
     QVERIFY(m_editor->isVisible());
-    QCOMPARE(m_planner->dietfile, QStringLiteral("Diet.dat"));
+    QCOMPARE(m_planner->list().dietfile(), QStringLiteral("Diet.dat"));
     QCOMPARE(m_planner->pmBook->currentText(), QStringLiteral("Diet"));
     QCOMPARE(m_home->messages, QStringList());
 }
@@ -626,7 +626,7 @@ void TestCommit::nameOutsideDataFolderIsRefused()
     QCOMPARE(dataFiles(), filesBefore);
     QCOMPARE(QDir(m_home->root()).entryList(QDir::AllEntries), homeBefore);
     QCOMPARE(frmEditDish::existing(), m_editor);
-    QCOMPARE(m_planner->dietfile, QStringLiteral("Diet.dat"));
+    QCOMPARE(m_planner->list().dietfile(), QStringLiteral("Diet.dat"));
     QCOMPARE(m_planner->pmBook->currentText(), QStringLiteral("Diet"));
 }
 
@@ -655,7 +655,7 @@ void TestCommit::unusualNamesArePassedOn()
     QTRY_COMPARE(frmEditDish::existing(), nullptr);
     QCOMPARE(m_home->messages, QStringList());
     QCOMPARE(readAll(m_home->dataFile(file)), listFile(EmptySections, file.toUtf8()));
-    QCOMPARE(m_planner->dietfile, file);
+    QCOMPARE(m_planner->list().dietfile(), file);
 }
 
 void TestCommit::failedWriteKeepsEverything_data()
@@ -709,7 +709,7 @@ void TestCommit::failedWriteKeepsEverything()
     QCOMPARE((QStringList{m_planner->pmBook->itemText(0), m_planner->pmBook->itemText(1)}),
              rowsBefore);
     QCOMPARE(m_planner->pmBook->currentText(), QStringLiteral("Diet"));
-    QCOMPARE(m_planner->dietfile, QStringLiteral("Diet.dat"));
+    QCOMPARE(m_planner->list().dietfile(), QStringLiteral("Diet.dat"));
 }
 
 void TestCommit::commandSequences_data()
@@ -844,7 +844,7 @@ void TestCommit::commandSequences()
     QCOMPARE(readAll(m_home->dataFile(QStringLiteral("Other.dat"))), otherBefore);
     if (!made.isEmpty())
         QCOMPARE(readAll(m_home->dataFile(made)), madeBytes);
-    QCOMPARE(m_planner->dietfile, dietfile);
+    QCOMPARE(m_planner->list().dietfile(), dietfile);
     QCOMPARE(m_planner->pmBook->currentText(), chooserRowText(dietfile));
     QCOMPARE(popupNames(), namesIn(readAll(m_home->dataFile(dietfile))));
 }
@@ -863,7 +863,7 @@ void TestCommit::abandonedVisitWithoutItsFile()
     const QStringList rows0{"Breakfast", "Snack 1", "Lunch", "Snack 2", "Dinner", "Side Dish"};
     for (int m = 0; m < MealCount; ++m)
         QCOMPARE(m_planner->pm(m)->itemText(0), rows0[m]);
-    QVERIFY(!m_planner->DietFileChanged);
+    QVERIFY(!m_planner->list().DietFileChanged());
 
     runCommand(QStringLiteral("edit"));
     refuseAnyDialog();
@@ -947,7 +947,7 @@ void TestCommit::seventyFiveDishesAreSaved()
     for (int k = 0; k < 75; ++k)
         sections[2].append("\t0\t0");
     QCOMPARE(readAll(m_home->dataFile(QStringLiteral("Big.dat"))), listFile(sections, "Big.dat"));
-    QCOMPARE(m_planner->dishCount(2), 75);
+    QCOMPARE(m_planner->list().dishCount(2), 75);
 }
 
 QTEST_MAIN(TestCommit)

@@ -6,6 +6,7 @@
 #include <QtTest>
 
 Q_DECLARE_METATYPE(FoodItem)
+Q_DECLARE_METATYPE(DishLists)
 
 namespace {
 
@@ -18,12 +19,25 @@ DishLists sample()
     return lists;
 }
 
-// Every signal the list gives, in order, as text: "replaced", "meal 4", ...
+DishLists withMeal(int m, const QList<FoodItem> &dishes)
+{
+    DishLists lists = sample();
+    lists[size_t(m)] = dishes;
+    return lists;
+}
+
+// Every signal the list gives, in order, as text: "replaced", "meal 4",
+// "file Mine.dat", "changed false", ...
 class Signals
 {
 public:
     explicit Signals(CurrentList &list)
     {
+        QObject::connect(&list, &CurrentList::dietFileSet,
+                         [this](const QString &name) { seen << "file " + name; });
+        QObject::connect(&list, &CurrentList::dietFileChangedSet, [this](bool changed) {
+            seen << (changed ? "changed true" : "changed false");
+        });
         QObject::connect(&list, &CurrentList::appended, [this] { seen << "appended"; });
         QObject::connect(&list, &CurrentList::replaced, [this] { seen << "replaced"; });
         QObject::connect(&list, &CurrentList::emptied, [this] { seen << "emptied"; });
@@ -45,6 +59,8 @@ private slots:
     void holdsDish();
     void loadAndSave_data();
     void loadAndSave();
+    void saveAs_data();
+    void saveAs();
     void dayNumbers_data();
     void dayNumbers();
 };
@@ -148,7 +164,7 @@ void TestCurrentList::loadAndSave()
     CurrentList list;
     list.replace(sample());
     QString error;
-    QCOMPARE(list.save(fileName, &error), saved);
+    QCOMPARE(list.saveAs(fileName, sample(), &error), saved);
     QCOMPARE(error.isEmpty(), saved);
 
     CurrentList other;
@@ -158,6 +174,84 @@ void TestCurrentList::loadAndSave()
     QCOMPARE(heard.seen, saved ? QStringList{"replaced"} : QStringList{});
     if (saved)
         QVERIFY(readAll(home.dataFile(fileName)).endsWith("end\n" + fileName.toUtf8() + '\n'));
+}
+
+void TestCurrentList::saveAs_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<DishLists>("dishes");
+    QTest::addColumn<bool>("keepMark");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QStringList>("heard");
+
+    const FoodItem fish{"Fish", 0.0f, 35.0f};
+    DishLists grown = sample();
+    grown[4].append(fish);
+    grown[1].append(fish);
+    QList<FoodItem> shorter = sample()[4];
+    shorter.removeLast();
+
+    QTest::newRow("same dishes, new file")
+        << "Copy.dat" << sample() << false << true << QStringList{"file Copy.dat", "changed false"};
+    QTest::newRow("same dishes, mark kept")
+        << "Old.dat" << sample() << true << true << QStringList{};
+    QTest::newRow("meals grown at their end")
+        << "Old.dat" << grown << false << true << QStringList{"appended", "changed false"};
+    QTest::newRow("a dish changed within")
+        << "Old.dat" << withMeal(0, {{"Eggs", 1.0f, 12.5f}, {"Kefir", 6.0f, 10.0f}}) << false
+        << true << QStringList{"meal 0", "changed false"};
+    QTest::newRow("a meal shortened") << "Old.dat" << withMeal(4, shorter) << false << true
+                                      << QStringList{"meal 4", "changed false"};
+    QTest::newRow("a meal emptied, new file")
+        << "New.dat" << withMeal(2, {}) << false << true
+        << QStringList{"meal 2", "file New.dat", "changed false"};
+    QTest::newRow("path leading elsewhere")
+        << "../Mine.dat" << grown << false << false << QStringList{};
+    QTest::newRow("the program's own file")
+        << "PlendrixPrefs" << grown << false << false << QStringList{};
+    QTest::newRow("a folder in the way") << "Busy.dat" << grown << false << false << QStringList{};
+}
+
+// The file and the list change together or not at all, and each listener
+// hears of a change once, after it has been made.
+void TestCurrentList::saveAs()
+{
+    QFETCH(QString, fileName);
+    QFETCH(DishLists, dishes);
+    QFETCH(bool, keepMark);
+    QFETCH(bool, saved);
+    TempHome home;
+    QVERIFY(myLib::setUpDataFolder(QStringLiteral("Plendrix")).isEmpty());
+    QVERIFY(QDir(home.dataFolder()).mkdir(QStringLiteral("Busy.dat")));
+    QVERIFY(writeAll(home.dataFile(QStringLiteral("Old.dat")), "as it was"));
+
+    CurrentList list;
+    list.replace(sample());
+    list.setDietFile(QStringLiteral("Old.dat"));
+    list.setDietFileChanged(true);
+    Signals heard(list);
+    QStringList seenWhenHeard;
+    connect(&list, &CurrentList::appended, [&] { seenWhenHeard << describe(list.dishes()); });
+
+    QString error;
+    const auto mark = keepMark ? CurrentList::Mark::Keep : CurrentList::Mark::Clear;
+    QCOMPARE(list.saveAs(fileName, dishes, &error, mark), saved);
+    QCOMPARE(error.isEmpty(), saved);
+    QTEST(heard.seen, "heard");
+
+    const DishLists expected = saved ? dishes : sample();
+    QCOMPARE(describe(list.dishes()), describe(expected));
+    QCOMPARE(list.dietfile(), saved ? fileName : QStringLiteral("Old.dat"));
+    QCOMPARE(list.DietFileChanged(), !saved || keepMark);
+    if (heard.seen.contains(QStringLiteral("appended")))
+        QCOMPARE(seenWhenHeard, describe(expected));
+    if (saved) {
+        CurrentList back;
+        QVERIFY(back.load(fileName));
+        QCOMPARE(describe(back.dishes()), describe(dishes));
+    }
+    if (fileName != u"Old.dat")
+        QCOMPARE(readAll(home.dataFile(QStringLiteral("Old.dat"))), QByteArray("as it was"));
 }
 
 void TestCurrentList::dayNumbers_data()

@@ -92,10 +92,10 @@ void TestDiaryDay::keptAfterChoosing()
     const QDate today = QDate::currentDate();
     QCOMPARE(w.day().date(), today);
     // Start-up and the targets keep nothing: the day has no dish yet.
-    QVERIFY(!w.keeper().hasPending());
+    QVERIFY(!w.day().keeper().hasPending());
     choose(0, 2);
     choose(MealDinner, 1);
-    QVERIFY(w.keeper().hasPending());
+    QVERIFY(w.day().keeper().hasPending());
     QVERIFY(!QFileInfo::exists(keptFile(today))); // a few seconds later, not at once
     // A target changed after is part of the kept day.
     frmMain::setFieldText(w.efC(TargetRow), "25");
@@ -123,12 +123,12 @@ void TestDiaryDay::notReplacedByTheProgram()
     const QDate today = QDate::currentDate();
     choose(0, 1);
     choose(2, 1);
-    QVERIFY(w.keeper().keepNow());
+    QVERIFY(w.day().keeper().keepNow());
     const QByteArray before = kept(today);
     QVERIFY(before.contains("Salad"));
 
     if (change == u"switch") {
-        QVERIFY(w.loadListFile("Meat.dat"));
+        QVERIFY(w.list().load("Meat.dat"));
     } else if (change == u"edit") {
         w.list().replaceMeal(2, {{"Salad", 7, 30}});
     } else if (change == u"new") {
@@ -156,8 +156,8 @@ void TestDiaryDay::openedDayKeptOnlyOnceChanged()
     QCOMPARE(w.day().date(), date);
     QCOMPARE(w.pm(0)->currentIndex(), 1);
     QCOMPARE(w.currentDay().date, date);
-    QVERIFY(!w.keeper().hasPending());
-    QVERIFY(w.keeper().keepNow());
+    QVERIFY(!w.day().keeper().hasPending());
+    QVERIFY(w.day().keeper().keepNow());
     QCOMPARE(kept(date), oldBytes);
 
     // The user's own change makes it theirs, under the opened date.
@@ -194,7 +194,7 @@ void TestDiaryDay::keepDayAs()
     QCOMPARE(w.day().date(), tomorrow);
     QVERIFY(!QFileInfo::exists(keptFile(tomorrow)));
     choose(0, 1);
-    w.keeper().keepNow();
+    w.day().keeper().keepNow();
     QVERIFY(kept(tomorrow).contains("Eggs"));
     QVERIFY(!QFileInfo::exists(keptFile(today)));
 
@@ -209,7 +209,7 @@ void TestDiaryDay::keepDayAs()
 
     // Another day as tomorrow's asks first; No changes nothing.
     choose(0, 2);
-    w.keeper().keepNow();
+    w.day().keeper().keepNow();
     const QByteArray tomorrowBefore = kept(tomorrow);
     answer = tomorrow;
     w.FileKeepDayAs_Action();
@@ -233,10 +233,10 @@ void TestDiaryDay::failureToldOnce()
     frmMain &w = plannerWithFish();
     const QString folder = m_fixture.home->dataFile("PlendrixDays");
     QVERIFY(writeAll(folder, "in the way"));
-    w.keeper().setDelay(0);
+    w.day().keeper().setDelay(0);
     for (int position : {1, 2, 1}) {
         choose(0, position);
-        QTRY_VERIFY(!w.keeper().hasPending() || m_fixture.home->messages.size() == 1);
+        QTRY_VERIFY(!w.day().keeper().hasPending() || m_fixture.home->messages.size() == 1);
     }
     w.close();
     QCOMPARE(m_fixture.home->messages.size(), 1);
@@ -265,7 +265,7 @@ void TestDiaryDay::startUpShowsTheDayKeptForToday()
     QCOMPARE(w.efP(TargetRow)->text(), QStringLiteral("100"));
     QCOMPARE(w.efC(TotalRow)->text(), QStringLiteral("2.0"));
     QCOMPARE(w.windowTitle(), QStringLiteral("Plendrix - low carb meal planner"));
-    QVERIFY(!w.keeper().hasPending());
+    QVERIFY(!w.day().keeper().hasPending());
     // A snack chosen adds to the kept day; the preferences keep their targets.
     choose(1, 1);
     w.close();
@@ -315,13 +315,14 @@ void TestDiaryDay::openOffersTheDaysOwnList()
     openDay(w.day(), w.list(), date, &w);
     QCOMPARE(questions, QStringList{"Show the day with the list \"Meat\"?"});
     QCOMPARE(w.day().date(), date);
-    QCOMPARE(w.dietfile, switchList ? QStringLiteral("Meat.dat") : QStringLiteral("Fish.dat"));
+    QCOMPARE(w.list().dietfile(),
+             switchList ? QStringLiteral("Meat.dat") : QStringLiteral("Fish.dat"));
     QCOMPARE(w.pm(0)->currentIndex(), switchList ? 1 : 0);
     QCOMPARE(w.pm(MealDinner)->currentIndex(), switchList ? 1 : 0);
     QCOMPARE(w.pmBook->currentText(), switchList ? QStringLiteral("Meat") : QStringLiteral("Fish"));
     // The question said it all: no message after it.
     QVERIFY(m_fixture.home->messages.isEmpty());
-    QVERIFY(!w.keeper().hasPending());
+    QVERIFY(!w.day().keeper().hasPending());
 }
 
 QTEST_MAIN(TestDiaryDay)

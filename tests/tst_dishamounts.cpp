@@ -45,7 +45,7 @@ void TestDishAmounts::init()
     m_fixture.newPlanner();
     DishLists lists;
     lists[2] = {{"Cobb salad", 6.0f, 35.0f}, {"Soup of the day", 8.5f, 12.25f}};
-    m_planner->appendDishes(lists);
+    m_planner->list().append(lists);
 }
 
 void TestDishAmounts::cleanup()

@@ -108,7 +108,7 @@ void TestDishCsvWindow::init()
     QVERIFY(writeAll(listPath(), DietFile));
     m_list = std::make_unique<CurrentList>();
     QVERIFY(m_list->load(QStringLiteral("Diet.dat")));
-    m_list->dietfile = QStringLiteral("Diet.dat");
+    m_list->setDietFile(QStringLiteral("Diet.dat"));
     m_heard.clear();
     connect(m_list.get(), &CurrentList::appended, this, [this] { m_heard << "appended"; });
     connect(m_list.get(), &CurrentList::replaced, this, [this] { m_heard << "replaced"; });
@@ -308,7 +308,7 @@ void TestDishCsvWindow::confirmSavesTheList()
     QFETCH(bool, replace);
     QFETCH(QStringList, heard);
     QFETCH(QByteArray, file);
-    m_list->DietFileChanged = true; // whatever differed from the file is in it now
+    m_list->setDietFileChanged(true); // whatever differed from the file is in it now
     QVERIFY(import(Csv, [replace](DishCsvPreview &preview) {
         if (replace)
             preview.rbReplace->click();
@@ -319,7 +319,7 @@ void TestDishCsvWindow::confirmSavesTheList()
     QCOMPARE(readAll(listPath()), file);
     // Byte for byte what the editor's OK would write for the list as it now is.
     QCOMPARE(readAll(listPath()), editorBytes(m_list->dishes(), QStringLiteral("Diet.dat")));
-    QVERIFY(!m_list->DietFileChanged);
+    QVERIFY(!m_list->DietFileChanged());
     // Nothing else in the data folder: no temporary file left.
     QCOMPARE(QDir(m_home->dataFolder()).entryList(QDir::Files | QDir::Hidden),
              QStringList{"Diet.dat"});

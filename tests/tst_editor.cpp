@@ -361,7 +361,7 @@ void TestEditor::turningWithoutChangeWritesNothing()
     m_planner->pm(BreakfastMeal)->setCurrentIndex(2);
     showMeal(BreakfastMeal);
     showMeal(DinnerMeal);
-    QVERIFY(!m_planner->DietFileChanged);
+    QVERIFY(!m_planner->list().DietFileChanged());
     QVERIFY(!m_editor->DishesChanged);
     // The planner's choice survives: no popup was rebuilt.
     QCOMPARE(m_planner->pm(BreakfastMeal)->currentIndex(), 2);
@@ -376,17 +376,17 @@ void TestEditor::editThenTurnWritesBack()
     append(QStringLiteral(" oats"));
     clickCell(0, 1);
     append(QStringLiteral("1"));
-    QVERIFY(!m_planner->DietFileChanged);
+    QVERIFY(!m_planner->list().DietFileChanged());
 
     showMeal(LunchMeal);
     QCOMPARE(popupRows(BreakfastMeal), QStringList({"Breakfast", "Eggs", "Porridge oats"}));
     QCOMPARE(m_planner->pm(BreakfastMeal)->currentIndex(), 0);
     QCOMPARE(m_planner->efC(1)->text(), QStringLiteral("0"));
-    QCOMPARE(m_planner->Breakfast().at(1).Name, QStringLiteral("Eggs"));
-    QCOMPARE(m_planner->Breakfast().at(1).Carb, 2.51f);
-    QCOMPARE(m_planner->Breakfast().at(1).Prot, 13.0f);
-    QCOMPARE(m_planner->Breakfast().at(2).Name, QStringLiteral("Porridge oats"));
-    QVERIFY(m_planner->DietFileChanged);
+    QCOMPARE(m_planner->list().meal(0).at(1).Name, QStringLiteral("Eggs"));
+    QCOMPARE(m_planner->list().meal(0).at(1).Carb, 2.51f);
+    QCOMPARE(m_planner->list().meal(0).at(1).Prot, 13.0f);
+    QCOMPARE(m_planner->list().meal(0).at(2).Name, QStringLiteral("Porridge oats"));
+    QVERIFY(m_planner->list().DietFileChanged());
     QVERIFY(!m_editor->DishesChanged);
     QCOMPARE(pageRow(0), QStringList({"Salad", "4.0", "2.0"}));
     // Lunch was not touched.
@@ -432,8 +432,8 @@ void TestEditor::typedNumbers()
     QTest::keyClick(cellEditor(), Qt::Key_Tab);
     type(typed);
     showMeal(LunchMeal);
-    QCOMPARE(m_planner->Snack2().at(1).Carb, stored);
-    QCOMPARE(m_planner->Snack2().at(1).Prot, 0.0f);
+    QCOMPARE(m_planner->list().meal(3).at(1).Carb, stored);
+    QCOMPARE(m_planner->list().meal(3).at(1).Prot, 0.0f);
     showMeal(Snack2Meal);
     QCOMPARE(pageRow(0), QStringList({"", shownAgain, "0.0"}));
 }
@@ -456,7 +456,7 @@ void TestEditor::typingMarksPage()
     append(QStringLiteral("7"));
     QVERIFY(m_editor->DishesChanged);
     QCOMPARE(m_editor->DishChangedMeal, QStringLiteral("Dinner"));
-    QVERIFY(!m_planner->DietFileChanged);
+    QVERIFY(!m_planner->list().DietFileChanged());
 
     // Typing back the old text is a change too.
     m_editor->DishesChanged = false;
@@ -508,8 +508,8 @@ void TestEditor::tabWalk()
     QCOMPARE(pageRow(1), QStringList({"Soup", "12.3", "2.969"}));
     QCOMPARE(pageRow(2), QStringList({"Chicken", "0.0", "79"}));
     showMeal(BreakfastMeal);
-    QCOMPARE(m_planner->Lunch().at(2).Prot, 2.969f);
-    QCOMPARE(m_planner->Lunch().at(3).Prot, 79.0f);
+    QCOMPARE(m_planner->list().meal(2).at(2).Prot, 2.969f);
+    QCOMPARE(m_planner->list().meal(2).at(3).Prot, 79.0f);
 }
 
 void TestEditor::tabInLastCellWithoutTyping()
@@ -577,7 +577,7 @@ void TestEditor::deleteKey()
     QTest::keyClick(table, Qt::Key_Delete);
     QCOMPARE(table->rowCount(), selected ? 4 : 5);
     QCOMPARE(pageRow(1).first(), selected ? QStringLiteral("Tofu") : QStringLiteral("Fish"));
-    QCOMPARE(m_planner->DietFileChanged, selected);
+    QCOMPARE(m_planner->list().DietFileChanged(), selected);
     QVERIFY(frmEditDish::existing());
 }
 
@@ -661,10 +661,10 @@ void TestEditor::exactAmounts()
     float amounts[2][2] = {{0.25f, 12.345f}, {0.04f, 1.96f}};
     amounts[cell.y()][cell.x() - 1] = stored;
     for (int row = 0; row < 2; ++row) {
-        QCOMPARE(m_planner->Breakfast().at(row + 1).Carb, amounts[row][0]);
-        QCOMPARE(m_planner->Breakfast().at(row + 1).Prot, amounts[row][1]);
+        QCOMPARE(m_planner->list().meal(0).at(row + 1).Carb, amounts[row][0]);
+        QCOMPARE(m_planner->list().meal(0).at(row + 1).Prot, amounts[row][1]);
     }
-    QCOMPARE(m_planner->dishCount(BreakfastMeal), 3);
+    QCOMPARE(m_planner->list().dishCount(BreakfastMeal), 3);
 }
 
 void TestEditor::openEditIsKeptOnTurn()
@@ -674,7 +674,7 @@ void TestEditor::openEditIsKeptOnTurn()
     append(QStringLiteral("5"));
     QCOMPARE(openCell(), QPoint(2, 0));
     showMeal(DinnerMeal);
-    QCOMPARE(m_planner->Breakfast().at(1).Prot, 135.0f);
+    QCOMPARE(m_planner->list().meal(0).at(1).Prot, 135.0f);
 }
 
 void TestEditor::addTwiceThenWriteBack()
@@ -687,16 +687,16 @@ void TestEditor::addTwiceThenWriteBack()
     QCOMPARE(pageRow(3), QStringList({"", "", ""}));
     QVERIFY(m_editor->DishesChanged);
     QCOMPARE(m_editor->DishChangedMeal, QStringLiteral("Lunch"));
-    QVERIFY(!m_planner->DietFileChanged);
+    QVERIFY(!m_planner->list().DietFileChanged());
     m_editor->pbAdd->click();
     QCOMPARE(openCell(), QPoint(0, 4));
 
     showMeal(BreakfastMeal);
     QCOMPARE(popupRows(LunchMeal), QStringList({"Lunch", "Salad", "Soup", "Chicken", "", ""}));
     for (int k : {4, 5}) {
-        QCOMPARE(m_planner->Lunch().at(k).Name, QString());
-        QCOMPARE(m_planner->Lunch().at(k).Carb, 0.0f);
-        QCOMPARE(m_planner->Lunch().at(k).Prot, 0.0f);
+        QCOMPARE(m_planner->list().meal(2).at(k).Name, QString());
+        QCOMPARE(m_planner->list().meal(2).at(k).Carb, 0.0f);
+        QCOMPARE(m_planner->list().meal(2).at(k).Prot, 0.0f);
     }
     // An added dish can be edited like any other once its page is shown again.
     showMeal(LunchMeal);
@@ -712,13 +712,13 @@ void TestEditor::deleteSelectedRow()
     QCOMPARE(m_editor->lbDishes->rowCount(), 4);
     QCOMPARE(pageRow(2), QStringList({"Beans", "9.0", "8.0"}));
     QCOMPARE(pageRow(3), QStringList({"Omelette", "1.5", "18.0"}));
-    QVERIFY(m_planner->DietFileChanged);
+    QVERIFY(m_planner->list().DietFileChanged());
     QVERIFY(m_editor->DishesChanged);
     QCOMPARE(m_editor->DishChangedMeal, QStringLiteral("Dinner"));
 
     showMeal(LunchMeal);
     QCOMPARE(popupRows(DinnerMeal), QStringList({"Dinner", "Steak", "Fish", "Beans", "Omelette"}));
-    QCOMPARE(m_planner->Supper().at(3).Prot, 8.0f);
+    QCOMPARE(m_planner->list().meal(MealDinner).at(3).Prot, 8.0f);
 }
 
 void TestEditor::deleteWithoutSelectionChangesNothing()
@@ -729,7 +729,7 @@ void TestEditor::deleteWithoutSelectionChangesNothing()
     m_editor->pbDelete->click();
     QCOMPARE(m_editor->lbDishes->rowCount(), 5);
     QVERIFY(!m_editor->DishesChanged);
-    QVERIFY(!m_planner->DietFileChanged);
+    QVERIFY(!m_planner->list().DietFileChanged());
 
     showMeal(Snack2Meal);
     m_editor->pbDelete->click();
@@ -761,7 +761,7 @@ void TestEditor::addOrDeleteThenCloseLeavesPlanner()
     QCOMPARE(popupRows(DinnerMeal),
              QStringList({"Dinner", "Steak", "Fish", "Tofu", "Beans", "Omelette"}));
     // Discarded: nothing of the visit is left, the mark for saving neither.
-    QVERIFY(!m_planner->DietFileChanged);
+    QVERIFY(!m_planner->list().DietFileChanged());
 }
 
 // The question itself, as the user meets it: Cancel is the default and keeps
@@ -815,7 +815,7 @@ void TestEditor::closeAsksBeforeDiscarding()
     QCOMPARE(popupRows(DinnerMeal),
              QStringList({"Dinner", "Steak", "Fish", "Tofu", "Beans", "Omelette"}));
     QCOMPARE(popupRows(LunchMeal), QStringList({"Lunch", "Salad", "Soup", "Chicken"}));
-    QVERIFY(!m_planner->DietFileChanged);
+    QVERIFY(!m_planner->list().DietFileChanged());
 }
 
 void TestEditor::shorterPageLeavesOldPositionsUnread()
@@ -827,8 +827,8 @@ void TestEditor::shorterPageLeavesOldPositionsUnread()
     }
     showMeal(LunchMeal);
     QCOMPARE(popupRows(DinnerMeal), QStringList({"Dinner", "Beans", "Omelette"}));
-    QCOMPARE(m_planner->dishCount(DinnerMeal), 2);
-    QCOMPARE(m_planner->dishesOf(DinnerMeal).size(), 2);
+    QCOMPARE(m_planner->list().dishCount(DinnerMeal), 2);
+    QCOMPARE(m_planner->list().dishesOf(DinnerMeal).size(), 2);
     showMeal(DinnerMeal);
     QCOMPARE(m_editor->lbDishes->rowCount(), 2);
 }
@@ -892,7 +892,7 @@ void TestEditor::leavingNewListShowsCurrentListAgain()
     QCOMPARE(pageRow(0), QStringList({"Eggs", "2.5", "13.0"}));
     QCOMPARE(popupRows(LunchMeal), QStringList({"Lunch", "Salad", "Soup", "Chicken"}));
     QCOMPARE(popupRows(BreakfastMeal), QStringList({"Breakfast", "Eggs", "Porridge"}));
-    QVERIFY(!m_planner->DietFileChanged);
+    QVERIFY(!m_planner->list().DietFileChanged());
     showMeal(LunchMeal);
     QCOMPARE(popupRows(BreakfastMeal), QStringList({"Breakfast", "Eggs", "Porridge"}));
 }
@@ -911,10 +911,10 @@ void TestEditor::seventyFiveRows()
     m_editor->pbAdd->click();
     type(QStringLiteral("Dish 76"));
     showMeal(LunchMeal);
-    QCOMPARE(m_planner->dishCount(BreakfastMeal), 76);
+    QCOMPARE(m_planner->list().dishCount(BreakfastMeal), 76);
     QCOMPARE(m_planner->pm(BreakfastMeal)->itemText(76), QStringLiteral("Dish 76"));
-    QCOMPARE(m_planner->Breakfast().at(75).Carb, 75.0f);
-    QCOMPARE(m_planner->Breakfast().at(76).Name, QStringLiteral("Dish 76"));
+    QCOMPARE(m_planner->list().meal(0).at(75).Carb, 75.0f);
+    QCOMPARE(m_planner->list().meal(0).at(76).Name, QStringLiteral("Dish 76"));
 }
 
 QTEST_MAIN(TestEditor)

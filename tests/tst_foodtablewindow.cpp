@@ -201,14 +201,14 @@ private slots:
         // What the editor's OK writes for the same list.
         QString error;
         QVERIFY(saveDishList(m_home->dataFile(QStringLiteral("editor.dat")),
-                             m_planner->currentDishes(), ListName, &error));
+                             m_planner->list().dishes(), ListName, &error));
         QCOMPARE(readAll(m_home->dataFile(QStringLiteral("editor.dat"))), expected);
         // The popup offers it at once, the day's choice left as it was.
         QCOMPARE(appended.size(), 1);
         QCOMPARE(m_planner->pm(meal)->count(), popupRows + 1);
         const QString name = QString::fromUtf8(line.split('\t').first());
         QCOMPARE(m_planner->pm(meal)->itemText(popupRows), name);
-        QVERIFY(!m_planner->DietFileChanged);
+        QVERIFY(!m_planner->list().DietFileChanged());
         // The window stays for the next dish, with an empty one.
         QCOMPARE(frmFoodTable::existing(), w);
         QVERIFY(w->rows().isEmpty());
@@ -445,7 +445,7 @@ private slots:
                  QStringList(QStringLiteral("Sorry, the dish can't be added: \"Nuts, almonds\" "
                                             "has no amount.")));
         QCOMPARE(readAll(listPath()), DietBytes);
-        QCOMPARE(m_planner->dishCount(0), 1);
+        QCOMPARE(m_planner->list().dishCount(0), 1);
 
         QTest::keyClick(w->sbAmount, Qt::Key_Return);
         QTEST(w->sbAmount->text(), "left");
@@ -520,7 +520,7 @@ private slots:
         QVERIFY(m_home->messages.first().startsWith(
             QStringLiteral("Sorry, the dish can't be added: ")));
         QCOMPARE(readAll(listPath()), DietBytes);
-        QCOMPARE(m_planner->dishCount(0), 1);
+        QCOMPARE(m_planner->list().dishCount(0), 1);
     }
 
     void failedSaveKeepsFileAndList_data()
@@ -568,7 +568,7 @@ private slots:
                  qPrintable(message));
         QVERIFY(!message.endsWith(QStringLiteral(": ")));
         QCOMPARE(popupTexts(), popups);
-        QCOMPARE(m_planner->dishCount(0), 1);
+        QCOMPARE(m_planner->list().dishCount(0), 1);
         // The dish stays in the window, to add when the list can be saved.
         QCOMPARE(w->rows().size(), 1);
     }

@@ -45,8 +45,8 @@ QStringList popupRows(const QComboBox *popup)
 // and after something that must change nothing.
 QStringList plannerState(frmMain &w)
 {
-    QStringList state{w.dietfile, QString::number(w.FileChanged),
-                      QString::number(w.DietFileChanged)};
+    QStringList state{w.list().dietfile(), QString::number(w.FileChanged),
+                      QString::number(w.list().DietFileChanged())};
     for (int m = 0; m < MealCount; ++m) {
         state << popupRows(w.pm(m)).join(u'|') << QString::number(w.pm(m)->currentIndex());
     }
@@ -127,7 +127,7 @@ int TestListSwitch::row(const QString &text) const
 void TestListSwitch::chooseDishes()
 {
     for (int m = 0; m < MealCount; ++m) {
-        if (m_window->dishCount(m) > 0)
+        if (m_window->list().dishCount(m) > 0)
             m_window->selectRow(m_window->pm(m), 1);
     }
     QCOMPARE(m_window->efC(7)->text(), QStringLiteral("6.0"));
@@ -146,7 +146,7 @@ void TestListSwitch::switchResetsTheDay()
     frmMain &w = *m_window;
     chooseDishes();
     w.lbSuggest->addTopLevelItem(new QTreeWidgetItem(QStringList{"Ten 4.1", "+1.0", "+10.0", "1"}));
-    w.DietFileChanged = dietFileChanged;
+    w.list().setDietFileChanged(dietFileChanged);
     const int chooserRows = w.pmBook->count();
 
     w.pmBook->setCurrentIndex(row(QStringLiteral("Three")));
@@ -167,9 +167,9 @@ void TestListSwitch::switchResetsTheDay()
     QCOMPARE(w.efC(0)->text(), QStringLiteral("20"));
     QCOMPARE(w.efP(0)->text(), QStringLiteral("80"));
 
-    QCOMPARE(w.dietfile, QStringLiteral("Three.dat"));
+    QCOMPARE(w.list().dietfile(), QStringLiteral("Three.dat"));
     QVERIFY(w.FileChanged);
-    QCOMPARE(w.DietFileChanged, dietFileChanged);
+    QCOMPARE(w.list().DietFileChanged(), dietFileChanged);
     QCOMPARE(w.lbSuggest->topLevelItemCount(), 1);
     QCOMPARE(w.pmBook->count(), chooserRows);
     QCOMPARE(w.pmBook->currentText(), QStringLiteral("Three"));
@@ -183,11 +183,11 @@ void TestListSwitch::shorterMealHidesOldDishes()
 
     // The three new breakfasts sit in front of seven stale ones at positions
     // 4..10, which nothing may show, count or save.
-    QCOMPARE(w.dishCount(0), 3);
-    QCOMPARE(names(w.dishesOf(0)), (QStringList{"Three 0.1", "Three 0.2", "Three 0.3"}));
-    QCOMPARE(w.meal(0).at(4).Name, QStringLiteral("Ten 0.4"));
+    QCOMPARE(w.list().dishCount(0), 3);
+    QCOMPARE(names(w.list().dishesOf(0)), (QStringList{"Three 0.1", "Three 0.2", "Three 0.3"}));
+    QCOMPARE(w.list().meal(0).at(4).Name, QStringLiteral("Ten 0.4"));
     const DishLists three = makeList(QStringLiteral("Three"), {3, 1, 0, 2, 2, 1});
-    const DishLists saved = w.currentDishes();
+    const DishLists saved = w.list().dishes();
     for (int m = 0; m < MealCount; ++m)
         QCOMPARE(names(saved[size_t(m)]), names(three[size_t(m)]));
 }
@@ -216,11 +216,11 @@ void TestListSwitch::reselectingTheSelectedRowReloads()
     w.selectRow(w.pmBook, w.pmBook->currentIndex());
 
     QVERIFY(w.FileChanged);
-    QCOMPARE(w.dietfile, QStringLiteral("Ten.dat"));
+    QCOMPARE(w.list().dietfile(), QStringLiteral("Ten.dat"));
     QCOMPARE(w.efC(7)->text(), QStringLiteral("0.0"));
     for (int m = 0; m < MealCount; ++m) {
         QCOMPARE(w.pm(m)->currentIndex(), 0);
-        QCOMPARE(w.dishCount(m), 1);
+        QCOMPARE(w.list().dishCount(m), 1);
     }
     QCOMPARE(w.pm(0)->itemText(1), QStringLiteral("New 0.1"));
 }
@@ -244,7 +244,7 @@ void TestListSwitch::refusedWhileEditorIsOpen()
     frmEditDish::existing()->close();
     QTRY_VERIFY(!frmEditDish::existing());
     w.pmBook->setCurrentIndex(row(QStringLiteral("Three")));
-    QCOMPARE(w.dietfile, QStringLiteral("Three.dat"));
+    QCOMPARE(w.list().dietfile(), QStringLiteral("Three.dat"));
     QCOMPARE(m_home->messages.size(), 1);
 }
 
@@ -262,8 +262,8 @@ void TestListSwitch::commitSwitchAllowedWhileEditorIsOpen()
     w.selectRow(w.pmBook, w.pmBook->currentIndex());
 
     QVERIFY(m_home->messages.isEmpty());
-    QCOMPARE(w.dietfile, QStringLiteral("Three.dat"));
-    QCOMPARE(w.dishCount(0), 3);
+    QCOMPARE(w.list().dietfile(), QStringLiteral("Three.dat"));
+    QCOMPARE(w.list().dishCount(0), 3);
 }
 
 void TestListSwitch::unreadableListKeepsCurrentList_data()
@@ -305,7 +305,7 @@ void TestListSwitch::unreadableListKeepsCurrentList()
 
     // The chooser still knows where the current list is: a later switch works.
     w.pmBook->setCurrentIndex(row(QStringLiteral("Three")));
-    QCOMPARE(w.dietfile, QStringLiteral("Three.dat"));
+    QCOMPARE(w.list().dietfile(), QStringLiteral("Three.dat"));
     QCOMPARE(m_home->messages.size(), 1);
 }
 
@@ -334,14 +334,14 @@ void TestListSwitch::rowOpensTheFileItWasListedFrom()
     QCOMPARE(m_home->messages, QStringList());
     QCOMPARE(popupRows(w.pm(0)), (QStringList{"Breakfast", "X 0.1", "X 0.2"}));
     // The preferences remember the file itself, so the next start finds it.
-    QCOMPARE(w.dietfile, fileName);
+    QCOMPARE(w.list().dietfile(), fileName);
     QVERIFY(w.FileChanged);
 
     // Away and back again: the row still opens its own file.
     w.pmBook->setCurrentIndex(row(QStringLiteral("Three")));
     w.pmBook->setCurrentIndex(row(rowText));
-    QCOMPARE(w.dietfile, fileName);
-    QCOMPARE(w.dishCount(0), 2);
+    QCOMPARE(w.list().dietfile(), fileName);
+    QCOMPARE(w.list().dishCount(0), 2);
 }
 
 QTEST_MAIN(TestListSwitch)

@@ -59,7 +59,7 @@ void TestMainWindow::init()
     lists[0] = {{"Scrambled eggs", 6.5f, 21.0f}, {"Third", 1.0f / 3.0f, 0.0f}};
     lists[2] = {{"Chicken salad", 10.0f, 35.5f}};
     lists[4] = {{"Exact", 3.5f, 23.5f}, {"Tiny", 0.04f, 0.0f}};
-    m_window->appendDishes(lists);
+    m_window->list().append(lists);
     QVERIFY(m_fixture.show());
 }
 
@@ -303,7 +303,7 @@ void TestMainWindow::longAmountsShowLeadingDigits()
     QFETCH(QStringList, fields);
     DishLists lists;
     lists[1] = {{"Long amounts", carb, prot}};
-    m_window->appendDishes(lists);
+    m_window->list().append(lists);
     choose(1, 1);
     const QList<QLineEdit *> shown{m_window->efC(2), m_window->efP(2), m_window->efC(7),
                                    m_window->efP(7), m_window->efC(8), m_window->efP(8)};
@@ -387,7 +387,7 @@ void TestMainWindow::popupWithoutSelectionChangesNothing()
     QCOMPARE(m_window->pm(0)->currentIndex(), -1);
     QCOMPARE(text("efC_1"), QStringLiteral("6.5"));
     QCOMPARE(text("efC_7"), QStringLiteral("6.5"));
-    QCOMPARE(m_window->dishCount(0), 0);
+    QCOMPARE(m_window->list().dishCount(0), 0);
 }
 
 void TestMainWindow::pointerMovementMarksPreferences()

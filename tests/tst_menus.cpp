@@ -74,8 +74,8 @@ void TestMenus::init()
     DishLists lists;
     lists[0] = {{"Eggs", 5.0f, 20.0f}, {"Yoghurt", 8.0f, 9.0f}};
     lists[4] = {{"Steak", 0.0f, 50.0f}};
-    m_window->appendDishes(lists);
-    m_window->dietfile = QStringLiteral("Mine.dat");
+    m_window->list().append(lists);
+    m_window->list().setDietFile(QStringLiteral("Mine.dat"));
     QApplication::clipboard()->clear();
 }
 
@@ -375,9 +375,9 @@ void TestMenus::exportDiaryWithoutTheDaysWindow()
     day.meals[4] = {QStringLiteral("Roast lamb"), QStringLiteral("0"), QStringLiteral("45")};
     QString error;
     QVERIFY2(writeKeptDay(diaryFolder(), day, &error), qPrintable(error));
-    m_window->keeper().setDelay(3600 * 1000);
+    m_window->day().keeper().setDelay(3600 * 1000);
     frmMain::selectRow(m_window->pm(0), 2);
-    QVERIFY(m_window->keeper().hasPending());
+    QVERIFY(m_window->day().keeper().hasPending());
 
     QString suggested;
     const QString chosen = m_fixture.home->root() + QStringLiteral("/diary");
@@ -390,7 +390,7 @@ void TestMenus::exportDiaryWithoutTheDaysWindow()
     QVERIFY(!frmDays::existing());
     QCOMPARE(QFileInfo(suggested).fileName(), QStringLiteral("Plendrix diary.csv"));
     // The day shown was kept first, and leaves with the rest.
-    QVERIFY(!m_window->keeper().hasPending());
+    QVERIFY(!m_window->day().keeper().hasPending());
     const QByteArray csv = readAll(chosen + QStringLiteral(".csv"));
     QCOMPARE(csv, diaryCsv(readDiary(diaryFolder()).days));
     QVERIFY(csv.contains("Roast lamb"));
@@ -582,7 +582,7 @@ void TestMenus::dishesCommands()
     QCOMPARE(editor->Duplicating, duplicating);
     // Only a new list empties the planner's meals, and it always counts as a
     // change to save; the day's figures stay as they were either way.
-    QCOMPARE(m_window->DietFileChanged, makingNewList);
+    QCOMPARE(m_window->list().DietFileChanged(), makingNewList);
     for (int m = 0; m < MealCount; ++m)
         QCOMPARE(m_window->pm(m)->count(), makingNewList ? 0 : rows[m]);
     QCOMPARE(m_window->efC(7)->text(), carbTotal);

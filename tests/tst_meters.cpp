@@ -125,7 +125,7 @@ void TestMeters::chooseBreakfast(float carb, float prot)
 {
     DishLists lists;
     lists[0] = {{QStringLiteral("Test dish"), carb, prot}};
-    m_window->appendDishes(lists);
+    m_window->list().append(lists);
     m_window->selectRow(m_window->pm(0), m_window->pm(0)->count() - 1);
 }
 

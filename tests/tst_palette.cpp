@@ -94,8 +94,8 @@ QHash<QString, double> TestPalette::contrasts(const QPalette &desktop)
     };
 
     frmMain planner;
-    planner.dietfile = QStringLiteral("Diet.dat");
-    if (!planner.loadListFile(planner.dietfile))
+    planner.list().setDietFile(QStringLiteral("Diet.dat"));
+    if (!planner.list().load(planner.list().dietfile()))
         return result;
     planner.AfterStart = true;
     planner.selectRow(planner.pm(0), 1);

@@ -155,7 +155,7 @@ void TestRestOfDay::init()
 {
     m_planner = &m_fixture.newPlanner();
     QVERIFY(m_fixture.show());
-    m_planner->appendDishes(dayLists());
+    m_planner->list().append(dayLists());
     m_planner->selectRow(m_planner->pm(0), 1); // breakfast: eggs
 }
 
@@ -344,7 +344,7 @@ void TestRestOfDay::plansFromChosenDishesAndTargets()
     QFETCH(QString, before);
     m_planner = &m_fixture.newPlanner();
     QVERIFY(m_fixture.show());
-    m_planner->appendDishes(dayLists());
+    m_planner->list().append(dayLists());
     if (before == u"nothing") {
         QCOMPARE(m_planner->efC(OverUnderRow)->text(), QString());
     } else if (before == u"targets") {

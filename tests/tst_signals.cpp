@@ -35,7 +35,7 @@ private slots:
 
 private:
     QString dataFile(QLatin1StringView name) const { return m_home->dataFile(QString(name)); }
-    QString listFile() const { return m_home->dataFile(m_planner->dietfile); }
+    QString listFile() const { return m_home->dataFile(m_planner->list().dietfile()); }
 
     PlannerFixture m_fixture;
     std::unique_ptr<TestHome> &m_home = m_fixture.home;
@@ -56,7 +56,7 @@ void TestSignals::init()
     });
     m_fixture.startUp();
     QVERIFY(!m_planner->quitRequested());
-    QVERIFY(m_planner->dishCount(0) >= 2);
+    QVERIFY(m_planner->list().dishCount(0) >= 2);
 }
 
 void TestSignals::cleanup()
@@ -86,7 +86,7 @@ void TestSignals::endsAsClose()
     target->selectAll();
     QTest::keyClicks(target, QStringLiteral("35"));
     m_planner->selectRow(m_planner->pm(0), 2);
-    const QString dish = m_planner->meal(0).at(2).Name;
+    const QString dish = m_planner->list().meal(0).at(2).Name;
 
     QCOMPARE(std::raise(signal), 0);
     QTRY_COMPARE(ended.count(), 1);
@@ -115,7 +115,7 @@ void TestSignals::editorEditsAreDropped()
     QSignalSpy ended(&ending, &SignalEnding::ended);
     ending.watch(m_planner.get());
     const QByteArray list = readAll(listFile());
-    const int breakfastDishes = m_planner->dishCount(0);
+    const int breakfastDishes = m_planner->list().dishCount(0);
 
     QVERIFY(m_planner->DishesEditdishlist_Action());
     frmEditDish *editor = frmEditDish::existing();
@@ -125,8 +125,8 @@ void TestSignals::editorEditsAreDropped()
     if (turnPage) {
         editor->pbDelete->click();
         editor->pmMeal->setCurrentIndex(3); // Lunch
-        QCOMPARE(m_planner->dishCount(0), breakfastDishes - 1);
-        QVERIFY(m_planner->DietFileChanged);
+        QCOMPARE(m_planner->list().dishCount(0), breakfastDishes - 1);
+        QVERIFY(m_planner->list().DietFileChanged());
     } else {
         editor->pbAdd->click();
         auto *cell = editor->lbDishes->findChild<QLineEdit *>();
@@ -141,8 +141,8 @@ void TestSignals::editorEditsAreDropped()
     QCOMPARE(readAll(listFile()), list);
     // The planner holds the list as its file has it, and nothing is marked
     // for saving.
-    QCOMPARE(m_planner->dishCount(0), breakfastDishes);
-    QVERIFY(!m_planner->DietFileChanged);
+    QCOMPARE(m_planner->list().dishCount(0), breakfastDishes);
+    QVERIFY(!m_planner->list().DietFileChanged());
 }
 
 void TestSignals::openDialogIsCancelledFirst()

@@ -161,7 +161,7 @@ void StartupTest::firstRunSetsEverythingUp()
         QCOMPARE(readAll(m_home->dataFile(list)), readAll(shippedFile(list)));
     QCOMPARE(readAll(prefsPath()), FirstRunPrefs);
 
-    QCOMPARE(w.dietfile, FirstList);
+    QCOMPARE(w.list().dietfile(), FirstList);
     QCOMPARE(w.pmBook->currentText(), QStringLiteral("Varnholt New Diet Revolution"));
     QCOMPARE(w.contentPosition(), QPoint(20, 50));
     QCOMPARE(w.efC(0)->text(), QStringLiteral("20"));
@@ -180,12 +180,12 @@ void StartupTest::firstRunSetsEverythingUp()
     for (int m = 0; m < MealCount; ++m) {
         QCOMPARE(w.pm(m)->itemText(0), QString(Meals[size_t(m)].initialRow0));
         QCOMPARE(w.pm(m)->currentIndex(), 0);
-        QCOMPARE(w.dishCount(m), int(dishes[size_t(m)].size()));
+        QCOMPARE(w.list().dishCount(m), int(dishes[size_t(m)].size()));
         QCOMPARE(w.pm(m)->itemText(1), dishes[size_t(m)].first().Name);
     }
 
     QVERIFY(!w.FileChanged);
-    QVERIFY(!w.DietFileChanged);
+    QVERIFY(!w.list().DietFileChanged());
     QVERIFY(w.AfterStart);
     QCOMPARE(w.focusWidget(), w.efP(1));
     QVERIFY(!frmSplash::instance()->isVisible());
@@ -247,7 +247,7 @@ void StartupTest::listIsShownBehindTheSplash()
         QVERIFY(frmSplash::instance()->isVisible());
         QCOMPARE(QApplication::activeModalWidget(), frmSplash::instance());
         QVERIFY(w.isVisible());
-        QVERIFY(w.dishCount(4) > 0);
+        QVERIFY(w.list().dishCount(4) > 0);
         QCOMPARE(w.pmBook->currentText(), QStringLiteral("Varnholt New Diet Revolution"));
         QVERIFY(!w.AfterStart);
     });
@@ -267,7 +267,7 @@ void StartupTest::deletedShippedListComesBack()
     QCOMPARE(m_home->messages, QStringList());
     QVERIFY(!w.quitRequested());
     QCOMPARE(readAll(m_home->dataFile(FirstList)), readAll(shippedFile(FirstList)));
-    QVERIFY(w.dishCount(0) > 0);
+    QVERIFY(w.list().dishCount(0) > 0);
 }
 
 void StartupTest::deletedOwnListStopsStartup()
@@ -306,7 +306,7 @@ void StartupTest::chooserSelectsFirstContainedRow()
     QCOMPARE(QSet<QString>(rows.begin(), rows.end()), (QSet<QString>{"Diet", "Diet plan"}));
     QCOMPARE(w.pmBook->currentText(), rows.first());
     // Selecting the row during start-up loaded nothing: Diet plan is current.
-    QCOMPARE(w.dietfile, QStringLiteral("Diet plan.dat"));
+    QCOMPARE(w.list().dietfile(), QStringLiteral("Diet plan.dat"));
     QCOMPARE(w.pm(0)->itemText(1), QStringLiteral("Planned omelette"));
     QVERIFY(!w.FileChanged);
 }
@@ -427,10 +427,10 @@ void StartupTest::unusableListNameFallsBackToFirstList()
     QVERIFY(!w.quitRequested());
     // The first shipped list was installed, loaded and selected instead.
     QCOMPARE(readAll(m_home->dataFile(FirstList)), readAll(shippedFile(FirstList)));
-    QCOMPARE(w.dietfile, FirstList);
+    QCOMPARE(w.list().dietfile(), FirstList);
     QCOMPARE(w.pmBook->currentText(), QStringLiteral("Varnholt New Diet Revolution"));
     QVERIFY(!rowsOf(w.pm(0)).contains(QStringLiteral("Stray dish")));
-    QVERIFY(w.dishCount(0) > 0);
+    QVERIFY(w.list().dishCount(0) > 0);
     // And the preferences are mended at close.
     QVERIFY(w.FileChanged);
     w.selectRow(w.pm(0), 1);
@@ -470,8 +470,8 @@ void StartupTest::unreadablePrefsLeftAsTheyAre()
     QVERIFY(m_home->messages.first().startsWith(QStringLiteral("Sorry, ")));
     QCOMPARE(w.efC(0)->text(), QStringLiteral("20"));
     QCOMPARE(w.efP(0)->text(), QStringLiteral("80"));
-    QCOMPARE(w.dietfile, FirstList);
-    QVERIFY(w.dishCount(0) > 0);
+    QCOMPARE(w.list().dietfile(), FirstList);
+    QVERIFY(w.list().dishCount(0) > 0);
     QVERIFY(w.AfterStart);
     close();
     QVERIFY(QFileInfo(prefsPath()).exists());
@@ -545,7 +545,7 @@ void StartupTest::unopenableListStopsStartup()
     QVERIFY2(message.startsWith(QStringLiteral("Sorry, ")), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("Locked.dat")), qPrintable(message));
     QVERIFY(w.quitRequested());
-    QCOMPARE(w.dishCount(0), 0);
+    QCOMPARE(w.list().dishCount(0), 0);
     close();
     QCOMPARE(readAll(prefsPath()), prefs);
     QCOMPARE(modified(prefsPath()), before);

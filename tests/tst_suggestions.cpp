@@ -93,7 +93,7 @@ void TestSuggestions::planDay(const QList<FoodItem> &dinners)
     lists[0] = {{"Eggs", 6.5f, 21.0f}};
     lists[2] = {{"Salad", 10.0f, 35.5f}};
     lists[4] = dinners;
-    m_window->appendDishes(lists);
+    m_window->list().append(lists);
     m_window->selectRow(m_window->pm(0), 1);
     m_window->selectRow(m_window->pm(2), 1);
     QCOMPARE(m_window->efC(8)->text(), QStringLiteral("-3.5"));
@@ -425,7 +425,7 @@ void TestSuggestions::fromChosenDishesAndTargets()
         DishLists lists;
         lists[0] = {{"Eggs", 6.5f, 21.0f}};
         lists[4] = ExampleDinners;
-        m_window->appendDishes(lists);
+        m_window->list().append(lists);
         QCOMPARE(m_window->efC(8)->text(), QString());
         if (before == u"targets") {
             m_window->efC(0)->setText(QStringLiteral("10"));

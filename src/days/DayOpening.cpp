@@ -19,7 +19,7 @@ QString dayName(const QDate &date)
 // still in the data folder to switch to.
 QString otherListOf(const KeptDay &kept, const CurrentList &list)
 {
-    if (kept.listFile.isEmpty() || kept.listFile.compare(list.dietfile, Qt::CaseInsensitive) == 0)
+    if (kept.listFile.isEmpty() || kept.listFile.compare(list.dietfile(), Qt::CaseInsensitive) == 0)
         return {};
     const QString path = myLib::dataFile(kept.listFile);
     return !path.isEmpty() && QFileInfo(path).isFile() ? kept.listFile : QString();
@@ -46,7 +46,7 @@ bool switchedToListOf(const CurrentDay::Shown &shown, CurrentList &list, QWidget
                   parent))
         return false;
     list.askSwitch(other);
-    return list.dietfile.compare(other, Qt::CaseInsensitive) == 0;
+    return list.dietfile().compare(other, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -61,14 +61,14 @@ void tellShown(const CurrentDay::Shown &shown, CurrentDay &day, CurrentList &lis
         const CurrentDay::Shown again = day.showDate(shown.day.date);
         if (again.kept && !again.found.whole())
             sorry(shortfallMessage(dayName(again.day.date), again.day.listFile, again.found,
-                                   list.dietfile, QStringLiteral("open the day again")),
+                                   list.dietfile(), QStringLiteral("open the day again")),
                   parent);
         return;
     }
     if (!otherListOf(shown.day, list).isEmpty())
         return;
-    sorry(shortfallMessage(dayName(shown.day.date), shown.day.listFile, shown.found, list.dietfile,
-                           QStringLiteral("open the day again")),
+    sorry(shortfallMessage(dayName(shown.day.date), shown.day.listFile, shown.found,
+                           list.dietfile(), QStringLiteral("open the day again")),
           parent);
 }
 

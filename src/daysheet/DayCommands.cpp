@@ -93,7 +93,7 @@ std::optional<DayToReopen> dayToReopen(const CurrentList &list, QWidget *parent)
     day.rows = found.positions;
     if (!found.whole())
         day.shortfall = shortfallMessage(QStringLiteral("the last day"), last->listFile, found,
-                                         list.dietfile, QStringLiteral("reopen the day"));
+                                         list.dietfile(), QStringLiteral("reopen the day"));
     return day;
 }
 

@@ -2,9 +2,7 @@
 
 #include "dishcsv/DishCsvDialogs.h"
 #include "dishcsv/DishCsvPreview.h"
-#include "lists/DishesCommands.h"
 #include "model/CurrentList.h"
-#include "model/DataFolder.h"
 #include "model/DishCsv.h"
 #include "model/ListFolder.h"
 #include "model/SafeWrite.h"
@@ -22,33 +20,12 @@ bool sameMeal(const QList<FoodItem> &a, const QList<FoodItem> &b)
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameDish);
 }
 
-// Puts `imported` into `list`, which holds `current`: a meal whose own dishes
-// changed is replaced, the others get their new dishes after their own, so
-// the planner keeps every choice it can.
-void putIntoList(CurrentList &list, const DishLists &current, const DishLists &imported)
-{
-    DishLists additions;
-    bool anyAddition = false;
-    for (int m = 0; m < MealCount; ++m) {
-        const QList<FoodItem> &before = current[size_t(m)];
-        const QList<FoodItem> &after = imported[size_t(m)];
-        if (!sameMeal(before, after.first(before.size()))) {
-            list.replaceMeal(m, after);
-            continue;
-        }
-        additions[size_t(m)] = after.sliced(before.size());
-        anyAddition = anyAddition || !additions[size_t(m)].isEmpty();
-    }
-    if (anyAddition)
-        list.append(additions);
-}
-
 } // namespace
 
 void importDishes(CurrentList &list, QWidget *parent)
 {
     const QString importing = QStringLiteral("importing dishes");
-    if (refusedWhileEditing(importing, parent))
+    if (refusedWhileEditing(list, importing, parent))
         return;
     const QString path = askImportPath(documentsFolder(), parent);
     if (path.isEmpty())
@@ -68,7 +45,7 @@ void importDishes(CurrentList &list, QWidget *parent)
         return;
     // The preview held the program; the editor cannot have opened since,
     // but the list is never written under it.
-    if (refusedWhileEditing(importing, parent))
+    if (refusedWhileEditing(list, importing, parent))
         return;
     const DishLists imported = importedLists(current, csv, preview.duplicateChoice());
     bool changes = false;
@@ -76,26 +53,22 @@ void importDishes(CurrentList &list, QWidget *parent)
         changes = changes || !sameMeal(current[size_t(m)], imported[size_t(m)]);
     if (!changes)
         return;
-    // The file first: when it cannot be written, neither it nor the list
-    // changes. It is written as the editor's OK writes the list.
-    const QString listPath = myLib::dataFile(list.dietfile);
-    QString error = QStringLiteral("it is not a file name in the data folder");
-    if (listPath.isEmpty() || !saveDishList(listPath, imported, list.dietfile, &error)) {
+    // Written as the editor's OK writes the list; when the file cannot be
+    // written, neither it nor the list changes.
+    QString error;
+    if (!list.saveAs(list.dietfile(), imported, &error)) {
         sorry(QStringLiteral("Sorry, the dish list \"%1\" could not be saved: %2. Nothing was "
                              "imported; the list stays as it was.")
-                  .arg(list.dietfile, error),
+                  .arg(list.dietfile(), error),
               parent);
-        return;
     }
-    putIntoList(list, current, imported);
-    list.DietFileChanged = false;
 }
 
 void exportDishList(const CurrentList &list, QWidget *parent)
 {
-    QString name = chooserRowText(list.dietfile);
+    QString name = chooserRowText(list.dietfile());
     if (name.isEmpty())
-        name = QFileInfo(list.dietfile).completeBaseName();
+        name = QFileInfo(list.dietfile()).completeBaseName();
     if (name.isEmpty())
         name = QStringLiteral("Dishes");
     CsvForm form;

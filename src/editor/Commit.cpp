@@ -45,7 +45,7 @@ void frmEditDish::pbOK_Action()
     // list is written only when it differs from its file.
     if (MakingNewList || Duplicating) {
         const QString offered =
-            MakingNewList ? QString(NewListName) : duplicateDefaultName(m_list.dietfile);
+            MakingNewList ? QString(NewListName) : duplicateDefaultName(m_list.dietfile());
         const QString entered = askListName(offered);
         // An empty answer is a cancel: nothing is written, and nothing of the
         // visit stays in the current list.
@@ -57,8 +57,9 @@ void frmEditDish::pbOK_Action()
         const QString fileName = withDishListExtension(entered);
         if (!acceptListName(entered) || !writeList(fileName))
             return;
-        switchToNewList(fileName);
-    } else if (m_list.DietFileChanged && !writeList(m_list.dietfile)) {
+        if (m_listWritten)
+            m_listWritten(fileName);
+    } else if (m_list.DietFileChanged() && !writeList(m_list.dietfile())) {
         return;
     }
     // Written, or nothing to write: the current list is what the file holds.
@@ -96,16 +97,11 @@ bool frmEditDish::acceptListName(const QString &entered)
 bool frmEditDish::writeList(const QString &fileName)
 {
     QString error;
-    if (m_list.save(fileName, &error))
+    // The mark stays after the editor's own writes: every later OK writes the
+    // list again.
+    if (m_list.saveAs(fileName, m_list.dishes(), &error, CurrentList::Mark::Keep))
         return true;
     sorry(QStringLiteral("Sorry, the dish list \"%1\" could not be saved: %2").arg(fileName, error),
           this);
     return false;
-}
-
-void frmEditDish::switchToNewList(const QString &fileName)
-{
-    m_list.dietfile = fileName;
-    if (m_listWritten)
-        m_listWritten(fileName);
 }

@@ -34,7 +34,7 @@ frmEditDish *frmEditDish::instance(CurrentList &list, QWidget *owner)
 
 // A window of the list's window, so that it never outlives the list it edits.
 frmEditDish::frmEditDish(CurrentList &list, QWidget *owner)
-    : QWidget(owner, Qt::Window), m_list(list)
+    : QWidget(owner, Qt::Window), m_list(list), m_listGuard(&list)
 {
     setObjectName(QStringLiteral("frmEditDish"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -48,8 +48,16 @@ frmEditDish::frmEditDish(CurrentList &list, QWidget *owner)
     connectHandlers();
     // The current list is as its file has it (every visit that ends without
     // a write puts it back so).
-    m_dietFileChangedAtStart = list.DietFileChanged;
+    m_dietFileChangedAtStart = list.DietFileChanged();
     m_listAtStart = list.dishes();
+    list.setBeingEdited(true);
+}
+
+frmEditDish::~frmEditDish()
+{
+    // The list's window may be going with it, its list already gone.
+    if (m_listGuard)
+        m_list.setBeingEdited(false);
 }
 
 void frmEditDish::createControls()
@@ -235,9 +243,9 @@ void frmEditDish::setMode(bool makingNewList, bool duplicating)
 
 void frmEditDish::restoreList()
 {
-    if ((m_changed || MakingNewList) && !m_list.load(m_list.dietfile))
+    if ((m_changed || MakingNewList) && !m_list.load(m_list.dietfile()))
         m_list.replace(m_listAtStart);
-    m_list.DietFileChanged = m_dietFileChangedAtStart;
+    m_list.setDietFileChanged(m_dietFileChangedAtStart);
 }
 
 void frmEditDish::pmMeal_Change()
@@ -274,7 +282,7 @@ void frmEditDish::WriteBackPage()
         m_list.replaceMeal(m, dishes);
     }
     DishesChanged = false;
-    m_list.DietFileChanged = true;
+    m_list.setDietFileChanged(true);
 }
 
 bool frmEditDish::lbDishes_CellClick(int row, int column)
@@ -336,7 +344,7 @@ void frmEditDish::pbDelete_Action()
         return;
     lbDishes->removeRow(selected.first().row());
     markPageChanged();
-    m_list.DietFileChanged = true;
+    m_list.setDietFileChanged(true);
 }
 
 bool frmEditDish::eventFilter(QObject *watched, QEvent *event)

@@ -4,6 +4,7 @@
 
 #include "widgets/SingleWindow.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -62,7 +63,7 @@ public:
     using NameAsker = std::function<QString(QWidget *parent, const QString &offered)>;
     void setNameAsker(NameAsker asker) { m_askName = std::move(asker); }
 
-    // Makes the list just written to `fileName` (now dietfile) the current
+    // Makes the list just written to `fileName` (now its dietfile) the current
     // one wherever lists are chosen. Given with the name asker.
     using ListWritten = std::function<void(const QString &fileName)>;
     void setListWritten(ListWritten written) { m_listWritten = std::move(written); }
@@ -97,9 +98,11 @@ private:
     QString askListName(const QString &offered);
     bool acceptListName(const QString &fileName);
     bool writeList(const QString &fileName);
-    void switchToNewList(const QString &fileName);
 
     CurrentList &m_list;
+    // Null once the list is gone: its window's members go before its child
+    // windows do.
+    QPointer<CurrentList> m_listGuard;
     NameAsker m_askName;
     ListWritten m_listWritten;
     DishCellDelegate *m_cells = nullptr;

@@ -1,9 +1,7 @@
 #include "foodtable/frmFoodTable.h"
 
-#include "lists/DishesCommands.h"
 #include "model/CurrentList.h"
 #include "model/DataFolder.h"
-#include "model/DishListFile.h"
 #include "model/NumberText.h"
 #include "widgets/DesignPalette.h"
 #include "widgets/Messages.h"
@@ -547,7 +545,7 @@ void frmFoodTable::pbAddToList_Action()
 {
     // The editor's pages hold the list until its OK or Cancel; a dish added
     // now would be lost or would be written over.
-    if (refusedWhileEditing(QStringLiteral("adding a dish from the food table"), this))
+    if (refusedWhileEditing(m_list, QStringLiteral("adding a dish from the food table"), this))
         return;
     if (m_rows.isEmpty()) {
         sorry(QStringLiteral("Sorry, the dish has no food yet: add one from the foods found"),
@@ -565,8 +563,7 @@ void frmFoodTable::pbAddToList_Action()
         sorry(QStringLiteral("Sorry, the dish can't be added: %1.").arg(why), this);
         return;
     }
-    const QString path = myLib::dataFile(m_list.dietfile);
-    if (m_list.dietfile.isEmpty() || path.isEmpty()) {
+    if (m_list.dietfile().isEmpty() || myLib::dataFile(m_list.dietfile()).isEmpty()) {
         sorry(QStringLiteral("Sorry, there is no dish list to add the dish to: choose one first"),
               this);
         return;
@@ -574,23 +571,18 @@ void frmFoodTable::pbAddToList_Action()
 
     const int m = cbMeal->currentIndex();
     const FoodItem dish = recipeDish(name, recipeFigures(m_table, m_rows, rbNet->isChecked()));
-    // The file first, as the editor's OK writes it: when it cannot be saved
-    // the list stays as it was, in the file and in the planner.
+    // Written as the editor's OK writes the list: when it cannot be saved the
+    // list stays as it was, in the file and in the planner.
     DishLists whole = m_list.dishes();
     whole[size_t(m)].append(dish);
     QString error;
-    if (!saveDishList(path, whole, m_list.dietfile, &error)) {
+    if (!m_list.saveAs(m_list.dietfile(), whole, &error)) {
         sorry(QStringLiteral("Sorry, the dish list \"%1\" could not be saved, so the dish was not "
                              "added: %2")
-                  .arg(m_list.dietfile, error),
+                  .arg(m_list.dietfile(), error),
               this);
         return;
     }
-    DishLists added;
-    added[size_t(m)].append(dish);
-    m_list.append(added);
-    // What the list holds is now what its file holds.
-    m_list.DietFileChanged = false;
 
     stStatus->setText(QStringLiteral("\"%1\" added to %2.").arg(name, cbMeal->currentText()));
     m_rows.clear();

@@ -4,7 +4,6 @@
 #include "lists/ListChooser.h"
 #include "lists/frmSaveName.h"
 #include "model/CurrentList.h"
-#include "widgets/Messages.h"
 
 namespace {
 
@@ -37,21 +36,10 @@ void newDishList(CurrentList &list, ListChooser &chooser, QWidget *window)
     // editor's pages, and the day's figures stay as shown.
     list.startNew();
     // A new list is saved at OK even if no page was touched.
-    list.DietFileChanged = true;
+    list.setDietFileChanged(true);
 }
 
 void duplicateDishList(CurrentList &list, ListChooser &chooser, QWidget *window)
 {
     openEditor(list, chooser, window, QStringLiteral("Edit dish list"), false, true);
-}
-
-bool refusedWhileEditing(const QString &doing, QWidget *parent)
-{
-    if (!frmEditDish::existing())
-        return false;
-    sorry(QStringLiteral("Sorry, close the dish list editor before %1: until you press OK or "
-                         "Cancel there, the editor may still change the current list.")
-              .arg(doing),
-          parent);
-    return true;
 }

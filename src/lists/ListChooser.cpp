@@ -1,7 +1,5 @@
 #include "lists/ListChooser.h"
 
-#include "editor/frmEditDish.h"
-#include "lists/DishesCommands.h"
 #include "model/CurrentList.h"
 #include "model/DataFolder.h"
 #include "model/ListFolder.h"
@@ -39,9 +37,9 @@ void ListChooser::rowChanged(bool armed)
     // A user's choice always moves the chooser to another row. Reselecting the
     // row it stands on is the commit making its just-written list current,
     // which is the editor's own list and so safe while the editor is open.
-    if (row != m_row && frmEditDish::existing()) {
+    if (row != m_row && m_list.isBeingEdited()) {
         goBack();
-        refusedWhileEditing(QStringLiteral("choosing another list"), m_window);
+        refusedWhileEditing(m_list, QStringLiteral("choosing another list"), m_window);
         return;
     }
     // The file the row was listed from, whatever the letter case of its ".dat".
@@ -60,7 +58,7 @@ void ListChooser::rowChanged(bool armed)
         return;
     }
     m_row = row;
-    m_list.dietfile = fileName;
+    m_list.setDietFile(fileName);
     emit switched();
 }
 
@@ -95,7 +93,7 @@ void ListChooser::chooseWritten(const QString &fileName)
     const QString rowText = chooserRowText(fileName);
     const int row = int(rows.indexOf(rowText));
     // Not listed (removed in the meantime): the chooser shows its usual choice
-    // for dietfile and the current list stays as it is.
+    // for the list's file and the current list stays as it is.
     m_chooser->setCurrentIndex(row >= 0 ? row : chooserRowFor(rows, fileName));
     m_refilling = false;
     if (row < 0)

@@ -67,7 +67,7 @@ DayNumbers CurrentDay::numbers() const
 DayPlan CurrentDay::plan(const QString &listName) const
 {
     DayPlan day;
-    day.listFile = m_list.dietfile;
+    day.listFile = m_list.dietfile();
     day.listName = listName;
     day.date = m_date;
     const DayNumbers numbers = this->numbers();

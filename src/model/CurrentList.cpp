@@ -2,6 +2,8 @@
 
 #include "model/DataFolder.h"
 
+#include <algorithm>
+
 QList<FoodItem> CurrentList::dishesOf(int m) const
 {
     QList<FoodItem> dishes;
@@ -81,13 +83,57 @@ bool CurrentList::load(const QString &fileName, QString *error)
     return true;
 }
 
-bool CurrentList::save(const QString &fileName, QString *error) const
+void CurrentList::setDietFile(const QString &fileName)
 {
+    if (fileName == m_dietfile)
+        return;
+    m_dietfile = fileName;
+    emit dietFileSet(fileName);
+}
+
+void CurrentList::setDietFileChanged(bool changed)
+{
+    if (changed == m_dietFileChanged)
+        return;
+    m_dietFileChanged = changed;
+    emit dietFileChangedSet(changed);
+}
+
+void CurrentList::become(const DishLists &dishes)
+{
+    DishLists additions;
+    bool anyAddition = false;
+    for (int m = 0; m < MealCount; ++m) {
+        const QList<FoodItem> before = dishesOf(m);
+        const QList<FoodItem> &after = dishes[size_t(m)];
+        if (after.size() < before.size() ||
+            !std::equal(before.begin(), before.end(), after.begin(), sameDish)) {
+            replaceMeal(m, after);
+            continue;
+        }
+        additions[size_t(m)] = after.sliced(before.size());
+        anyAddition = anyAddition || !additions[size_t(m)].isEmpty();
+    }
+    if (anyAddition)
+        append(additions);
+}
+
+bool CurrentList::saveAs(const QString &fileName, const DishLists &dishes, QString *error,
+                         Mark mark)
+{
+    // The file first: when it cannot be written, neither it nor the list
+    // changes.
     const QString path = myLib::dataFile(fileName);
     if (path.isEmpty()) {
         if (error)
             *error = QStringLiteral("it is not a file name in the data folder");
         return false;
     }
-    return saveDishList(path, dishes(), fileName, error);
+    if (!saveDishList(path, dishes, fileName, error))
+        return false;
+    become(dishes);
+    setDietFile(fileName);
+    if (mark == Mark::Clear)
+        setDietFileChanged(false);
+    return true;
 }

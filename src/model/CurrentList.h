@@ -19,9 +19,16 @@ public:
     explicit CurrentList(QObject *parent = nullptr) : QObject(parent) {}
 
     // File name of the current list in the data folder, ".dat" included.
-    QString dietfile;
+    const QString &dietfile() const { return m_dietfile; }
+    void setDietFile(const QString &fileName);
     // The list differs from its file: OK in the editor writes it.
-    bool DietFileChanged = false;
+    bool DietFileChanged() const { return m_dietFileChanged; }
+    void setDietFileChanged(bool changed);
+
+    // The dish-list editor has the list open. Its page holds part of the list
+    // until OK or Cancel, so nothing else may change the list meanwhile.
+    bool isBeingEdited() const { return m_beingEdited; }
+    void setBeingEdited(bool editing) { m_beingEdited = editing; }
 
     // The dishes of meal m are positions 1..dishCount(m) of meal(m).
     MealList &meal(int m) { return m_meals[size_t(m)]; }
@@ -49,9 +56,20 @@ public:
     // file cannot be read nothing changes and false is returned, with the
     // reason in `error`.
     bool load(const QString &fileName, QString *error = nullptr);
-    // Writes the list to list file `fileName` of the data folder, naming that
-    // file as its own; false with the reason in `error` when it cannot.
-    bool save(const QString &fileName, QString *error = nullptr) const;
+    // How a save leaves DietFileChanged().
+    enum class Mark
+    {
+        Clear,
+        Keep
+    };
+    // Writes `dishes` to list file `fileName` of the data folder and only then
+    // makes them the list's, with `fileName` as its file. A meal that only
+    // gained dishes at its end is appended to, any other changed meal
+    // replaced, so that those showing the list keep every choice they can.
+    // When the file cannot be written nothing changes, and false is returned
+    // with the reason in `error`.
+    bool saveAs(const QString &fileName, const DishLists &dishes, QString *error = nullptr,
+                Mark mark = Mark::Clear);
 
     // Asks for list file `fileName` to become the current list, as if the
     // user chose it in the list chooser (which may refuse, and says why).
@@ -63,9 +81,17 @@ signals:
     void mealReplaced(int m);
     void emptied();
     void switchAsked(const QString &fileName);
+    void dietFileSet(const QString &fileName);
+    void dietFileChangedSet(bool changed);
 
 private:
     void put(int m, const QList<FoodItem> &dishes);
+    // Makes `dishes` the list's with as few changes as the listeners see.
+    void become(const DishLists &dishes);
+
+    QString m_dietfile;
+    bool m_dietFileChanged = false;
+    bool m_beingEdited = false;
 
     std::array<MealList, MealCount> m_meals;
     std::array<int, MealCount> m_counts{};

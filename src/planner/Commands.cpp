@@ -79,9 +79,9 @@ bool frmMain::DishesExportDishList_Action()
 
 DayPlan frmMain::currentDay() const
 {
-    QString listName = chooserRowText(dietfile);
+    QString listName = chooserRowText(m_list.dietfile());
     if (listName.isEmpty())
-        listName = dietfile;
+        listName = m_list.dietfile();
     return m_day.plan(listName);
 }
 

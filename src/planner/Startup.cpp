@@ -27,7 +27,7 @@ void applyPrefs(frmMain &window, const Prefs &prefs)
     window.setFieldText(window.efC(0), prefs.carbTarget);
     window.setFieldText(window.efP(0), prefs.protTarget);
     window.placeContentAt(QPoint(prefs.left, prefs.top));
-    window.dietfile = prefs.dietfile;
+    window.list().setDietFile(prefs.dietfile);
 }
 
 // A preferences file that cannot be read is left for the user to look at; this
@@ -62,7 +62,7 @@ void selectCurrentList(frmMain &window)
     const QStringList rows = window.refillChooserRows();
     // No row at all when the current list is not among the listed files: a
     // row of another list would claim that list is loaded.
-    window.pmBook->setCurrentIndex(chooserRowFor(rows, window.dietfile));
+    window.pmBook->setCurrentIndex(chooserRowFor(rows, window.list().dietfile()));
 }
 
 } // namespace
@@ -102,20 +102,20 @@ void frmMain::Event_Open()
         // handler: the totals stay empty until the first choice.
         const Prefs defaults = firstRunPrefs(this);
         placeContentAt(QPoint(defaults.left, defaults.top));
-        dietfile = defaults.dietfile;
+        m_list.setDietFile(defaults.dietfile);
     }
     // What was just read is not a change.
     FileChanged = false;
-    DietFileChanged = false;
+    m_list.setDietFileChanged(false);
 
-    QString listFile = myLib::dataFile(dietfile);
+    QString listFile = myLib::dataFile(m_list.dietfile());
     if (listFile.isEmpty() && !myLib::ApplicationDataFolder().isEmpty()) {
         // The preferences name no file of the data folder (empty, the folder
         // itself, or a path leading elsewhere): fall back on the first shipped
         // list and mend the preferences at close.
-        dietfile = ShippedLists[0];
+        m_list.setDietFile(ShippedLists[0]);
         FileChanged = true;
-        listFile = myLib::dataFile(dietfile);
+        listFile = myLib::dataFile(m_list.dietfile());
     }
     if (listFile.isEmpty()) {
         stopStartup(
@@ -134,10 +134,10 @@ void frmMain::Event_Open()
         // Nothing of such a file is loaded; the preferences keep naming it, so
         // the user can mend the file and find everything as it was.
         stopStartup(QStringLiteral("Sorry, the specified diet file \"%1\" could not be read: %2")
-                        .arg(dietfile, error));
+                        .arg(m_list.dietfile(), error));
         return;
     }
-    appendDishes(*dishes);
+    m_list.append(*dishes);
     // The day Plendrix starts on may have been planned already (the night
     // before, or in an earlier run of the day).
     const CurrentDay::Shown shown = m_day.showDate(m_day.startDate());
@@ -167,7 +167,7 @@ void frmMain::Event_Close()
     prefs.protTarget = m_day.standingTargets().prot;
     prefs.left = contentPosition().x();
     prefs.top = contentPosition().y();
-    prefs.dietfile = dietfile;
+    prefs.dietfile = m_list.dietfile();
     QString error;
     if (!savePrefs(prefsFile, prefs, &error))
         sorry(QStringLiteral("Sorry, I can't seem to save the prefs file: ") + error, this);

@@ -24,11 +24,11 @@ constexpr int AmountRole = Qt::UserRole;
 
 void frmMain::BevelButton1_Action()
 {
-    const QList<FoodItem> dinners = dishesOf(MealDinner);
+    const QList<FoodItem> dinners = m_list.dishesOf(MealDinner);
     lbSuggest->clear();
     // From the chosen dishes and the targets: the same figures the fields
     // show, and figures even before the first choice has filled them.
-    const DayFigures figures = dayFigures();
+    const DayNumbers figures = m_day.numbers();
     const DayBalance day{figures.carb[OverUnderRow], figures.prot[OverUnderRow],
                          figures.carb[mealRow(MealDinner)], figures.prot[mealRow(MealDinner)]};
     QList<QTreeWidgetItem *> rows;
@@ -62,7 +62,7 @@ void frmMain::lbSuggest_DoubleClick()
     // longer has, or one that now holds another dish, is left alone.
     const FoodItem dish{row->text(NameColumn), row->data(CarbColumn, AmountRole).toFloat(),
                         row->data(ProtColumn, AmountRole).toFloat()};
-    if (!holdsDish(MealDinner, position, dish))
+    if (!m_list.holdsDish(MealDinner, position, dish))
         return;
     selectRow(pm(MealDinner), position);
 }

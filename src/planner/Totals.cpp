@@ -91,7 +91,7 @@ void frmMain::updateMeters()
 
 void frmMain::DoTotal()
 {
-    const DayFigures day = dayFigures();
+    const DayNumbers day = m_day.numbers();
     setFieldText(efC(TotalRow), oneDecimal(day.carb[TotalRow]));
     setFieldText(efC(OverUnderRow), signedOneDecimal(day.carb[TotalRow] - day.carb[TargetRow]));
     setFieldText(efP(TotalRow), oneDecimal(day.prot[TotalRow]));

@@ -26,7 +26,7 @@ class QTreeWidget;
 class frmMain : public QMainWindow
 {
     Q_OBJECT
-    // First, as the flags below refer to them.
+    // First, as the day refers to it.
     CurrentList m_list;
     // The day shown, which keeps itself in the diary.
     CurrentDay m_day{m_list};
@@ -53,43 +53,14 @@ public:
     CurrentList &list() { return m_list; }
     const CurrentList &list() const { return m_list; }
     CurrentDay &day() { return m_day; }
-    DayKeeper &keeper() { return m_day.keeper(); }
-
-    // The six meal lists, in popup order (see Meals).
-    MealList &meal(int m) { return m_list.meal(m); }
-    const MealList &meal(int m) const { return m_list.meal(m); }
-    MealList &Breakfast() { return meal(0); }
-    MealList &Snack1() { return meal(1); }
-    MealList &Lunch() { return meal(2); }
-    MealList &Snack2() { return meal(3); }
-    MealList &Supper() { return meal(MealDinner); }
-    MealList &SideDish() { return meal(5); }
-
-    // Dishes of meal m: positions 1..dishCount(m).
-    int dishCount(int m) const { return m_list.dishCount(m); }
-    QList<FoodItem> dishesOf(int m) const { return m_list.dishesOf(m); }
-    DishLists currentDishes() const { return m_list.dishes(); }
-    // Stores each meal's dishes after the ones it has; the popups follow.
-    void appendDishes(const DishLists &dishes) { m_list.append(dishes); }
-
-    // Loads list file `fileName` of the data folder into the planner: every
-    // meal popup gets its rebuilt row 0, selected, then the file's dishes. When
-    // the file cannot be opened nothing changes and false is returned, with
-    // the reason in `error`.
-    bool loadListFile(const QString &fileName, QString *error = nullptr)
-    {
-        return m_list.load(fileName, error);
-    }
 
     // Refills pmBook's rows from the data folder without selecting anything.
     QStringList refillChooserRows();
     // The file a row of pmBook was listed from.
     QString chooserRowFile(int row) const;
 
-    // Shared state. The list's own two are kept by the list.
-    QString &dietfile = m_list.dietfile;
+    // Shared state; the list keeps its own file name and changed flag.
     bool FileChanged = false;
-    bool &DietFileChanged = m_list.DietFileChanged;
     bool AfterStart = false;
 
     // The window's place on the screen, by its content area's top-left corner
@@ -105,17 +76,6 @@ public:
     // change, as a user's action would. Qt stays silent in that case.
     static void setFieldText(QLineEdit *field, const QString &text);
     static void selectRow(QComboBox *popup, int row);
-
-    // Where the day stands, by the rows of efC and efP: what DoTotal shows,
-    // worked out also before the first choice has filled the fields.
-    using DayFigures = DayNumbers;
-    DayFigures dayFigures() const { return m_day.numbers(); }
-    // Whether meal m still holds `dish` (name and amounts) at `position`:
-    // only then may a row ranked earlier put it into the day.
-    bool holdsDish(int m, int position, const FoodItem &dish) const
-    {
-        return m_list.holdsDish(m, position, dish);
-    }
 
     // Handlers.
     void pm_Change(int m);

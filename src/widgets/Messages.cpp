@@ -1,5 +1,7 @@
 #include "widgets/Messages.h"
 
+#include "model/CurrentList.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,6 +34,17 @@ void sorry(const QString &message, QWidget *parent)
         return;
     }
     QMessageBox::warning(parent, QApplication::applicationDisplayName(), message);
+}
+
+bool refusedWhileEditing(const CurrentList &list, const QString &doing, QWidget *parent)
+{
+    if (!list.isBeingEdited())
+        return false;
+    sorry(QStringLiteral("Sorry, close the dish list editor before %1: until you press OK or "
+                         "Cancel there, the editor may still change the current list.")
+              .arg(doing),
+          parent);
+    return true;
 }
 
 bool askYesNo(const QString &question, const QString &detail, QWidget *parent)

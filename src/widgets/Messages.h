@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class CurrentList;
 class QWidget;
 
 // Every failure the user is told about goes through sorry(): the text always
@@ -20,6 +21,12 @@ bool askYesNo(const QString &question, const QString &detail, QWidget *parent = 
 // "Cancel", Cancel the default. Returns true for Discard. Tests answer it
 // through the question hook (its detail is empty).
 bool askDiscard(const QString &question, QWidget *parent = nullptr);
+
+// True, once the user has been told, while the dish-list editor has `list`
+// open: its page holds the list until OK or Cancel, so nothing else may
+// change the list meanwhile. `doing` ends "close the dish list editor
+// before ...".
+bool refusedWhileEditing(const CurrentList &list, const QString &doing, QWidget *parent);
 
 using SorryHook = std::function<void(const QString &)>;
 using QuestionHook = std::function<bool(const QString &question, const QString &detail)>;
