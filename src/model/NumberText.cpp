@@ -82,6 +82,38 @@ float readAmount(QStringView text)
     return std::isfinite(amount) ? amount : 0.0f;
 }
 
+bool isAmountText(QStringView text)
+{
+    // By hand rather than by a regular expression: the diary reads thousands
+    // of these when the Days window opens.
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    qsizetype i = 0;
+    const qsizetype end = text.size();
+    const auto skipDigits = [&] {
+        const qsizetype start = i;
+        while (i < end && isDigit(text[i]))
+            ++i;
+        return i - start;
+    };
+    if (i < end && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    qsizetype digits = skipDigits();
+    if (i < end && text[i] == u'.') {
+        ++i;
+        digits += skipDigits();
+    }
+    if (digits == 0)
+        return false;
+    if (i < end && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < end && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        if (skipDigits() == 0)
+            return false;
+    }
+    return i == end;
+}
+
 namespace {
 QString fixedOne(double value)
 {

@@ -19,6 +19,10 @@ double readNumber(QStringView text);
 // number beyond that range gives 0.
 float readAmount(QStringView text);
 
+// Whether `text` is an amount as the dish-list files write one, and nothing
+// else: digits with an optional sign, decimal point and exponent.
+bool isAmountText(QStringView text);
+
 // "0.0": one decimal, at least one digit before the point.
 QString oneDecimal(double value);
 
