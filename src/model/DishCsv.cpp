@@ -78,43 +78,11 @@ Amount readCsvAmount(const QString &field, float *amount)
 {
     if (field.isEmpty())
         return Amount::Missing;
-    QByteArray number;
-    qsizetype i = 0;
-    const qsizetype n = field.size();
-    const auto digitAt = [&](qsizetype at) {
-        return at < n && field[at].unicode() >= '0' && field[at].unicode() <= '9';
-    };
-    if (field[i] == u'+' || field[i] == u'-')
-        number += char(field[i++].unicode());
-    bool digits = false;
-    while (digitAt(i)) {
-        number += char(field[i++].unicode());
-        digits = true;
-    }
-    if (i < n && (field[i] == u'.' || field[i] == u',')) {
-        number += '.';
-        ++i;
-        while (digitAt(i)) {
-            number += char(field[i++].unicode());
-            digits = true;
-        }
-    }
-    if (!digits)
-        return Amount::NotANumber;
-    if (i < n && (field[i] == u'e' || field[i] == u'E')) {
-        number += 'e';
-        ++i;
-        if (i < n && (field[i] == u'+' || field[i] == u'-'))
-            number += char(field[i++].unicode());
-        if (!digitAt(i))
-            return Amount::NotANumber;
-        while (digitAt(i))
-            number += char(field[i++].unicode());
-    }
-    if (i != n)
+    const NumberSpelling number = spellNumber(field, DecimalMark::PointOrComma);
+    if (number.end == 0 || number.end != field.size())
         return Amount::NotANumber;
     bool ok = false;
-    double value = number.toDouble(&ok);
+    double value = QByteArray::fromStdString(number.cText).toDouble(&ok);
     // Too small for any precision is no amount worth keeping apart from 0.
     if (!ok && value == 0.0)
         ok = true;
