@@ -19,6 +19,8 @@ private slots:
     void longNamesWrap();
     void columnsOfText_data();
     void columnsOfText();
+    void figuresSplit_data();
+    void figuresSplit();
     void fileName_data();
     void fileName();
     void pdfSuffix_data();
@@ -344,6 +346,41 @@ void TestDayPlan::columnsOfText()
 {
     QFETCH(QString, text);
     QTEST(textColumns(text), "columns");
+}
+
+void TestDayPlan::figuresSplit_data()
+{
+    QTest::addColumn<QString>("figure");
+    QTest::addColumn<QString>("whole");
+    QTest::newRow("decimal") << "12.5"
+                             << "12";
+    QTest::newRow("signed") << "-0.5"
+                            << "-0";
+    QTest::newRow("point first") << "+.5"
+                                 << "+";
+    QTest::newRow("with a unit") << "20 g"
+                                 << "20";
+    QTest::newRow("exponent") << "1e+08"
+                              << "1";
+    QTest::newRow("a comma is no point") << "1,5"
+                                         << "1";
+    QTest::newRow("no number") << "n/a"
+                               << "n/a";
+    QTest::newRow("sign alone") << "-"
+                                << "-";
+    // Digits of other scripts are no number to the program, so neither are
+    // they here: such a text lines up as a whole.
+    QTest::newRow("fullwidth digits")
+        << QStringLiteral("\uFF11\uFF12.5") << QStringLiteral("\uFF11\uFF12.5");
+}
+
+void TestDayPlan::figuresSplit()
+{
+    QFETCH(QString, figure);
+    QFETCH(QString, whole);
+    const auto [before, rest] = splitFigure(figure);
+    QCOMPARE(before, whole);
+    QCOMPARE(before + rest, figure);
 }
 
 void TestDayPlan::fileName_data()

@@ -6,6 +6,7 @@
 #include "model/Diary.h"
 #include "model/KeptDay.h"
 #include "model/LineReader.h"
+#include "model/NumberText.h"
 
 #include <QBuffer>
 #include <QSignalSpy>

@@ -21,6 +21,10 @@ private slots:
     void patterns();
     void amountsBeyondSinglePrecision_data();
     void amountsBeyondSinglePrecision();
+    void spellings_data();
+    void spellings();
+    void typedNumbers_data();
+    void typedNumbers();
 };
 
 void TestNumberText::writesGeneralForm_data()
@@ -180,6 +184,74 @@ void TestNumberText::amountsBeyondSinglePrecision()
     QFETCH(QString, text);
     QFETCH(float, amount);
     QCOMPARE(readAmount(text), amount);
+}
+
+void TestNumberText::spellings_data()
+{
+    // Every reader of amounts goes by this one spelling; they differ only in
+    // which decimal marks they take.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<DecimalMark>("marks");
+    QTest::addColumn<qsizetype>("end");
+    QTest::addColumn<QString>("cText");
+    const auto point = DecimalMark::Point;
+    const auto inner = DecimalMark::PointOrInnerComma;
+    const auto comma = DecimalMark::PointOrComma;
+    QTest::newRow("whole") << "12" << point << qsizetype(2) << "12";
+    QTest::newRow("unit after it") << "100 g" << point << qsizetype(3) << "100";
+    QTest::newRow("word after it") << "0.5 fillet" << point << qsizetype(3) << "0.5";
+    QTest::newRow("signed, exponent") << "-1.5E+3x" << point << qsizetype(7) << "-1.5e+3";
+    QTest::newRow("exponent without digits") << "2e+" << point << qsizetype(1) << "2";
+    QTest::newRow("point alone") << "." << point << qsizetype(0) << "";
+    QTest::newRow("leading blank") << " 1" << point << qsizetype(0) << "";
+    QTest::newRow("other script's digit")
+        << QStringLiteral("\u0661") << point << qsizetype(0) << "";
+    QTest::newRow("fullwidth digit") << QStringLiteral("\uFF11") << point << qsizetype(0) << "";
+    QTest::newRow("comma, point only") << "1,5" << point << qsizetype(1) << "1";
+    QTest::newRow("comma between digits") << "1,5" << inner << qsizetype(3) << "1.5";
+    QTest::newRow("comma before nothing") << "5," << inner << qsizetype(1) << "5";
+    QTest::newRow("comma first") << ",5" << inner << qsizetype(0) << "";
+    QTest::newRow("spreadsheet comma") << "1,5" << comma << qsizetype(3) << "1.5";
+    QTest::newRow("spreadsheet comma last") << "5," << comma << qsizetype(2) << "5.";
+    QTest::newRow("spreadsheet comma first") << ",5" << comma << qsizetype(2) << ".5";
+}
+
+void TestNumberText::spellings()
+{
+    QFETCH(QString, text);
+    QFETCH(DecimalMark, marks);
+    QFETCH(qsizetype, end);
+    QFETCH(QString, cText);
+    const NumberSpelling number = spellNumber(text, marks);
+    QCOMPARE(number.end, end);
+    QCOMPARE(QString::fromStdString(number.cText), cText);
+}
+
+void TestNumberText::typedNumbers_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<TypedNumber>("kind");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << "" << 1 << TypedNumber::Unfinished << "";
+    QTest::newRow("mark alone") << "," << 1 << TypedNumber::Unfinished << ".";
+    QTest::newRow("decimal comma") << " 1,5 " << 1 << TypedNumber::Number << " 1.5 ";
+    QTest::newRow("point last") << "5." << 0 << TypedNumber::Number << "5.";
+    QTest::newRow("point first") << ".5" << 1 << TypedNumber::Number << ".5";
+    QTest::newRow("too many decimals") << "1.25" << 1 << TypedNumber::Invalid << "1.25";
+    QTest::newRow("two marks") << "1.2,3" << 2 << TypedNumber::Invalid << "1.2.3";
+    QTest::newRow("sign") << "-1" << 1 << TypedNumber::Invalid << "-1";
+    QTest::newRow("exponent") << "1e5" << 1 << TypedNumber::Invalid << "1e5";
+    QTest::newRow("other script's digit")
+        << QStringLiteral("\u0661") << 1 << TypedNumber::Invalid << QStringLiteral("\u0661");
+}
+
+void TestNumberText::typedNumbers()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, decimals);
+    QTEST(typedNumber(typed, decimals), "kind");
+    QTEST(typed, "shown");
 }
 
 QTEST_APPLESS_MAIN(TestNumberText)

@@ -18,6 +18,11 @@ QString guarded(const QString &text)
     return needsFormulaGuard(text) ? FormulaGuard + text : text;
 }
 
+bool isBlank(QChar c, QChar separator)
+{
+    return (c == u' ' || c == u'\t') && c != separator;
+}
+
 QString fromWindows1252(QByteArrayView bytes)
 {
     // Where Windows-1252 differs from Latin-1. The five bytes it leaves
@@ -132,4 +137,104 @@ std::optional<QString> csvFileText(const QByteArray &bytes, bool *windows1252, Q
     }
     *windows1252 = true;
     return fromWindows1252(view);
+}
+
+void readCsvRecords(QStringView text, QChar separator, const std::function<bool(CsvRecord &)> &take,
+                    int firstLine)
+{
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    int line = firstLine;
+    // A line break of any system: CR LF, LF or CR alone. Returns its length.
+    const auto lineBreak = [&](qsizetype at) -> qsizetype {
+        if (at >= n)
+            return 0;
+        if (text[at] == u'\r')
+            return at + 1 < n && text[at + 1] == u'\n' ? 2 : 1;
+        return text[at] == u'\n' ? 1 : 0;
+    };
+    // The lines a quoted stretch runs over.
+    const auto linesIn = [](QStringView stretch) {
+        int lines = 0;
+        for (qsizetype k = 0; k < stretch.size(); ++k) {
+            if (stretch[k] == u'\n' ||
+                (stretch[k] == u'\r' && (k + 1 == stretch.size() || stretch[k + 1] != u'\n')))
+                ++lines;
+        }
+        return lines;
+    };
+    // One record, refilled for each line: a file of a million short lines
+    // then costs no allocation per line.
+    CsvRecord record;
+    while (i < n) {
+        // Blank lines end no record and begin none.
+        qsizetype next = i;
+        while (next < n && isBlank(text[next], separator))
+            ++next;
+        if (const qsizetype br = lineBreak(next)) {
+            i = next + br;
+            ++line;
+            continue;
+        }
+        record.line = line;
+        record.fields.clear();
+        record.quoted.clear();
+        record.unclosedQuote = false;
+        record.strayNul = false;
+        bool recordEnds = false;
+        while (!recordEnds) {
+            while (i < n && isBlank(text[i], separator))
+                ++i;
+            QString field;
+            bool quoted = false;
+            if (i < n && text[i] == u'"') {
+                quoted = true;
+                ++i;
+                bool closed = false;
+                while (i < n) {
+                    const qsizetype quote = text.indexOf(u'"', i);
+                    const QStringView stretch = text.sliced(i, (quote < 0 ? n : quote) - i);
+                    field += stretch;
+                    line += linesIn(stretch);
+                    if (quote < 0) {
+                        i = n;
+                        break;
+                    }
+                    i = quote + 1;
+                    if (i < n && text[i] == u'"') {
+                        field += u'"'; // a doubled quote is one quote
+                        ++i;
+                        continue;
+                    }
+                    closed = true;
+                    break;
+                }
+                record.unclosedQuote = !closed;
+                record.strayNul = record.strayNul || (!closed && field.contains(QChar(0)));
+            }
+            // The unquoted field, or whatever follows a closing quote.
+            const qsizetype start = i;
+            while (i < n && text[i] != separator && text[i] != u'\n' && text[i] != u'\r')
+                ++i;
+            const QStringView rest = text.sliced(start, i - start).trimmed();
+            record.strayNul = record.strayNul || rest.contains(QChar(0));
+            if (quoted)
+                field += rest;
+            else
+                field = rest.toString();
+            record.fields.append(field);
+            record.quoted.append(quoted);
+            if (i < n && text[i] == separator) {
+                ++i;
+                continue;
+            }
+            recordEnds = true;
+            if (const qsizetype br = lineBreak(i)) {
+                i += br;
+                ++line;
+            }
+        }
+        if (!take(record))
+            return;
+    }
 }

@@ -7,11 +7,13 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
 
-// What every CSV file the program writes has in common: the form of the file,
-// one way to write a text field and a number, and the one guard against a
-// spreadsheet taking a text for a formula.
+// What every CSV file the program reads or writes has in common: the form of
+// the file, one way to write a text field and a number, one way to split a
+// file into records, and the one guard against a spreadsheet taking a text
+// for a formula.
 
 // The form a CSV file is written in.
 struct CsvForm
@@ -59,6 +61,26 @@ bool needsFormulaGuard(QStringView text);
 
 // The text with its guard taken off again: the text `csvField` was given.
 QString withoutFormulaGuard(QString field);
+
+// One record of a CSV file: its fields and the line it begins on.
+struct CsvRecord
+{
+    int line = 0;
+    QStringList fields;
+    QList<bool> quoted; // for each field, whether it began with a quote
+    bool unclosedQuote = false;
+    // A NUL outside a closed quoted field. Text holds none; only a name the
+    // export wrote does, and always in quotes.
+    bool strayNul = false;
+};
+
+// Splits `text` into records as RFC 4180 describes them, leniently: spaces
+// around a field are not part of it unless quoted, a quote inside an
+// unquoted field is an ordinary character, and text after a closing quote is
+// kept. Gives each record to `take` as it is read, until `take` returns
+// false; a file of millions of lines is never held as records all at once.
+void readCsvRecords(QStringView text, QChar separator, const std::function<bool(CsvRecord &)> &take,
+                    int firstLine = 1);
 
 // The text of a CSV file: UTF-8, with or without a byte-order mark, or UTF-16
 // with one; a file that is not UTF-8 and has no mark is read as Windows-1252,

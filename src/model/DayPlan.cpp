@@ -1,6 +1,7 @@
 #include "model/DayPlan.h"
 
 #include "model/FileSuffix.h"
+#include "model/NumberText.h"
 
 #include <QList>
 #include <QTextBoundaryFinder>
@@ -157,16 +158,10 @@ QString paddedToColumns(const QString &text, int columns, bool right)
 
 std::pair<QString, QString> splitFigure(const QString &figure)
 {
-    qsizetype i = 0;
-    if (i < figure.size() && (figure[i] == u'+' || figure[i] == u'-'))
-        ++i;
-    const qsizetype digitsFrom = i;
-    while (i < figure.size() && figure[i].isDigit())
-        ++i;
-    const bool point = i < figure.size() && figure[i] == u'.';
-    if (i == digitsFrom && !point)
-        i = figure.size();
-    return {figure.left(i), figure.mid(i)};
+    const NumberSpelling number = spellNumber(figure, DecimalMark::Point);
+    const qsizetype split =
+        number.wholeDigits == 0 && !number.decimalMark ? figure.size() : number.wholeEnd;
+    return {figure.left(split), figure.mid(split)};
 }
 
 namespace {

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <functional>
 #include <optional>
 #include <tuple>
 
@@ -21,133 +20,11 @@ constexpr int ColumnCount = 4;
 // The separators a file may use, in the order that wins a tie.
 constexpr std::array<QChar, 3> Separators{u'\t', u';', u','};
 
-// One record of the file: its fields and the line it begins on.
-struct Record
-{
-    int line = 0;
-    QStringList fields;
-    QList<bool> quoted; // for each field, whether it began with a quote
-    bool unclosedQuote = false;
-    // A NUL outside a closed quoted field. Text holds none; only a name the
-    // export wrote does, and always in quotes.
-    bool strayNul = false;
-};
-
-bool isBlank(QChar c, QChar separator)
-{
-    return (c == u' ' || c == u'\t') && c != separator;
-}
-
-// Splits `text` into records as RFC 4180 describes them, leniently: spaces
-// around a field are not part of it unless quoted, a quote inside an
-// unquoted field is an ordinary character, and text after a closing quote is
-// kept. Gives each record to `take` as it is read, until `take` returns
-// false; a file of millions of lines is never held as records all at once.
-void splitRecords(QStringView text, QChar separator, const std::function<bool(Record &)> &take,
-                  int firstLine = 1)
-{
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    int line = firstLine;
-    // A line break of any system: CR LF, LF or CR alone. Returns its length.
-    const auto lineBreak = [&](qsizetype at) -> qsizetype {
-        if (at >= n)
-            return 0;
-        if (text[at] == u'\r')
-            return at + 1 < n && text[at + 1] == u'\n' ? 2 : 1;
-        return text[at] == u'\n' ? 1 : 0;
-    };
-    // The lines a quoted stretch runs over.
-    const auto linesIn = [](QStringView stretch) {
-        int lines = 0;
-        for (qsizetype k = 0; k < stretch.size(); ++k) {
-            if (stretch[k] == u'\n' ||
-                (stretch[k] == u'\r' && (k + 1 == stretch.size() || stretch[k + 1] != u'\n')))
-                ++lines;
-        }
-        return lines;
-    };
-    // One record, refilled for each line: a file of a million short lines
-    // then costs no allocation per line.
-    Record record;
-    while (i < n) {
-        // Blank lines end no record and begin none.
-        qsizetype next = i;
-        while (next < n && isBlank(text[next], separator))
-            ++next;
-        if (const qsizetype br = lineBreak(next)) {
-            i = next + br;
-            ++line;
-            continue;
-        }
-        record.line = line;
-        record.fields.clear();
-        record.quoted.clear();
-        record.unclosedQuote = false;
-        record.strayNul = false;
-        bool recordEnds = false;
-        while (!recordEnds) {
-            while (i < n && isBlank(text[i], separator))
-                ++i;
-            QString field;
-            bool quoted = false;
-            if (i < n && text[i] == u'"') {
-                quoted = true;
-                ++i;
-                bool closed = false;
-                while (i < n) {
-                    const qsizetype quote = text.indexOf(u'"', i);
-                    const QStringView stretch = text.sliced(i, (quote < 0 ? n : quote) - i);
-                    field += stretch;
-                    line += linesIn(stretch);
-                    if (quote < 0) {
-                        i = n;
-                        break;
-                    }
-                    i = quote + 1;
-                    if (i < n && text[i] == u'"') {
-                        field += u'"'; // a doubled quote is one quote
-                        ++i;
-                        continue;
-                    }
-                    closed = true;
-                    break;
-                }
-                record.unclosedQuote = !closed;
-                record.strayNul = record.strayNul || (!closed && field.contains(QChar(0)));
-            }
-            // The unquoted field, or whatever follows a closing quote.
-            const qsizetype start = i;
-            while (i < n && text[i] != separator && text[i] != u'\n' && text[i] != u'\r')
-                ++i;
-            const QStringView rest = text.sliced(start, i - start).trimmed();
-            record.strayNul = record.strayNul || rest.contains(QChar(0));
-            if (quoted)
-                field += rest;
-            else
-                field = rest.toString();
-            record.fields.append(field);
-            record.quoted.append(quoted);
-            if (i < n && text[i] == separator) {
-                ++i;
-                continue;
-            }
-            recordEnds = true;
-            if (const qsizetype br = lineBreak(i)) {
-                i += br;
-                ++line;
-            }
-        }
-        if (!take(record))
-            return;
-    }
-}
-
 // The first `count` records.
-QList<Record> firstRecords(QStringView text, QChar separator, qsizetype count)
+QList<CsvRecord> firstRecords(QStringView text, QChar separator, qsizetype count)
 {
-    QList<Record> records;
-    splitRecords(text, separator, [&](Record &record) {
+    QList<CsvRecord> records;
+    readCsvRecords(text, separator, [&](CsvRecord &record) {
         records.append(std::move(record));
         return records.size() < count;
     });
@@ -165,7 +42,7 @@ qsizetype fieldCount(const QStringList &fields)
     return count;
 }
 
-bool isEmptyRecord(const Record &record)
+bool isEmptyRecord(const CsvRecord &record)
 {
     for (const QString &field : record.fields) {
         if (!field.isEmpty())
@@ -201,43 +78,11 @@ Amount readCsvAmount(const QString &field, float *amount)
 {
     if (field.isEmpty())
         return Amount::Missing;
-    QByteArray number;
-    qsizetype i = 0;
-    const qsizetype n = field.size();
-    const auto digitAt = [&](qsizetype at) {
-        return at < n && field[at].unicode() >= '0' && field[at].unicode() <= '9';
-    };
-    if (field[i] == u'+' || field[i] == u'-')
-        number += char(field[i++].unicode());
-    bool digits = false;
-    while (digitAt(i)) {
-        number += char(field[i++].unicode());
-        digits = true;
-    }
-    if (i < n && (field[i] == u'.' || field[i] == u',')) {
-        number += '.';
-        ++i;
-        while (digitAt(i)) {
-            number += char(field[i++].unicode());
-            digits = true;
-        }
-    }
-    if (!digits)
-        return Amount::NotANumber;
-    if (i < n && (field[i] == u'e' || field[i] == u'E')) {
-        number += 'e';
-        ++i;
-        if (i < n && (field[i] == u'+' || field[i] == u'-'))
-            number += char(field[i++].unicode());
-        if (!digitAt(i))
-            return Amount::NotANumber;
-        while (digitAt(i))
-            number += char(field[i++].unicode());
-    }
-    if (i != n)
+    const NumberSpelling number = spellNumber(field, DecimalMark::PointOrComma);
+    if (number.end == 0 || number.end != field.size())
         return Amount::NotANumber;
     bool ok = false;
-    double value = number.toDouble(&ok);
+    double value = QByteArray::fromStdString(number.cText).toDouble(&ok);
     // Too small for any precision is no amount worth keeping apart from 0.
     if (!ok && value == 0.0)
         ok = true;
@@ -295,7 +140,7 @@ QString nameFromField(QString field)
 
 // The dish of a record, or the reason it gives none in `reason` unless that
 // is null: past the refusals anyone reads, none is worded at all.
-std::optional<ImportedDish> dishOf(const Record &record, QChar separator, QString *reason)
+std::optional<ImportedDish> dishOf(const CsvRecord &record, QChar separator, QString *reason)
 {
     const auto refuse = [reason](const auto &why) {
         if (reason)
@@ -352,7 +197,7 @@ std::optional<ImportedDish> dishOf(const Record &record, QChar separator, QStrin
 
 // Column headings, as a spreadsheet of any language writes them: no meal in
 // the first field and no amount in the last two.
-bool isHeader(const Record &record)
+bool isHeader(const CsvRecord &record)
 {
     if (record.unclosedQuote || record.fields.isEmpty())
         return false;
@@ -374,7 +219,7 @@ QChar detectSeparator(QStringView text)
     for (QChar separator : Separators) {
         std::tuple<int, int, int> fit{0, 0, 0};
         qsizetype seen = 0;
-        splitRecords(text, separator, [&](const Record &record) {
+        readCsvRecords(text, separator, [&](const CsvRecord &record) {
             std::get<0>(fit) += dishOf(record, separator, nullptr) ? 1 : 0;
             std::get<1>(fit) += mealForCsvName(record.fields.constFirst()) >= 0 ? 1 : 0;
             std::get<2>(fit) += fieldCount(record.fields) == ColumnCount ? 1 : 0;
@@ -389,7 +234,7 @@ QChar detectSeparator(QStringView text)
         return best;
     // No record has four fields or a meal: the separator of the first line
     // that has any.
-    for (const Record &record : firstRecords(text, u'\n', Sample)) {
+    for (const CsvRecord &record : firstRecords(text, u'\n', Sample)) {
         const QString &line = record.fields.constFirst();
         qsizetype most = 0;
         for (QChar separator : Separators) {
@@ -411,7 +256,7 @@ bool firstLineGivesDish(QStringView text)
 {
     for (QChar separator : Separators) {
         bool dish = false;
-        splitRecords(text, separator, [&](Record &record) {
+        readCsvRecords(text, separator, [&](CsvRecord &record) {
             if (isEmptyRecord(record))
                 return true;
             dish = dishOf(record, separator, nullptr).has_value();
@@ -490,9 +335,9 @@ DishCsv readDishCsv(const QByteArray &bytes)
     }
     bool first = true;
     bool binary = false;
-    splitRecords(
+    readCsvRecords(
         body, csv.separator,
-        [&](Record &record) {
+        [&](CsvRecord &record) {
             if (record.strayNul) {
                 binary = true;
                 return false;

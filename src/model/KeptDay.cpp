@@ -46,10 +46,9 @@ QByteArray keptDayBytes(const KeptDay &day)
                    u'\t' + day.protTarget + u'\n';
     for (int m = 0; m < MealCount; ++m) {
         const KeptMeal &meal = day.meals[size_t(m)];
-        text += Meals[size_t(m)].header + u'\t' + escapedName(meal.dish);
-        if (!meal.dish.isEmpty())
-            text += u'\t' + meal.carb + u'\t' + meal.prot;
-        text += u'\n';
+        text += mealLineText(
+            m, meal.dish,
+            meal.dish.isEmpty() ? std::nullopt : std::optional(DishAmounts{meal.carb, meal.prot}));
     }
     return text.toUtf8();
 }
@@ -131,18 +130,4 @@ KeptDay keptDayOf(const DayPlan &shown)
         day.meals[size_t(m)] = {meal.dish, amountOf(meal.carb), amountOf(meal.prot)};
     }
     return day;
-}
-
-LastDay dishesOf(const KeptDay &day)
-{
-    LastDay dishes;
-    dishes.listFile = day.listFile;
-    for (int m = 0; m < MealCount; ++m) {
-        const KeptMeal &meal = day.meals[size_t(m)];
-        if (meal.dish.isEmpty())
-            continue;
-        dishes.dishes[size_t(m)] = meal.dish;
-        dishes.amounts[size_t(m)] = DishAmounts{meal.carb, meal.prot};
-    }
-    return dishes;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/DayFileFormat.h"
 #include "model/DayPlan.h"
-#include "model/LastDayFile.h"
 #include "model/MealTable.h"
 
 #include <QDate>
@@ -49,7 +49,7 @@ struct KeptDay
 //   Side dish<TAB><name><TAB><c><TAB><p>  dish was chosen
 //
 // Amounts and targets are written as the dish-list files write an amount.
-// Names are escaped as in the last-day file ("\\", "\t", "\n", "\r").
+// Names are escaped as model/DayFileFormat.h says ("\\", "\t", "\n", "\r").
 QByteArray keptDayBytes(const KeptDay &day);
 
 // Nothing when the text is not a kept day or is damaged in any way, or holds
@@ -68,6 +68,3 @@ QDate keptDayFileDate(QStringView fileName);
 // The day as the planner shows it, dated `day.date`: each chosen dish with the
 // amounts its meal shows, and the targets as the day reads them.
 KeptDay keptDayOf(const DayPlan &day);
-
-// Its dishes with their amounts, as a reopen finds them in a list.
-LastDay dishesOf(const KeptDay &day);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "model/DayFileFormat.h"
 #include "model/DayPlan.h"
+#include "model/KeptDay.h"
 #include "model/MealTable.h"
 #include "model/ProgramFiles.h"
 
@@ -9,7 +11,6 @@
 #include <array>
 #include <optional>
 
-class LineReader;
 class QIODevice;
 
 // The day the planner showed when it last closed, kept in the data folder so
@@ -27,15 +28,7 @@ class QIODevice;
 // is found again. Files written before amounts were kept have a name alone on
 // a meal's line; they are read as they are.
 //
-// Names are stored escaped ("\\" for a backslash, "\t", "\n", "\r"), so that a
-// name holding a TAB or a line break cannot shift the lines or the amounts.
-struct DishAmounts
-{
-    QString carb;
-    QString prot;
-
-    bool operator==(const DishAmounts &) const = default;
-};
+// Names are stored escaped as model/DayFileFormat.h says.
 
 struct LastDay
 {
@@ -58,20 +51,5 @@ LastDay lastDayOf(const DayPlan &day);
 // `byteLimit` bytes (none when negative); a longer text is refused as well.
 std::optional<LastDay> readLastDay(QIODevice &device, qint64 byteLimit = -1);
 
-// The pieces of the format the diary's files share: a name escaped for one
-// field of a line and read back (nothing for a stray backslash), and whether
-// a field is an amount as the dish-list files write one.
-QString escapedName(const QString &name);
-std::optional<QString> unescapedName(QStringView text);
-bool isAmountText(QStringView text);
-
-// Meal m's line as both files write it, "<header>\t<name>", then for a dish
-// "\t<carb>\t<prot>": the name, and the amounts when the line has two that
-// are amounts. Nothing when the next line is not meal m's, its name is
-// damaged, or it has other fields than these.
-struct MealLine
-{
-    QString dish;
-    std::optional<DishAmounts> amounts;
-};
-std::optional<MealLine> readMealLine(LineReader &reader, int m);
+// Its dishes with their amounts, as a reopen finds them in a list.
+LastDay dishesOf(const KeptDay &day);

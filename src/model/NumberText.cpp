@@ -25,52 +25,76 @@ QString numberText(float value)
     return text;
 }
 
+NumberSpelling spellNumber(QStringView text, DecimalMark marks)
+{
+    // By hand rather than by a regular expression: the diary reads thousands
+    // of amounts when the Days window opens.
+    NumberSpelling number;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    const auto digitAt = [&](qsizetype at) {
+        return at < n && text[at] >= u'0' && text[at] <= u'9';
+    };
+    const auto takeDigits = [&] {
+        const qsizetype start = i;
+        while (digitAt(i))
+            number.cText += char(text[i++].unicode());
+        return i - start;
+    };
+    const auto takeSign = [&] {
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            number.cText += char(text[i++].unicode());
+    };
+    takeSign();
+    number.wholeDigits = takeDigits();
+    number.wholeEnd = i;
+    if (i < n && text[i] == u'.') {
+        number.decimalMark = true;
+    } else if (i < n && text[i] == u',') {
+        // A comma between two digits is a decimal point to a person too:
+        // "2,5" is 2.5. Anywhere else it ends what they typed ("1,000" is 1).
+        number.decimalMark =
+            marks == DecimalMark::PointOrComma ||
+            (marks == DecimalMark::PointOrInnerComma && number.wholeDigits > 0 && digitAt(i + 1));
+    }
+    if (number.decimalMark) {
+        number.cText += '.';
+        ++i;
+        number.fractionDigits = takeDigits();
+    }
+    if (number.wholeDigits + number.fractionDigits == 0) {
+        number.cText.clear();
+        return number;
+    }
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        const qsizetype mantissaEnd = i;
+        const std::string::size_type mantissa = number.cText.size();
+        number.cText += 'e';
+        ++i;
+        takeSign();
+        number.exponent = takeDigits() > 0;
+        if (!number.exponent) {
+            i = mantissaEnd;
+            number.cText.resize(mantissa);
+        }
+    }
+    number.end = i;
+    return number;
+}
+
 double readNumber(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && (text[i] == u' ' || text[i] == u'\t'))
         ++i;
-
-    // Collect the longest prefix that forms a number and convert exactly that;
-    // QByteArray::toDouble always uses "." whatever the user's locale.
-    std::string number;
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        number += char(text[i++].unicode());
-    bool digits = false;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-        number += char(text[i++].unicode());
-        digits = true;
-    }
-    // A comma between two digits is a decimal point too, as many people type
-    // it: "2,5" is 2.5. Anywhere else it ends the number ("1,000" is 1).
-    const bool decimalComma = digits && i + 1 < n && text[i] == u',' && text[i + 1].isDigit() &&
-                              text[i + 1].unicode() < 128;
-    if (i < n && (text[i] == u'.' || decimalComma)) {
-        number += '.';
-        ++i;
-        while (i < n && text[i].isDigit() && text[i].unicode() < 128) {
-            number += char(text[i++].unicode());
-            digits = true;
-        }
-    }
-    if (!digits)
+    // Converts exactly the number the text begins with; QByteArray::toDouble
+    // always uses "." whatever the user's locale.
+    const NumberSpelling number = spellNumber(text.sliced(i), DecimalMark::PointOrInnerComma);
+    if (number.end == 0)
         return 0.0;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype j = i + 1;
-        std::string exponent = "e";
-        if (j < n && (text[j] == u'+' || text[j] == u'-'))
-            exponent += char(text[j++].unicode());
-        bool expDigits = false;
-        while (j < n && text[j].isDigit() && text[j].unicode() < 128) {
-            exponent += char(text[j++].unicode());
-            expDigits = true;
-        }
-        if (expDigits)
-            number += exponent;
-    }
     bool ok = false;
-    const double value = QByteArray::fromStdString(number).toDouble(&ok);
+    const double value = QByteArray::fromStdString(number.cText).toDouble(&ok);
     return ok && std::isfinite(value) ? value : 0.0;
 }
 
@@ -80,6 +104,12 @@ float readAmount(QStringView text)
     // Beyond the single-precision range the amount would be infinite; like any
     // other text that is no usable amount it counts as 0.
     return std::isfinite(amount) ? amount : 0.0f;
+}
+
+bool isAmountText(QStringView text)
+{
+    const qsizetype end = spellNumber(text, DecimalMark::Point).end;
+    return end > 0 && end == text.size();
 }
 
 namespace {
@@ -119,21 +149,14 @@ QString decimalText(double value, int decimals)
 TypedNumber typedNumber(QString &text, int decimals)
 {
     text.replace(u',', u'.');
-    const QStringView number = QStringView(text).trimmed();
-    bool point = false;
-    int digits = 0;
-    int decimalDigits = 0;
-    for (QChar c : number) {
-        if (c == u'.' && !point) {
-            point = true;
-        } else if (c >= u'0' && c <= u'9') {
-            ++digits;
-            decimalDigits += point ? 1 : 0;
-        } else {
-            return TypedNumber::Invalid;
-        }
-    }
-    if (decimalDigits > decimals)
+    const QStringView typed = QStringView(text).trimmed();
+    if (typed.isEmpty() || typed == u".")
+        return TypedNumber::Unfinished;
+    // Digits and a point alone: a sign or an exponent is nothing to type
+    // into an amount field.
+    const NumberSpelling number = spellNumber(typed, DecimalMark::Point);
+    if (number.end != typed.size() || number.exponent || typed.front() == u'+' ||
+        typed.front() == u'-' || number.fractionDigits > decimals)
         return TypedNumber::Invalid;
-    return digits > 0 ? TypedNumber::Number : TypedNumber::Unfinished;
+    return TypedNumber::Number;
 }

@@ -3,10 +3,37 @@
 #include <QString>
 #include <QStringView>
 
+#include <string>
+
 // Amounts as written in dish lists and shown in the meal fields: the general
 // form with at most seven significant digits ("12", "2.5", "0.3333333", "1e+08").
 // Always "." as the decimal point; a value that is not finite is written as 0.
 QString numberText(float value);
+
+// The one way a number is spelt wherever the program reads one: an optional
+// sign, ASCII digits with at most one decimal mark among them (a digit at
+// least), and an optional exponent ("e" or "E", an optional sign and digits;
+// an "e" without digits is no part of the number). What counts as a decimal
+// mark depends on who wrote the number.
+enum class DecimalMark
+{
+    Point,             // "." alone, as the program writes an amount
+    PointOrInnerComma, // "." or a comma between two digits, as people type one
+    PointOrComma,      // "." or ",", as a spreadsheet of any locale writes a cell
+};
+
+// Where the number at the start of a text ends, and its parts.
+struct NumberSpelling
+{
+    qsizetype wholeDigits = 0; // before the decimal mark
+    qsizetype wholeEnd = 0;    // after the sign and the whole digits
+    bool decimalMark = false;  // a mark follows the whole digits, digits or not
+    qsizetype fractionDigits = 0;
+    bool exponent = false;
+    qsizetype end = 0; // after the number; 0 when the text begins with none
+    std::string cText; // the number with "." as its mark, as toDouble reads it
+};
+NumberSpelling spellNumber(QStringView text, DecimalMark marks);
 
 // The leading number of a text: optional spaces, an optional sign, digits with
 // "." as the decimal point whatever the locale, and an optional exponent. A
@@ -18,6 +45,10 @@ double readNumber(QStringView text);
 // readNumber rounded to the single precision in which amounts are kept; a
 // number beyond that range gives 0.
 float readAmount(QStringView text);
+
+// Whether `text` is an amount as the dish-list files write one, and nothing
+// else: digits with an optional sign, decimal point and exponent.
+bool isAmountText(QStringView text);
 
 // "0.0": one decimal, at least one digit before the point.
 QString oneDecimal(double value);
