@@ -1,10 +1,6 @@
-#pragma once
+#include "SampleDishLists.h"
 
-#include "model/DishListFile.h"
-
-// Two small lists of the planner's day tests: every meal has a dish, the
-// breakfast and the dinner two of them.
-inline const DishLists FishList{{
+const DishLists FishList{{
     {{"Eggs", 1.5f, 13}, {"Omelette", 2, 20}},
     {{"Nuts", 4, 6}},
     {{"Salad", 6, 30}},
@@ -13,7 +9,7 @@ inline const DishLists FishList{{
     {{"Broccoli", 4, 3}},
 }};
 
-inline const DishLists MeatList{{
+const DishLists MeatList{{
     {{"Bacon", 0, 12}},
     {{"Jerky", 3, 30}},
     {{"Chicken", 0, 40}},

@@ -1,14 +1,11 @@
-#pragma once
+#include "Contrast.h"
 
 #include <QHash>
-#include <QImage>
 
 #include <algorithm>
 #include <cmath>
 
-// How well text stands out, as the readability guidelines measure it: the
-// ratio of the relative luminances, 1 (none) to 21 (black on white).
-inline double luminance(QRgb pixel)
+double luminance(QRgb pixel)
 {
     const auto channel = [](int value) {
         const double c = value / 255.0;
@@ -18,16 +15,14 @@ inline double luminance(QRgb pixel)
            0.0722 * channel(qBlue(pixel));
 }
 
-inline double contrast(QRgb a, QRgb b)
+double contrast(QRgb a, QRgb b)
 {
     const double la = luminance(a);
     const double lb = luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The text drawn in `area` of `image`: the background is the commonest
-// colour there, the text the pixel that stands out most from it.
-inline double textContrast(const QImage &image, const QRect &area)
+double textContrast(const QImage &image, const QRect &area)
 {
     const QImage pixels = image.convertToFormat(QImage::Format_RGB32);
     QHash<QRgb, int> counts;

@@ -1,16 +1,12 @@
 #pragma once
 
 #include "model/DishListFile.h"
-#include "model/NumberText.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
-
-#include <sys/stat.h>
-#include <sys/sysmacros.h>
 
 // What the tests of the model need, and nothing that draws: a temporary home
 // and plain file reads and writes. Window tests include TestSupport.h.
@@ -41,30 +37,10 @@ private:
 };
 
 // One text per meal: "name carb prot" for each dish, dishes joined by " | ".
-inline QStringList describe(const DishLists &lists)
-{
-    QStringList meals;
-    for (const QList<FoodItem> &meal : lists) {
-        QStringList dishes;
-        for (const FoodItem &dish : meal)
-            dishes << dish.Name + u' ' + numberText(dish.Carb) + u' ' + numberText(dish.Prot);
-        meals << dishes.join(QStringLiteral(" | "));
-    }
-    return meals;
-}
+QStringList describe(const DishLists &lists);
 
-inline QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-inline bool writeAll(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
+QByteArray readAll(const QString &path);
+bool writeAll(const QString &path, const QByteArray &bytes);
 
 // Puts at `path` something a list file name may lead to that is no list:
 // "fifo", "zero" (a link to /dev/zero), "folder", or "huge" (the regular file
@@ -73,20 +49,4 @@ inline bool writeAll(const QString &path, const QByteArray &bytes)
 // device node of the test's own, never the system's, so that a faulty save
 // replaces nothing that matters), and "link to fifo", "link to folder",
 // "link to device" (the thing beside `path`, named "<path> target").
-inline bool makeNonList(const QString &kind, const QString &path)
-{
-    if (kind.startsWith(u"link to ")) {
-        const QString target = path + QStringLiteral(" target");
-        return makeNonList(kind.sliced(8), target) && QFile::link(target, path);
-    }
-    if (kind == u"device")
-        return mknod(QFile::encodeName(path).constData(), S_IFCHR | 0600, makedev(1, 3)) == 0;
-    if (kind == u"fifo")
-        return mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
-    if (kind == u"zero")
-        return QFile::link(QStringLiteral("/dev/zero"), path);
-    if (kind == u"folder")
-        return QDir().mkpath(path);
-    QFile file(path);
-    return kind == u"huge" && file.open(QIODevice::ReadWrite) && file.resize(DishListByteLimit + 1);
-}
+bool makeNonList(const QString &kind, const QString &path);

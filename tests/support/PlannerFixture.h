@@ -33,80 +33,35 @@ public:
     PlannerFixture() = default;
     PlannerFixture(const PlannerFixture &) = delete;
     PlannerFixture &operator=(const PlannerFixture &) = delete;
-    ~PlannerFixture() { tearDown(); }
+    ~PlannerFixture();
 
     // A fresh temporary home, collecting "Sorry, " messages, in place of any
     // before; no planner yet.
-    void setUp(DataFolder folder = DataFolder::SetUp)
-    {
-        tearDown();
-        home = std::make_unique<TestHome>();
-        if (folder == DataFolder::SetUp)
-            myLib::InitMyLib(QStringLiteral("Plendrix"));
-    }
+    void setUp(DataFolder folder = DataFolder::SetUp);
 
-    void tearDown()
-    {
-        planner.reset();
-        home.reset();
-    }
+    void tearDown();
 
     // List file `fileName` of the data folder, as the bytes given or written
     // from `lists` the way the program writes them.
-    bool writeList(const QString &fileName, const QByteArray &bytes) const
-    {
-        return writeAll(home->dataFile(fileName), bytes);
-    }
-    bool saveList(const QString &fileName, const DishLists &lists, QString *error = nullptr) const
-    {
-        return saveDishList(home->dataFile(fileName), lists, fileName, error);
-    }
+    bool writeList(const QString &fileName, const QByteArray &bytes) const;
+    bool saveList(const QString &fileName, const DishLists &lists, QString *error = nullptr) const;
 
     // A new planner in place of any before, which goes first: empty, hidden,
     // not yet through start-up.
-    frmMain &newPlanner()
-    {
-        planner.reset();
-        planner = std::make_unique<frmMain>();
-        return *planner;
-    }
+    frmMain &newPlanner();
 
     // A new planner brought up as the program brings it up.
-    frmMain &startUp()
-    {
-        newPlanner().Event_Open();
-        return *planner;
-    }
+    frmMain &startUp();
 
     // Makes list file `fileName` the planner's current list as start-up
     // leaves it: loaded, its chooser row selected without loading it again,
     // unchanged, and start-up over. False when the file cannot be loaded.
-    bool openList(const QString &fileName)
-    {
-        frmMain &w = *planner;
-        w.AfterStart = false;
-        w.dietfile = fileName;
-        if (!w.loadListFile(fileName))
-            return false;
-        w.pmBook->setCurrentIndex(chooserRowFor(w.refillChooserRows(), fileName));
-        w.DietFileChanged = false;
-        w.AfterStart = true;
-        return true;
-    }
+    bool openList(const QString &fileName);
 
     // Shows the planner and waits until it can be seen, or also until it has
     // the keyboard.
-    bool show()
-    {
-        planner->show();
-        return QTest::qWaitForWindowExposed(planner.get());
-    }
-    bool showActive()
-    {
-        planner->show();
-        planner->activateWindow();
-        return QTest::qWaitForWindowActive(planner.get());
-    }
+    bool show();
+    bool showActive();
 
     std::unique_ptr<TestHome> home;
     std::unique_ptr<frmMain> planner;

@@ -1,14 +1,10 @@
-#pragma once
-
-#include "model/PlanRanking.h"
+#include "PlanBruteForce.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-// The ranking by trying every combination of the open meals' dishes, in plan
-// order, keeping the best `count`: what rankPlans must reproduce exactly.
-inline QList<RankedPlan> rankPlansByTrial(const PlanQuery &query)
+QList<RankedPlan> rankPlansByTrial(const PlanQuery &query)
 {
     std::vector<int> open;
     std::vector<int> first; // the first position each open meal may take
