@@ -19,11 +19,11 @@ set -euo pipefail
 
 binary=$(readlink -f "$1")
 build_dir=$2
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 script=x11_dishes_in
-# shellcheck source=x11_support.bash
-source "$(dirname "$0")/x11_support.bash"
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
 
 export HOME=$work XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
@@ -34,33 +34,11 @@ messages=$work/messages
 food_table="New Dish from Food Table"
 
 start_openbox
-
-# Starts the program with its messages echoed to $messages and waits for the
-# planner, the start-up splash gone.
-start() {
-    : >"$messages"
-    PLENDRIX_ECHO_MESSAGES=1 "$binary" 2>>"$messages" &
-    app=$!
-    planner=$(window "$planner_title")
-    splash_over end
-    xdotool windowfocus --sync "$planner" 2>/dev/null || true
-}
+accessibility_bus
 
 # No message may have come: each would have been a "Sorry, ".
 no_messages() {
     ! grep -q 'message:' "$messages" || fail "unexpected message: $(cat "$messages")"
-}
-
-# True while one of the program's popups, such as a drop-down menu, is shown:
-# a window of its own that the window manager leaves alone. Its window type
-# says nothing: Qt marks a menu shown again as a normal window.
-menu_shown() {
-    local id
-    for id in $(x11_retry xdotool search --onlyvisible --pid "$app"); do
-        [[ $(x11_retry xwininfo -id "$id" 2>/dev/null) == *"Override Redirect State: yes"* ]] \
-            && return 0
-    done
-    return 1
 }
 
 # Gives window $1 the focus, and the program a moment to take it in: a
@@ -69,21 +47,6 @@ menu_shown() {
 focus() {
     xdotool windowfocus --sync "$1" 2>/dev/null || true
     sleep 0.3
-}
-
-# Chooses an item of the planner's Dishes menu by its mnemonic letter $1. The
-# menu is pressed open again until it shows; the letter then goes to it.
-dishes_menu() {
-    # A tooltip is a popup too: the pointer goes where none can come.
-    xdotool mousemove 0 0
-    for _ in 1 2 3 4 5; do
-        focus "$planner"
-        press_and_release alt+d
-        wait_until 10 menu_shown && break
-    done
-    menu_shown || fail "the Dishes menu does not open"
-    press_and_release "$1"
-    wait_until 30 eval '! menu_shown' || fail "the Dishes menu stays"
 }
 
 # Waits for a message holding text $1, then answers its box.
@@ -117,32 +80,19 @@ other_window() {
     return 1
 }
 
-# The day as Copy Day puts it on the clipboard. The clipboard is emptied
-# first, so that a copy still on its way is waited for rather than an older
-# one read.
-clipboard_has_day() { xclip -o -selection clipboard 2>/dev/null | grep -q '^Total '; }
-copied_day() {
-    printf 'nothing copied yet' | xclip -i -selection clipboard >/dev/null 2>&1
-    xdotool windowfocus --sync "$planner" 2>/dev/null || true
-    press_and_release ctrl+shift+c
-    wait_until 30 clipboard_has_day || fail "Copy Day put no day on the clipboard"
-    xclip -o -selection clipboard
-}
 
 # Chooses the last dish of the planner's meal popup $1 (0 for breakfast).
 pick_last() {
     xdotool windowfocus --sync "$planner" 2>/dev/null || true
-    click "$planner" 200 $((70 + 40 * $1 + $(menu_height) + 10))
-    press_and_release End
-    press_and_release Return
-    sleep 0.3
+    open_popup "$planner_name" "${meal_popups[$1]}"
+    close_popup_with End Return
 }
 
 egg_line="Egg, whole, raw, fresh (2 × extra large)"$'\t0.8\t14.1'
 almonds_line="Nuts, almonds (30 g)"$'\t2.8\t6.4'
 
 step="first start"
-start
+start_program --messages "$messages" --focus
 [ -f "$list" ] || fail "no list $list_name in the data folder"
 cmp "$list" "$shipped" || fail "the list in the data folder is not the shipped one"
 [ "$(sed -n 3p "$data/PlendrixPrefs")" = "$list_name.dat" ] || fail "another current list"
@@ -216,7 +166,7 @@ csv=$work/Gerichte.csv
     printf 'LUNCH;Cobb salad;9;9\r\n'
     printf 'Abendessen;Sauerkraut;3;1\r\n'
 } >"$csv"
-start
+start_program --messages "$messages" --focus
 dishes_menu i
 dialog=$(window "Import Dishes")
 focus "$dialog"
@@ -252,7 +202,7 @@ cmp "$list" "$work/expected-import" \
 
 step="food table and import while the editor is open"
 age_file "$list"
-start
+start_program --messages "$messages" --focus
 dishes_menu f
 table=$(window "$food_table")
 focus "$table"

@@ -17,8 +17,9 @@ binary=$(readlink -f "$1")
 build_dir=$2
 
 script=x11_diary
-# shellcheck source=x11_support.bash
-source "$(dirname "$0")/x11_support.bash"
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
+accessibility_bus
 
 export HOME=$work XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
@@ -42,7 +43,7 @@ list="Varnholt New Diet Revolution.dat"
 targets=$'Target\t20\t80'
 
 step="plan yesterday"
-start_at "2026-12-12 20:00:00"
+start_program --at "2026-12-12 20:00:00" --messages "$messages" --focus
 pick 0 1
 pick 4 2
 quit_with_ctrl_q "$planner"
@@ -51,10 +52,10 @@ expect_day 2026-12-12 "$list" "$targets" $'Breakfast\tTwo boiled eggs\t1\t12.5' 
 cp "$days/2026-12-12.day" "$work/yesterday"
 
 step="plan today past midnight"
-start_at "2026-12-13 23:59:50"
+start_program --at "2026-12-13 23:59:50" --messages "$messages" --focus
 pick 2 1
 # Past midnight by the program's clock before the choice is kept.
-sleep 11
+wait_until 30 clock_past "2026-12-14 00:00:01" || fail "the clock did not pass midnight"
 pick 5 1
 quit_with_ctrl_q "$planner"
 [ ! -e "$days/2026-12-14.day" ] || fail "the day went to the next date"
@@ -64,7 +65,7 @@ cmp "$days/2026-12-12.day" "$work/yesterday" || fail "yesterday's day changed"
 cp "$days/2026-12-13.day" "$work/today"
 
 step="clock set back"
-start_at "2026-12-11 09:00:00"
+start_program --at "2026-12-11 09:00:00" --messages "$messages" --focus
 pick 1 1
 quit_with_ctrl_q "$planner"
 [ -f "$days/2026-12-11.day" ] || fail "no day kept for the earlier date"
@@ -72,20 +73,19 @@ cmp "$days/2026-12-12.day" "$work/yesterday" || fail "a later day changed"
 cmp "$days/2026-12-13.day" "$work/today" || fail "a later day changed"
 
 step="logout"
-start_at "2026-12-10 12:00:00"
+start_program --at "2026-12-10 12:00:00" --messages "$messages" --focus
 pick 0 2
 kill -TERM "$app"
 expect_exit 0
 grep -q $'^Breakfast\t.' "$days/2026-12-10.day" || fail "the day was not kept at SIGTERM"
 
 step="list switched"
-start_at "2026-12-12 21:00:00"
+start_program --at "2026-12-12 21:00:00" --messages "$messages" --focus
 # Another list empties the day shown; nothing was chosen, so the day kept
 # for the 12th stays.
 xdotool windowfocus --sync "$planner" 2>/dev/null || true
-click "$planner" 300 $(($(menu_height) + 493))
-xdotool key Down Return
-sleep 0.5
+open_popup "$planner_name" "Current dish list"
+close_popup_with Down Return
 quit_with_ctrl_q "$planner"
 cmp "$days/2026-12-12.day" "$work/yesterday" || fail "a list switch replaced the kept day"
 

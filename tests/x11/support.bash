@@ -19,8 +19,14 @@ if [ -z "${PLENDRIX_X11_SERVER:-}" ]; then
     done
     [ -s "$x11_dir/display" ] || { cat "$x11_dir/log" >&2; echo "FAIL: no X server" >&2; exit 1; }
     x11_status=0
-    DISPLAY=:$(head -n 1 "$x11_dir/display") PLENDRIX_X11_SERVER=1 env -u XAUTHORITY \
-        bash "$0" "$@" || x11_status=$?
+    # And a session bus of the script's own, so that the accessibility bus it
+    # may start (accessibility_bus) is never one a desktop or another test run
+    # shares.
+    session=(dbus-run-session --)
+    [ -z "${PLENDRIX_DBUS_SESSION:-}" ] || session=()
+    DISPLAY=:$(head -n 1 "$x11_dir/display") PLENDRIX_X11_SERVER=1 PLENDRIX_DBUS_SESSION=1 \
+        env -u XAUTHORITY -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS \
+        "${session[@]}" bash "$0" "$@" || x11_status=$?
     kill "$x11_server" 2>/dev/null || true
     wait "$x11_server" 2>/dev/null || true
     rm -rf "$x11_dir"
@@ -37,11 +43,15 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 app=
 step="start"
 wm=
+bus=
 cleanup() {
     if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
         kill "$app" 2>/dev/null || true
     fi
-    [ -z "$wm" ] || kill "$wm" 2>/dev/null || true
+    local pid
+    for pid in $wm $bus; do
+        kill "$pid" 2>/dev/null || true
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -72,6 +82,32 @@ start_openbox() {
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm=$!
     wait_until 30 wm_running || fail "openbox did not come up: $(cat "$work/openbox.log")"
+}
+
+# Starts the accessibility bus for the rest of the script, `bus` its
+# process: every program started after it (start_program) can be asked
+# about its windows there (tree). The launcher announces the bus on the
+# session bus and on the X root window; the registry is started by the bus
+# itself on first use.
+accessibility_bus() {
+    step="accessibility bus"
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+    bus=$!
+    wait_until 30 bus_up || fail "the accessibility bus did not come up: $(cat "$work/bus.log")"
+}
+bus_up() { xprop -root AT_SPI_BUS | grep -q unix; }
+
+# The program's windows as a screen reader sees them (atspi_tree.py). pyatspi
+# is a package of the system's Python, whatever python3 is first on the path.
+tree() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_tree.py" "$@"; }
+
+# Clicks the control named $2 in the window titled $1 (a shell pattern),
+# found on the accessibility bus wherever the window and the control stand.
+click_named() {
+    local x y
+    read -r x y < <(tree where "$1" "$2" 2>"$work/where.err") \
+        || fail "no control \"$2\" in \"$1\": $(cat "$work/where.err")"
+    xdotool mousemove "$x" "$y" click 1
 }
 
 # Runs an X tool that looks through the server's windows ("$@", such as
@@ -179,40 +215,89 @@ window_if_shown() {
     echo "${ids%%$'\n'*}"
 }
 
-click() {
-    xdotool mousemove --window "$1" "$2" "$3" click 1
-    sleep 0.3
+# The planner's window as the accessibility bus names it, whatever date its
+# title adds, and its meal popups by meal (0 for breakfast).
+planner_name="$planner_title*"
+meal_popups=(Breakfast "Snack 1" Lunch "Snack 2" Dinner "Side dish")
+
+# True while one of the program's popups, such as a drop-down list or menu, is
+# shown: a window of its own that the window manager leaves alone. Its window
+# type says nothing: Qt marks a menu shown again as a normal window.
+menu_shown() {
+    local id
+    for id in $(x11_retry xdotool search --onlyvisible --pid "$app"); do
+        [[ $(x11_retry xwininfo -id "$id" 2>/dev/null) == *"Override Redirect State: yes"* ]] \
+            && return 0
+    done
+    return 1
+}
+menu_closed() { ! menu_shown; }
+
+# Opens popup $2 of window $1 (names as in click_named) and waits until its
+# list shows, clicking again when a click went by unseen; then the keys go to
+# the list.
+open_popup() {
+    local tries
+    for tries in 1 2 3; do
+        click_named "$1" "$2"
+        wait_until 10 menu_shown && return
+    done
+    fail "the popup \"$2\" does not open"
 }
 
-# Chooses a row of a popup menu by typing the start of its text.
+# Closes the open popup with keys $@ and waits until it has gone.
+close_popup_with() {
+    xdotool key "$@"
+    wait_until 10 menu_closed || fail "a popup stays open"
+}
+
+# The day as Copy Day puts it on the clipboard. The clipboard is emptied
+# first, so that a copy still on its way is waited for rather than an older
+# one read.
+clipboard_has_day() { xclip -o -selection clipboard 2>/dev/null | grep -q '^Total '; }
+copied_day() {
+    printf 'nothing copied yet' | xclip -i -selection clipboard >/dev/null 2>&1
+    xdotool windowfocus --sync "$planner" 2>/dev/null || true
+    press_and_release ctrl+shift+c
+    wait_until 30 clipboard_has_day || fail "Copy Day put no day on the clipboard"
+    xclip -o -selection clipboard
+}
+
+# Chooses an item of the planner's Dishes menu by its mnemonic letter $1 (e:
+# Edit dish list, d: Duplicate list, n: New dish list). The menu is pressed
+# open again until it shows; the letter then goes to it.
+dishes_menu() {
+    # A tooltip is a popup too: the pointer goes where none can come.
+    xdotool mousemove 0 0
+    for _ in 1 2 3 4 5; do
+        xdotool windowfocus --sync "$planner" 2>/dev/null || true
+        press_and_release alt+d
+        wait_until 10 menu_shown && break
+    done
+    menu_shown || fail "the Dishes menu does not open"
+    press_and_release "$1"
+    wait_until 30 menu_closed || fail "the Dishes menu stays"
+}
+
+# Chooses a row of popup $2 of window $1 by typing the start of its text $3.
 choose() {
-    click "$1" "$2" "$3"
-    xdotool type --delay 40 "$4"
-    xdotool key Return
-    sleep 0.3
+    open_popup "$1" "$2"
+    xdotool type --delay 40 "$3"
+    close_popup_with Return
 }
 
-# Adds a dish to the meal page shown in the editor: name, carbohydrate and
-# protein, each cell reached by Tab, the last one left with Return.
+# Adds a dish to the meal page shown in editor $1 (its title): name,
+# carbohydrate and protein, each cell reached by Tab, the last one left with
+# Return. The button opens the new dish's cell as it handles the click, and
+# the keys come after the click, so they find the cell open.
 add_dish() {
-    click "$1" 487 340 # "Add dish"
+    click_named "$1" "Add dish"
     xdotool type --delay 20 "$2"
     xdotool key Tab
     xdotool type "$3"
     xdotool key Tab
     xdotool type "$4"
     xdotool key Return
-    sleep 0.3
-}
-
-# Starts the program ($binary) with its home and data in $work and waits for
-# the planner ($planner); a key on the start-up splash ends it early.
-start_program() {
-    mkdir -p "$work/home"
-    HOME="$work/home" XDG_DATA_HOME="$work/data" "$binary" &
-    app=$!
-    planner=$(window "$planner_title")
-    splash_over end
 }
 
 # Waits until the start-up splash has come and gone; sets splash_seen. The
@@ -247,6 +332,9 @@ answer_message() {
     wait_until 10 unmapped "$box" || fail "the message box stays"
 }
 
+# True while window $1 has the keyboard.
+active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
+
 # True once window $1 is no longer shown (or no longer there at all).
 unmapped() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
@@ -265,58 +353,85 @@ check_prefs() {
 age_file() { touch -d '2001-01-01 00:00' "$1"; }
 still_aged() { [ "$(stat -c %Y "$1")" = "$(date -d '2001-01-01 00:00' +%s)" ]; }
 
-# Starts the program ($binary) and waits for its main window, with the
-# start-up splash gone; sets `app` and `wid`.
-start_planner() {
-    "$binary" &
-    app=$!
-    wid=$(window "$planner_title")
-    splash_over
-}
-
-# The height of the planner's ($planner) menu bar: what the window has
-# beyond its designed 522 pixels, below which the designed places lie.
-menu_height() {
-    local HEIGHT
-    eval "$(xdotool getwindowgeometry --shell "$planner" | grep '^HEIGHT=')"
-    echo $((HEIGHT - 522))
-}
-
 # Chooses a dish in the planner ($planner): meal popup $1 (0 for breakfast),
 # the dish $2 rows down from where the popup stands.
 pick() {
     xdotool windowfocus --sync "$planner" 2>/dev/null || true
-    click "$planner" 200 $((70 + 40 * $1 + $(menu_height) + 10))
-    for ((k = 0; k < $2; k++)); do xdotool key Down; done
-    xdotool key Return
-    sleep 0.3
+    open_popup "$planner_name" "${meal_popups[$1]}"
+    local keys=() k
+    for ((k = 0; k < $2; k++)); do keys+=(Down); done
+    close_popup_with "${keys[@]}" Return
 }
 
-# Starts the program ($binary) with its clock at $1 ("2026-12-12 20:00:00"),
-# running on from there (timers keep their own clock), and its messages
-# echoed to $messages; waits for the planner ($planner), the splash gone.
+# Starts the program ($binary) and, unless told otherwise, waits for the
+# planner with the start-up splash gone; sets `app` and `planner`. Options:
+#   --at TIME        its clock at TIME ("2026-12-12 20:00:00"), running on
+#                    from there (timers keep their own clock)
+#   --messages FILE  its messages echoed to FILE, emptied first
+#   --output FILE    all it prints, to FILE
+#   --env NAME=VALUE in its environment (again for more)
+#   --splash HOW     end (default): a key ends the splash early; wait: it
+#                    goes by itself; keep: left as it is; none: no wait for
+#                    the planner either, for starts that end or ask first
+#   --focus          the planner given the keyboard focus
+# With the accessibility bus up (accessibility_bus) the program is told to
+# answer on it.
+#   -- COMMAND...    the program run through COMMAND (setpriv ... --)
 # The clock comes from libfaketime, preloaded: a sanitizer build's runtime
 # must be told that it may come after it in the list of libraries.
 faketime_library=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1
-start_at() {
-    [ -f "$faketime_library" ] \
-        || faketime_library=$(dpkg -L libfaketime | grep -m1 '/libfaketimeMT.so.1$')
-    : >"$messages"
-    LD_PRELOAD=$faketime_library FAKETIME="@$1" FAKETIME_DONT_FAKE_MONOTONIC=1 \
-        ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
-        PLENDRIX_ECHO_MESSAGES=1 "$binary" 2>>"$messages" &
+start_program() {
+    local environment=() prefix=() splash=end focus=false messages_file= output=
+    [ -z "$bus" ] || environment+=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+    while [ $# -gt 0 ]; do
+        case $1 in
+        --at)
+            clock_at_start=$(date -d "$2" +%s)
+            [ -f "$faketime_library" ] \
+                || faketime_library=$(dpkg -L libfaketime | grep -m1 '/libfaketimeMT.so.1$')
+            environment+=("LD_PRELOAD=$faketime_library" "FAKETIME=@$2"
+                FAKETIME_DONT_FAKE_MONOTONIC=1
+                "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0")
+            shift 2
+            ;;
+        --messages) messages_file=$2 environment+=(PLENDRIX_ECHO_MESSAGES=1) && shift 2 ;;
+        --output) output=$2 && shift 2 ;;
+        --env) environment+=("$2") && shift 2 ;;
+        --) shift && prefix=("$@") && break ;;
+        --splash) splash=$2 && shift 2 ;;
+        --focus) focus=true && shift ;;
+        *) fail "start_program: unknown option $1" ;;
+        esac
+    done
+    if [ -n "$messages_file" ]; then
+        : >"$messages_file"
+        env "${environment[@]}" "${prefix[@]}" "$binary" 2>>"$messages_file" &
+    elif [ -n "$output" ]; then
+        env "${environment[@]}" "${prefix[@]}" "$binary" >"$output" 2>&1 &
+    else
+        env "${environment[@]}" "${prefix[@]}" "$binary" &
+    fi
     app=$!
+    started=$EPOCHSECONDS
+    [ "$splash" != none ] || return 0
     planner=$(window "$planner_title")
-    splash_over end
-    xdotool windowfocus --sync "$planner" 2>/dev/null || true
+    case $splash in
+    end) splash_over end ;;
+    wait) splash_over ;;
+    esac
+    ! $focus || xdotool windowfocus --sync "$planner" 2>/dev/null || true
 }
+
+# True once the clock of the program started --at is past $1 ("2026-12-14
+# 00:00:01"). Its clock started when it did, no later than `started`.
+clock_past() { [ $((clock_at_start + EPOCHSECONDS - started)) -gt "$(date -d "$1" +%s)" ]; }
 
 # Starts the program on date $1 where its day cannot be kept, and changes the
 # day before and after the failure is told: one message ("Sorry, I can't keep
 # the day of $1 in the diary"), however many changes, and a quit that still
 # ends the program.
 keeping_fails_once() {
-    start_at "$1 12:00:00"
+    start_program --at "$1 12:00:00" --messages "$messages" --focus
     pick 0 1
     pick 2 1
     # The keep waits a few seconds after the last change.

@@ -20,8 +20,8 @@ binary=$(readlink -f "$1")
 build_dir=$2
 
 script=x11_instance
-# shellcheck source=x11_support.bash
-source "$(dirname "$0")/x11_support.bash"
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
 
 export HOME=$work/home XDG_DATA_HOME=$work/data
 mkdir -p "$HOME"
@@ -172,7 +172,6 @@ planner_of() {
     x11_retry xdotool search --all --onlyvisible --pid "$1" --name "^$planner_title\$" |
         head -n 1 | grep .
 }
-active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 lock_names() { [ "$(head -n 1 "$lock" 2>/dev/null)" = "$1" ]; }
 
 # Every file of the data folder, kept to compare with.
@@ -189,23 +188,18 @@ unchanged() {
     done < <(cd "$data" && find . -type f -print0)
 }
 
-# Starts a second Plendrix on the data folder in the background; sets `app`.
-second_start() {
-    PLENDRIX_ECHO_MESSAGES=1 "$binary" 2>"$work/second.err" &
-    app=$!
-}
 
 step="first start"
-start_planner
+start_program --splash wait
 first=$app
-first_planner=$wid
+first_planner=$planner
 others+=("$first")
 app=
 wait_until 10 lock_names "$first" || fail "no lock naming the running Plendrix: $(cat "$lock")"
 
 step="another data folder"
-XDG_DATA_HOME=$work/other "$binary" &
-other=$!
+start_program --env XDG_DATA_HOME="$work/other" --splash none
+other=$app
 others+=("$other")
 wait_until 15 planner_of "$other" || fail "a Plendrix on another data folder did not start"
 other_planner=$(planner_of "$other")
@@ -244,7 +238,7 @@ fi
 
 step="second start on the same folder"
 snapshot
-second_start
+start_program --messages "$work/second.err" --splash none
 expect_exit 0
 wait_until 15 active_is "$first_planner" \
     || fail "the running Plendrix did not come to the front ($(xdotool getactivewindow))"
@@ -274,8 +268,9 @@ if [ -n "$attacker" ]; then
     mkdir -m 1777 "$door/tmp"
     (cd / && setpriv --reuid="$attacker" --regid="$attacker" --clear-groups \
         mkdir -m 700 "$door/tmp/runtime-$(id -un)") || fail "the other user could not take it"
-    env -u XDG_RUNTIME_DIR TMPDIR="$door/tmp" XDG_DATA_HOME="$work/squatted" "$binary" &
-    squatted=$!
+    start_program --env TMPDIR="$door/tmp" --env XDG_DATA_HOME="$work/squatted" --splash none \
+        -- env -u XDG_RUNTIME_DIR
+    squatted=$app
     others+=("$squatted")
     wait_until 15 planner_of "$squatted" || fail "no planner with the fallback taken"
     squatted_planner=$(planner_of "$squatted")
@@ -283,9 +278,8 @@ if [ -n "$attacker" ]; then
     data_before=$data
     data=$work/squatted/org.plendrix.Plendrix
     snapshot
-    env -u XDG_RUNTIME_DIR TMPDIR="$door/tmp" XDG_DATA_HOME="$work/squatted" \
-        PLENDRIX_ECHO_MESSAGES=1 "$binary" 2>"$work/second.err" &
-    app=$!
+    start_program --env TMPDIR="$door/tmp" --env XDG_DATA_HOME="$work/squatted" \
+        --messages "$work/second.err" --splash none -- env -u XDG_RUNTIME_DIR
     wait_until 30 grep -q '^message: Sorry, Plendrix is already running' "$work/second.err" \
         || fail "no message; the second start said: $(cat "$work/second.err")"
     answer_message
@@ -300,7 +294,7 @@ fi
 step="running Plendrix that cannot answer"
 kill -STOP "$first"
 snapshot
-second_start
+start_program --messages "$work/second.err" --splash none
 # The second start waits for an answer for a while before it says sorry.
 wait_until 60 grep -q '^message: Sorry, Plendrix is already running' "$work/second.err" \
     || fail "no message; the second start said: $(cat "$work/second.err")"
@@ -313,12 +307,12 @@ step="stale lock"
 kill -KILL "$first"
 wait "$first" 2>/dev/null || true
 lock_names "$first" || fail "the killed Plendrix's lock is gone"
-start_planner
+start_program --splash wait
 # The killed planner's window may linger for a moment.
 wait_until 15 planner_of "$app" || fail "no planner after a stale lock"
-wid=$(planner_of "$app")
+planner=$(planner_of "$app")
 wait_until 10 lock_names "$app" || fail "the lock was not taken over: $(head -n 1 "$lock")"
-quit_with_ctrl_q "$wid"
+quit_with_ctrl_q "$planner"
 [ ! -e "$lock" ] || fail "the lock stays after quitting"
 
 echo "one Plendrix per data folder"

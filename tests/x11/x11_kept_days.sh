@@ -19,8 +19,9 @@ binary=$(readlink -f "$1")
 build_dir=$2
 
 script=x11_kept_days
-# shellcheck source=x11_support.bash
-source "$(dirname "$0")/x11_support.bash"
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
+accessibility_bus
 
 export HOME=$work XDG_DATA_HOME=$work/data TZ=UTC LC_ALL=C.UTF-8
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
@@ -54,7 +55,7 @@ keep_day_as_next() {
 }
 
 step="plan tomorrow tonight"
-start_at "2026-12-16 21:00:00"
+start_program --at "2026-12-16 21:00:00" --messages "$messages" --focus
 keep_day_as_next
 title() { xdotool getwindowname "$planner"; }
 wait_until 10 eval '[[ "$(title)" == *"17 December 2026" ]]' \
@@ -67,7 +68,7 @@ quit_with_ctrl_q "$planner"
 cp "$diary/2026-12-17.day" "$work/planned"
 
 step="started again on the planned date"
-start_at "2026-12-17 07:30:00"
+start_program --at "2026-12-17 07:30:00" --messages "$messages" --focus
 [ "$(title)" = "$planner_title" ] || fail "an ordinary start has the title $(title)"
 expect_shown 2026-12-17
 while IFS=$'\t' read -r _ dish _; do
@@ -81,7 +82,7 @@ cmp -s "$work/planned" "$diary/2026-12-17.day" && fail "the breakfast chosen was
 cp "$diary/2026-12-17.day" "$work/planned"
 
 step="Keep Day As from an empty day onto a kept date"
-start_at "2026-12-16 10:00:00"
+start_program --at "2026-12-16 10:00:00" --messages "$messages" --focus
 keep_day_as_next
 expect_shown 2026-12-17
 grep -qF "$(meals_of "$work/planned" | sed -n 5p | cut -f 2 | cut -c 1-20)" "$work/copied" \
@@ -92,7 +93,7 @@ grep -q "message: Sorry" "$messages" && fail "messages: $(cat "$messages")"
 
 step="an opened day keeps its targets"
 sed -i $'4s/.*/Target\t25\t100/' "$diary/2026-12-17.day"
-start_at "2026-12-18 09:00:00"
+start_program --at "2026-12-18 09:00:00" --messages "$messages" --focus
 press_and_release ctrl+shift+y
 days=$(window Days)
 # The calendar has the keyboard and starts on the planner's date.

@@ -17,8 +17,9 @@ binary=$(readlink -f "$1")
 build_dir=$2
 
 script=x11_kept_day
-# shellcheck source=x11_support.bash
-source "$(dirname "$0")/x11_support.bash"
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
+accessibility_bus
 
 export HOME=$work XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
@@ -27,14 +28,10 @@ messages=$work/messages
 first_list="Varnholt New Diet Revolution"
 other_list="Penwarden Vegetarian"
 
-# Starts the program with its messages echoed to $messages, each start on
-# the day after the one before (libfaketime): on the same date the planner
-# would show the day kept for it, where these starts want an empty day.
+# Each start is on the day after the one before (libfaketime): on the same
+# date the planner would show the day kept for it, where these starts want an
+# empty day.
 start_day=10
-start() {
-    start_at "2026-12-$start_day 12:00:00"
-    start_day=$((start_day + 1))
-}
 
 # Waits for a message holding text $1, then answers its box.
 expect_message() {
@@ -64,7 +61,7 @@ set_current_list() {
 }
 
 step="plan a day"
-start
+start_program --at "2026-12-$((start_day++)) 12:00:00" --messages "$messages" --focus
 pick 0 1
 pick 2 3
 pick 4 2
@@ -75,7 +72,7 @@ grep -q "^$first_list.dat\$" "$kept" || fail "the kept day names no list: $(cat 
 
 step="reopen on another list, then quit"
 set_current_list "$other_list"
-start
+start_program --at "2026-12-$((start_day++)) 12:00:00" --messages "$messages" --focus
 reopen
 expect_message "these dishes of the last day are not in the current list"
 grep -qF "The day was planned with the list \"$first_list\"" "$messages" \
@@ -84,7 +81,7 @@ quit_with_ctrl_q "$planner"
 cmp "$kept" "$work/planned" || fail "the kept day was replaced: $(cat "$kept")"
 
 step="reopen on another list, choose a dish, quit"
-start
+start_program --at "2026-12-$((start_day++)) 12:00:00" --messages "$messages" --focus
 reopen
 expect_message "these dishes of the last day are not in the current list"
 pick 2 1
@@ -104,7 +101,7 @@ for kind in fifo zero device; do
         ln -s "$work/node" "$kept"
         ;;
     esac
-    start
+    start_program --at "2026-12-$((start_day++)) 12:00:00" --messages "$messages" --focus
     reopen
     expect_message "I can't read the last day: it is not a regular file"
     if [ "$kind" = zero ]; then
@@ -129,14 +126,14 @@ rm -f "$kept" "$work/node"
 if mknod "$work/node" c 1 3 2>/dev/null; then
     mv "$data/PlendrixPrefs" "$work/prefs"
     ln -s "$work/node" "$data/PlendrixPrefs"
-    start
+    start_program --at "2026-12-$((start_day++)) 12:00:00" --messages "$messages" --focus
     expect_message "I can't read the prefs file, so the standard settings are used this time: it is not a regular file"
     # The start-up splash comes after the message; a click must not meet it.
     wait_until 5 shown "About Plendrix" || true
     wait_until 15 gone "About Plendrix" || fail "the splash did not hide"
     xdotool windowfocus --sync "$planner" 2>/dev/null || true
     # A changed target makes the preferences worth saving.
-    click "$planner" 470 $(($(menu_height) + 34))
+    click_named "$planner_name" "Daily carbohydrate target"
     xdotool key ctrl+a
     xdotool type --delay 40 "25"
     quit_through_message "I can't seem to save the prefs file: it is not a regular file"

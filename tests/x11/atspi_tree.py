@@ -18,6 +18,10 @@ Run with the system Python (pyatspi is a Debian package). Commands:
   wait-window NAME      waits until the program shows a window with this name
   wait-showing NAME     waits until an object with this name is on screen,
                         such as a command of an opened menu
+  where WINDOW NAME     waits until the object named NAME (a popup: NAME or
+                        "NAME: <its row>") is on screen in the window
+                        named WINDOW (a shell pattern) and prints
+                        its centre on the screen, "X Y": where to click it
   announced KEY...      presses the keys (xdotool) while listening on the bus
                         and prints, one a line, what a screen reader was told
                         of it: "value ROLE NAME", "description ROLE NAME: TEXT"
@@ -287,6 +291,36 @@ def wait_showing(name, timeout=5.0):
                     f"nothing named {name!r} is shown", timeout)
 
 
+def called(obj, name):
+    """Whether `obj` is named `name`; a popup is named after what it chooses
+    followed by its current row, "Dinner: Roast chicken"."""
+    found = name_of(obj)
+    return found == name or (role(obj) == "combo box" and found.startswith(name + ": "))
+
+
+def where(window_name, name, timeout=15.0):
+    """The centre of the control named `name` on the screen, wherever its
+    window stands: what a script clicks instead of a designed position."""
+    found = []
+
+    def centre(app):
+        for window in showing_windows(app):
+            if not matches(name_of(window), window_name):
+                continue
+            for obj, _ in walk_shown(window):
+                if called(obj, name) and "showing" in states(obj):
+                    x, y, width, height = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+                    if width > 0 and height > 0:
+                        found.append((x + width // 2, y + height // 2))
+                        return True
+        return False
+
+    status = wait_for(centre, f"nothing named {name!r} is shown in {window_name!r}", timeout)
+    if status == 0:
+        print(f"{found[-1][0]} {found[-1][1]}")
+    return status
+
+
 def find_named(app, name):
     for window in showing_windows(app):
         for obj, _ in walk_shown(window):
@@ -524,6 +558,8 @@ def main(argv):
         return wait_showing(argv[2])
     if command == "announced":
         return announced(argv[2:])
+    if command == "where":
+        return where(argv[2], argv[3])
     app = application()
     if command == "dump":
         dump(app)

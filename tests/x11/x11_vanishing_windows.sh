@@ -13,8 +13,8 @@ set -euo pipefail
 build_dir=$2
 
 script=x11_vanishing_windows
-# shellcheck source=x11_support.bash
-source "$(dirname "$0")/x11_support.bash"
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
 
 # Opens a window titled "Steady window" and keeps it; opens and closes small
 # titled windows until stopped, twenty alive at a time. Written against Xlib

@@ -14,8 +14,8 @@ binary=$(readlink -f "$1")
 build_dir=$2
 
 script=x11_startup
-# shellcheck source=x11_support.bash
-source "$(dirname "$0")/x11_support.bash"
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
 
 share=$(dirname "$binary")/../share/plendrix
 export HOME=$work XDG_DATA_HOME=$work/data
@@ -23,7 +23,7 @@ data=$XDG_DATA_HOME/org.plendrix.Plendrix
 
 step="first start"
 # The splash is up for 3.5 seconds over the loaded list, then goes.
-start_planner
+start_program --splash wait
 $splash_seen || fail "no start-up splash"
 
 step="first-run files"
@@ -32,11 +32,11 @@ for list in "Varnholt New Diet Revolution.dat" "Penwarden Vegetarian.dat"; do
 done
 printf '20,80\n20,50\nVarnholt New Diet Revolution.dat\n' | cmp -s - "$data/PlendrixPrefs" \
     || fail "first-run preferences: $(cat "$data/PlendrixPrefs" 2>&1)"
-icons=$(xprop -id "$wid" _NET_WM_ICON)
+icons=$(xprop -id "$planner" _NET_WM_ICON)
 grep -q 'Icon (48 x 48)' <<<"$icons" || fail "the window has no icon"
 
 step="Ctrl+Q"
-quit_with_ctrl_q "$wid"
+quit_with_ctrl_q "$planner"
 # Only the lines that do not depend on where the window ended up.
 sed -n '1p;3p' "$data/PlendrixPrefs" | cmp -s - <(printf '20,80\nVarnholt New Diet Revolution.dat\n') \
     || fail "preferences after quitting: $(cat "$data/PlendrixPrefs")"
@@ -44,8 +44,7 @@ sed -n '1p;3p' "$data/PlendrixPrefs" | cmp -s - <(printf '20,80\nVarnholt New Di
 step="current list gone"
 printf '20,80\n20,50\nGone.dat\n' >"$data/PlendrixPrefs"
 age_file "$data/PlendrixPrefs"
-"$binary" &
-app=$!
+start_program --splash none
 wait_until 15 shown Plendrix || fail "no message box"
 answer_message
 expect_exit 1

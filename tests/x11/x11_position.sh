@@ -11,8 +11,8 @@ binary=$(readlink -f "$1")
 build_dir=$2
 
 script=x11_position
-# shellcheck source=x11_support.bash
-source "$(dirname "$0")/x11_support.bash"
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
 
 export HOME=$work XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
@@ -45,19 +45,19 @@ measure() {
     frame_top=$(xwininfo -id "$frame" | awk '/Absolute upper-left Y:/ {print $4}')
 }
 
-# True once window $wid sits in the window manager's frame and stays put for
+# True once window $planner sits in the window manager's frame and stays put for
 # a moment, at $1 ("left,top") if given, away from $2 if given; measures it.
 # The window manager frames the window some time after it shows, and the
 # program places it again once it knows the frame.
 settled() {
     local before
-    measure "$wid"
-    [ "$frame" != "$wid" ] || return 1
+    measure "$planner"
+    [ "$frame" != "$planner" ] || return 1
     [ -z "${1:-}" ] || [ "$left,$top" = "$1" ] || return 1
     [ -z "${2:-}" ] || [ "$left,$top" != "$2" ] || return 1
     before="$left,$top,$width,$height,$frame_top"
     sleep 0.3
-    measure "$wid"
+    measure "$planner"
     [ "$before" = "$left,$top,$width,$height,$frame_top" ]
 }
 
@@ -68,27 +68,18 @@ settle() {
     echo "$step: content at $left,$top, $width x $height, frame from $frame_top" >&2
 }
 
-# Starts the program and waits until its window has settled (at $1 if
-# given); sets `wid`.
-start() {
-    start_planner
-    settle "$@"
-}
 
 # Moves the pointer over the window (which marks the preferences for saving)
 # and quits with Ctrl+Q.
 touch_and_quit() {
-    xdotool mousemove --window "$wid" 300 300
-    sleep 0.1
+    xdotool mousemove --window "$planner" 300 300
     xdotool mousemove_relative 7 5
-    sleep 0.2
-    xdotool windowactivate "$wid" 2>/dev/null || true
-    wait_until 5 is_active || fail "the window did not get the focus"
+    xdotool windowactivate "$planner" 2>/dev/null || true
+    wait_until 5 active_is "$planner" || fail "the window did not get the focus"
     xdotool key ctrl+q
     expect_exit 0
 }
 
-is_active() { [ "$(xdotool getactivewindow)" = "$wid" ]; }
 
 expect_prefs() {
     cmp -s "$prefs" <(printf '20,80\n%s\n%s\n' "$1" "$list") \
@@ -96,21 +87,24 @@ expect_prefs() {
 }
 
 step="first run"
-start 20,50
+start_program --splash wait
+settle 20,50
 [ "$left,$top" = "20,50" ] || fail "first-run window at $left,$top, not 20,50"
 touch_and_quit
 expect_prefs "20,50"
 
 for run in 2 3 4; do
     step="run $run"
-    start 20,50
+    start_program --splash wait
+    settle 20,50
     [ "$left,$top" = "20,50" ] || fail "window at $left,$top, not 20,50"
     touch_and_quit
     expect_prefs "20,50"
 done
 
 step="moved by the user"
-start 20,50
+start_program --splash wait
+settle 20,50
 # Dragged by the title bar, in small steps as a hand does.
 grab_x=$((left + 200))
 grab_y=$(((frame_top + top) / 2))
@@ -127,7 +121,8 @@ touch_and_quit
 expect_prefs "$moved"
 for run in 1 2; do
     step="restart $run after the move"
-    start "$moved"
+    start_program --splash wait
+    settle "$moved"
     [ "$left,$top" = "$moved" ] || fail "window at $left,$top, not at $moved where it was left"
     touch_and_quit
     expect_prefs "$moved"
@@ -136,7 +131,8 @@ done
 for position in "999999,999999" "-500,-300"; do
     step="saved at $position"
     printf '20,80\n%s\n%s\n' "$position" "$list" >"$prefs"
-    start
+    start_program --splash wait
+    settle
     # The whole window, its title bar included, lies on the screen.
     [ "$frame_top" -ge 0 ] && [ "$left" -ge 0 ] && [ "$((left + width))" -le "$screen_width" ] \
         && [ "$((top + height))" -le "$screen_height" ] \

@@ -19,8 +19,9 @@ binary=$(readlink -f "$1")
 build_dir=$2
 
 script=x11_days
-# shellcheck source=x11_support.bash
-source "$(dirname "$0")/x11_support.bash"
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
+accessibility_bus
 
 export HOME=$work XDG_DATA_HOME=$work/data TZ=UTC
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
@@ -36,7 +37,7 @@ dishes_of() { tail -n +5 "$1" | cut -f 2; }
 diary_sums() { (cd "$diary" && find . -type f -print0 | sort -z | xargs -0 md5sum); }
 
 step="plan yesterday evening"
-start_at "$yesterday 21:30:00"
+start_program --at "$yesterday 21:30:00" --messages "$messages" --focus
 pick 0 1
 pick 4 2
 quit_with_ctrl_q "$planner"
@@ -44,7 +45,7 @@ quit_with_ctrl_q "$planner"
 [ "$(sed -n 2p "$diary/$yesterday.day")" = "$yesterday" ] || fail "$(cat "$diary/$yesterday.day")"
 
 step="plan today"
-start_at "$today 08:00:00"
+start_program --at "$today 08:00:00" --messages "$messages" --focus
 pick 0 2
 pick 2 1
 quit_with_ctrl_q "$planner"
@@ -65,7 +66,7 @@ echo "not a day" >"$diary/2026-13-01.day"
 before=$(diary_sums)
 
 step="open the Days window"
-start_at "$today 12:00:00"
+start_program --at "$today 12:00:00" --messages "$messages" --focus
 press_and_release ctrl+shift+y
 wait_until 20 grep -qF "message: Sorry, " "$messages" || fail "no message; got: $(cat "$messages")"
 message=$(grep -F "message: Sorry, " "$messages")
@@ -110,7 +111,7 @@ quit_with_ctrl_q "$planner"
 
 step="in English (US), on the Sunday after, the week just planned"
 export LC_ALL=en_US.UTF-8
-start_at "2026-12-20 09:00:00"
+start_program --at "2026-12-20 09:00:00" --messages "$messages" --focus
 press_and_release ctrl+shift+y
 wait_until 20 grep -qF "message: Sorry, " "$messages" || fail "no message; got: $(cat "$messages")"
 wait_until 15 shown Plendrix || fail "no message box"

@@ -13,46 +13,17 @@
 # Usage: x11_accessibility.sh <plendrix binary> <build dir>
 set -euo pipefail
 
-# A session bus of the script's own, so that the accessibility bus it starts
-# is never one a desktop or another test run shares.
-if [ -z "${PLENDRIX_DBUS_SESSION:-}" ]; then
-    command -v dbus-run-session >/dev/null || { echo "FAIL: dbus-run-session is missing" >&2; exit 1; }
-    exec env -u DBUS_SESSION_BUS_ADDRESS -u AT_SPI_BUS_ADDRESS PLENDRIX_DBUS_SESSION=1 \
-        dbus-run-session -- bash "$0" "$@"
-fi
-
 binary=$(readlink -f "$1")
 build_dir=$2
 here=$(cd "$(dirname "$0")" && pwd)
 
 script=x11_accessibility
-# shellcheck source=x11_support.bash
-source "$(dirname "$0")/x11_support.bash"
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
 
 export HOME=$work XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
-shipped=$here/../resources
-
-wm=
-bus=
-stop_helpers() {
-    if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then
-        kill "$app" 2>/dev/null || true
-        wait "$app" 2>/dev/null || true
-    fi
-    app=
-    local pid
-    for pid in $bus $wm; do
-        kill "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    cleanup
-}
-trap stop_helpers EXIT
-
-# pyatspi is a package of the system's Python, whatever python3 is first on
-# the path.
-tree() { /usr/bin/python3 "$here/atspi_tree.py" "$@"; }
+shipped=$here/../../resources
 
 press() {
     xdotool key --delay 60 "$@"
@@ -96,13 +67,7 @@ fail() {
 
 start_openbox
 
-step="accessibility bus"
-# The launcher starts the bus and announces it on the session bus and on the
-# X root window; the registry is started by the bus itself on first use.
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
-bus=$!
-bus_up() { xprop -root AT_SPI_BUS | grep -q unix; }
-wait_until 10 bus_up || fail "the accessibility bus did not come up: $(cat "$work/bus.log")"
+accessibility_bus
 
 # Milliseconds since the epoch.
 now_ms() { local t=$EPOCHREALTIME; echo $((${t%[.,]*} * 1000 + 10#${t#*[.,]} / 1000)); }
@@ -110,9 +75,7 @@ now_ms() { local t=$EPOCHREALTIME; echo $((${t%[.,]*} * 1000 + 10#${t#*[.,]} / 1
 step="start"
 launched=$(now_ms)
 # The C locale, so that the date the title names is spelt as below.
-LC_ALL=C.UTF-8 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$binary" >"$work/program.log" 2>&1 &
-app=$!
-window "$planner_title" >/dev/null
+start_program --env LC_ALL=C.UTF-8 --output "$work/program.log" --splash keep
 # The splash shows for 3.5 seconds on its own, from some time after the
 # start; Escape ends it at once. The planner shows before it, so it is waited
 # for. Escape failed if the splash went only on its own time: late after the

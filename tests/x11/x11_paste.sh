@@ -12,28 +12,18 @@ binary=$(readlink -f "$1")
 build_dir=$2
 
 script=x11_paste
-# shellcheck source=x11_support.bash
-source "$(dirname "$0")/x11_support.bash"
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
 
 export HOME=$work XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
 expected=$(printf '30,12.5\n20,50\nVarnholt New Diet Revolution.dat\n')
 
-start() {
-    start_planner
-    gone Plendrix || fail "a message box is up"
-    xdotool windowfocus --sync "$wid" 2>/dev/null \
-        || fail "window $wid is gone; program $(exited && echo ended || echo running)"
-    sleep 0.2
-}
+accessibility_bus
 
-# Clicks into a target field: the designed places lie below the menu bar,
-# whose height is what the window has beyond its designed 522 pixels.
+# Clicks into the target field named $1 and selects what it holds.
 click_target() {
-    local HEIGHT
-    eval "$(xdotool getwindowgeometry --shell "$wid" | grep '^HEIGHT=')"
-    xdotool mousemove --window "$wid" "$1" $((HEIGHT - 522 + 34)) click 1
-    sleep 0.2
+    click_named "$planner_name" "$1"
     xdotool key ctrl+a
 }
 
@@ -46,25 +36,25 @@ quit() {
 }
 
 step="first start"
-start
+start_program --splash wait --focus
+gone Plendrix || fail "a message box is up"
 
 step="paste a spreadsheet cell"
 printf '30\n' | xclip -selection clipboard
-click_target 470
+click_target "Daily carbohydrate target"
 xdotool key ctrl+v
-sleep 0.2
 
 step="type a decimal comma"
-click_target 559
+click_target "Daily protein target"
 xdotool type --delay 40 "12,5"
-sleep 0.2
 quit
 cmp -s "$data/PlendrixPrefs" <(printf '%s\n' "$expected") \
     || fail "preferences after the paste: $(od -c "$data/PlendrixPrefs")"
 
 step="next start"
 touch -d '2001-01-01 00:00' "$data/PlendrixPrefs"
-start
+start_program --splash wait --focus
+gone Plendrix || fail "a message box is up"
 quit
 [ "$(stat -c %Y "$data/PlendrixPrefs")" = "$(date -d '2001-01-01 00:00' +%s)" ] \
     || fail "the preferences were rewritten: $(cat "$data/PlendrixPrefs")"

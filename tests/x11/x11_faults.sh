@@ -21,8 +21,8 @@ binary=$(readlink -f "$1")
 build_dir=$2
 
 script=x11_faults
-# shellcheck source=x11_support.bash
-source "$(dirname "$0")/x11_support.bash"
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
 
 share=$(dirname "$binary")/../share/plendrix
 shipped="Varnholt New Diet Revolution.dat"
@@ -170,10 +170,10 @@ planner_window() {
     window_if_shown "$planner_title" || fail "no main window"
 }
 
-start_program() {
-    HOME="$home" XDG_DATA_HOME="$case_dir/data" PLENDRIX_ECHO_MESSAGES=1 \
-        "${run_as[@]}" "$binary" 2>"$case_dir/stderr" &
-    app=$!
+# Messages may come before the planner: they are answered as they come.
+start_through_messages() {
+    start_program --messages "$case_dir/stderr" --splash none --env HOME="$home" \
+        --env XDG_DATA_HOME="$case_dir/data" -- "${run_as[@]}"
     splash_seen=false
     answer_boxes_until started_up 40
 }
@@ -339,7 +339,7 @@ for row in "${cases[@]}"; do
     boxes=0
     started=$SECONDS
 
-    start_program
+    start_through_messages
     case $action in
     "save list") save_list ;;
     "save prefs") touch_prefs ;;

@@ -19,14 +19,12 @@ binary=$1
 build_dir=$2
 
 script=x11_planwindow
-# shellcheck source=x11_support.bash
-source "$(dirname "$0")/x11_support.bash"
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
 
 export HOME=$work XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
 plan_title="Plan the rest of the day"
-# Control positions are the designed ones plus the menu bar's height.
-menu=19
 
 # A dish list with dinners only: "name carb protein" arguments.
 write_list() {
@@ -59,7 +57,6 @@ write_long_list() {
 
 activate() {
     xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
-    sleep 0.2
 }
 
 open_plan_window() {
@@ -68,25 +65,18 @@ open_plan_window() {
     plan=$(window "$plan_title")
 }
 
-# The day as Copy Day puts it on the clipboard.
-copied_day() {
-    activate "$planner"
-    xdotool key --clearmodifiers ctrl+shift+c
-    sleep 0.3
-    xclip -o -selection clipboard 2>/dev/null
-}
-
 # Uses the selected plan, then tells whether the day has dinner $1.
 use_plan_gives() {
     activate "$plan"
     xdotool key --clearmodifiers alt+u
-    sleep 0.3
+    activate "$planner"
     copied_day | grep -q "$1"
 }
 
 size_of() { xdotool getwindowgeometry "$1" | sed -n 's/^ *Geometry: //p'; }
 
 start_openbox
+accessibility_bus
 
 mkdir -p "$data"
 printf '20,80\n40,40\nAlpha.dat\n' >"$data/PlendrixPrefs"
@@ -96,11 +86,10 @@ write_list Alpha.dat "Alpha_bad 1 1" "Alpha_best 20 80"
 write_list Beta.dat "Beta_stew 20 80" "Beta_other 1 1"
 
 step="a list switched under the plan window"
-start_planner
-planner=$wid
+start_program --splash wait
 open_plan_window
 activate "$planner"
-choose "$planner" 339 $((483 + menu)) "Beta"
+choose "$planner_name" "Current dish list" "Beta"
 # The window plans again for Beta; a plan used before it has caught up is
 # refused and planned again, so a few tries may be needed, never a wrong day.
 got_day=false
@@ -125,8 +114,7 @@ done
 cmp "$work/expected-day" "$data/PlendrixLastDay" || fail "PlendrixLastDay differs: $(cat -A "$data/PlendrixLastDay")"
 
 step="the plan window's size"
-start_planner
-planner=$wid
+start_program --splash wait
 open_plan_window
 xprop -id "$plan" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MAXIMIZE_HORZ \
     || fail "the plan window cannot be maximised"
@@ -149,8 +137,7 @@ printf '20,80\n40,40\nLong.dat\n' >"$data/PlendrixPrefs"
 # question about Beta's dishes that Long.dat lacks: this step is about the
 # plan window alone.
 rm -r "$data/PlendrixDays"
-start_planner
-planner=$wid
+start_program --splash wait
 open_plan_window
 # A newer request, a closed window, and a ranking running at the quit.
 activate "$plan"

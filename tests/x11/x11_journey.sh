@@ -11,26 +11,15 @@ binary=$1
 build_dir=$2
 
 script=x11_journey
-# shellcheck source=x11_support.bash
-source "$(dirname "$0")/x11_support.bash"
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
 
+export HOME=$work XDG_DATA_HOME=$work/data
 data="$work/data/org.plendrix.Plendrix"
 
-activate() {
-    xdotool windowfocus --sync "$1"
-    sleep 0.2
-}
+accessibility_bus
 
-# The Dishes menu through the keyboard: from "&Edit" one menu to the right.
-dishes_command() {
-    activate "$1"
-    xdotool key alt+e
-    sleep 0.3
-    xdotool key Right
-    sleep 0.3
-    xdotool key "${@:2}" Return
-    sleep 0.5
-}
+activate() { xdotool windowfocus --sync "$1"; }
 
 step="first start"
 start_program
@@ -38,26 +27,20 @@ for file in "Varnholt New Diet Revolution.dat" "Penwarden Vegetarian.dat" Plendr
     [ -f "$data/$file" ] || fail "first start did not leave $file"
 done
 
-# The planner's content starts below its menu bar: control positions are
-# the designed ones plus its height.
-menu=19
-
 step="choose a list"
-choose "$planner" 339 $((483 + menu)) "Pen"
+choose "$planner_name" "Current dish list" "Pen"
 
 step="pick dishes"
-click "$planner" 200 $((70 + menu + 10))
-xdotool key Down Return
-click "$planner" 200 $((230 + menu + 10))
-xdotool key Down Down Return
+pick 0 1
+pick 4 2
 
 step="add a dish to the current list"
-dishes_command "$planner" # "Edit dish list" is the first item
+dishes_menu e # Edit dish list
 editor=$(window "Edit dish list")
 activate "$editor"
-choose "$editor" 400 34 "Lunch"
-add_dish "$editor" "Tofu bowl" 7.5 21
-click "$editor" 720 338 # OK
+choose "Edit dish list" "Meal to edit" "Lunch"
+add_dish "Edit dish list" "Tofu bowl" 7.5 21
+click_named "Edit dish list" OK
 wait_until 10 gone "Edit dish list" || fail "the editor stays open after OK"
 list="$data/Penwarden Vegetarian.dat"
 grep -A1 -x "$(printf 'Tofu bowl\t7.5\t21')" "$list" | tail -n 1 | grep -qx Snack2 \
@@ -65,12 +48,12 @@ grep -A1 -x "$(printf 'Tofu bowl\t7.5\t21')" "$list" | tail -n 1 | grep -qx Snac
 [ "$(tail -n 1 "$list")" = "Penwarden Vegetarian.dat" ] || fail "wrong last line in $list"
 
 step="make a new list"
-dishes_command "$planner" Down Down # "New dish list" is the third item
+dishes_menu n # New dish list
 editor=$(window "Create new dish list")
 activate "$editor"
-choose "$editor" 400 34 "Breakfast"
-add_dish "$editor" "Omelette" 2 15
-click "$editor" 720 338 # OK
+choose "Create new dish list" "Meal to edit" "Breakfast"
+add_dish "Create new dish list" "Omelette" 2 15
+click_named "Create new dish list" OK
 dialog=$(window "Name for new list of dishes")
 activate "$dialog"
 xdotool key ctrl+a

@@ -14,66 +14,44 @@ binary=$1
 build_dir=$2
 
 script=x11_abandoned_edits
-# shellcheck source=x11_support.bash
-source "$(dirname "$0")/x11_support.bash"
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
 
+export HOME=$work XDG_DATA_HOME=$work/data
 data="$work/data/org.plendrix.Plendrix"
 list="$data/Exact.dat"
 
-openbox >/dev/null 2>&1 &
-wm=$!
-trap 'kill "$wm" 2>/dev/null || true; cleanup' EXIT
-# xprop succeeds on a property not yet set too; the window manager is up once
-# it has set it.
-wm_running() { xprop -root -notype _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_until 10 wm_running || fail "no window manager"
+start_openbox
+accessibility_bus
 
 # A window manager just up may not yet take activation requests, and one
 # that is busy may not answer in time: ask again before giving up.
 activate() {
     for _ in 1 2 3; do
-        if xdotool windowactivate --sync "$1" 2>"$work/activate.err"; then
-            sleep 0.3
-            return
-        fi
+        xdotool windowactivate --sync "$1" 2>"$work/activate.err" && return
         sleep 0.5
     done
     fail "window $1 is not activated: $(cat "$work/activate.err")"
 }
 
-# A Dishes command from the planner, the editor staying open: 0 is "Edit dish
-# list", 1 "Duplicate list", 2 "New dish list".
-dishes_command() {
-    activate "$planner"
-    xdotool key alt+e
-    sleep 0.3
-    xdotool key Right
-    sleep 0.3
-    local k
-    for ((k = 0; k < $1; k++)); do xdotool key Down; done
-    xdotool key Return
-    sleep 0.5
-}
-
-# Opens the editor with a Dishes command (as dishes_command), the window
-# titled $2, and adds a dish ($4, $5, $6) on the page of meal $3.
+# Opens the editor with the Dishes command of letter $1 (dishes_menu), the
+# window titled $2, and adds a dish ($4, $5, $6) on the page of meal $3.
 visit_with_dish() {
-    dishes_command "$1"
+    dishes_menu "$1"
     editor=$(window "$2")
+    editor_title=$2
     activate "$editor"
-    choose "$editor" 400 34 "$3"
-    add_dish "$editor" "$4" "$5" "$6"
+    choose "$2" "Meal to edit" "$3"
+    add_dish "$2" "$4" "$5" "$6"
 }
 
-ok() {
-    click "$1" 720 338
-}
+# OK in the editor titled $1.
+ok() { click_named "$1" OK; }
 
 # The editor's close button, through the window manager.
 close_editor() {
     activate "$1"
     xdotool key alt+F4
-    sleep 0.5
 }
 
 # The question box of the close button ("Plendrix" is its title).
@@ -85,8 +63,8 @@ question() {
 # A later plain save: Edit dish list and OK at once. Nothing of an abandoned
 # visit may come with it.
 edit_ok_unchanged() {
-    dishes_command 0
-    ok "$(window "Edit dish list")"
+    dishes_menu e
+    ok "Edit dish list"
     wait_until 10 gone "Edit dish list" || fail "the editor stays open after OK"
     unchanged
 }
@@ -108,11 +86,11 @@ step="start"
 start_program
 
 step="new list given up for Edit dish list"
-visit_with_dish 2 "Create new dish list" "Breakfast" "Omelette" 2 15
+visit_with_dish n "Create new dish list" "Breakfast" "Omelette" 2 15
 edit_ok_unchanged
 
 step="new list closed by its close button"
-visit_with_dish 2 "Create new dish list" "Lunch" "Stew" 5 20
+visit_with_dish n "Create new dish list" "Lunch" "Stew" 5 20
 close_editor "$editor"
 activate "$(question)"
 xdotool key Tab space # from Cancel, the default, to Discard
@@ -120,8 +98,8 @@ wait_until 10 gone "Create new dish list" || fail "Discard leaves the editor ope
 edit_ok_unchanged
 
 step="copy with a cancelled name"
-visit_with_dish 1 "Edit dish list" "Lunch" "Tofu bowl" 7.5 21
-ok "$editor"
+visit_with_dish d "Edit dish list" "Lunch" "Tofu bowl" 7.5 21
+ok "$editor_title"
 activate "$(window "Name for new list of dishes")"
 xdotool key Escape
 wait_until 10 gone "Edit dish list" || fail "Cancel in the name dialog leaves the editor open"
@@ -129,12 +107,13 @@ gone Plendrix || fail "Cancel in the name dialog asks about discarding"
 edit_ok_unchanged
 
 step="close button: Cancel keeps the editor, Discard ends it"
-visit_with_dish 0 "Edit dish list" "Dinner" "Fish" 1 40
+visit_with_dish e "Edit dish list" "Dinner" "Fish" 1 40
 close_editor "$editor"
 activate "$(question)"
 xdotool key Return # Cancel
 wait_until 10 gone Plendrix || fail "the question stays"
-sleep 0.5
+# The editor has the keyboard again once the question has gone.
+wait_until 10 active_is "$editor" || fail "the editor is not active after Cancel"
 shown "Edit dish list" >/dev/null || fail "Cancel closed the editor"
 close_editor "$editor"
 activate "$(question)"
@@ -143,8 +122,8 @@ wait_until 10 gone "Edit dish list" || fail "Discard leaves the editor open"
 edit_ok_unchanged
 
 step="amounts are saved as they were read"
-visit_with_dish 0 "Edit dish list" "Breakfast" "Toast" 1.25 2
-ok "$editor"
+visit_with_dish e "Edit dish list" "Breakfast" "Toast" 1.25 2
+ok "$editor_title"
 wait_until 10 gone "Edit dish list" || fail "the editor stays open after OK"
 printf 'Breakfast\nEggs\t0.25\t12.345\nHam\t0.04\t1.96\nToast\t1.25\t2\nSnack1\nNuts\t3\t6\nLunch\nSalad\t4\t2\nSnack2\nSupper\nSteak\t0\t50\nSide dish\nend\nExact.dat\n' \
     | cmp -s - "$list" || fail "Exact.dat after adding a dish: $(cat "$list")"

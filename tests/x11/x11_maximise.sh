@@ -11,8 +11,8 @@ binary=$(readlink -f "$1")
 build_dir=$2
 
 script=x11_maximise
-# shellcheck source=x11_support.bash
-source "$(dirname "$0")/x11_support.bash"
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
 
 export HOME=$work XDG_DATA_HOME=$work/data
 
@@ -41,13 +41,13 @@ frame_top() {
 }
 
 step="start"
-start_planner
+start_program --splash wait
 # The window manager lists what may be done with a window once it manages it.
-managed() { xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MOVE; }
+managed() { xprop -id "$planner" _NET_WM_ALLOWED_ACTIONS | grep -q _NET_WM_ACTION_MOVE; }
 wait_until 10 managed || fail "openbox does not manage the planner"
 
 step="allowed actions"
-actions=$(xprop -id "$wid" _NET_WM_ALLOWED_ACTIONS)
+actions=$(xprop -id "$planner" _NET_WM_ALLOWED_ACTIONS)
 ! grep -q MAXIMIZE <<<"$actions" || fail "the window manager may maximise the planner: $actions"
 grep -q _NET_WM_ACTION_MINIMIZE <<<"$actions" || fail "the planner cannot be minimised: $actions"
 grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "the planner cannot be closed: $actions"
@@ -55,30 +55,30 @@ grep -q _NET_WM_ACTION_CLOSE <<<"$actions" || fail "the planner cannot be closed
 step="window hints"
 # flags, functions, decorations, ...; bit 0x10 of the functions is maximise,
 # bit 0x40 of the decorations the maximise button.
-read -r -a motif <<<"$(xprop -id "$wid" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')"
+read -r -a motif <<<"$(xprop -id "$planner" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')"
 [ "${#motif[@]}" -ge 3 ] || fail "no window hints: ${motif[*]}"
 (((motif[0] & 1) && !(motif[1] & 0x10))) || fail "the hints allow maximising: ${motif[*]}"
 (((motif[0] & 2) && !(motif[2] & 0x40))) || fail "the hints ask for a maximise button: ${motif[*]}"
 
 step="double click on the title bar"
-measure "$wid"
+measure "$planner"
 size="$width x $height"
-title_y=$((($(frame_top "$wid") + top) / 2))
+title_y=$((($(frame_top "$planner") + top) / 2))
 [ "$title_y" -lt "$top" ] || fail "no title bar above the planner"
 xdotool mousemove "$((left + 200))" "$title_y" click --repeat 2 --delay 80 1
 # The window manager takes requests in order: once a move asked for after the
 # double click is done, so is whatever the double click did.
 target_left=$((left + 37))
-xdotool windowmove "$wid" "$target_left" "$top"
+xdotool windowmove "$planner" "$target_left" "$top"
 moved() {
-    measure "$wid"
+    measure "$planner"
     [ "$left" = "$target_left" ]
 }
 wait_until 10 moved || fail "the planner did not move to $target_left (at $left,$top)"
 [ "$width x $height" = "$size" ] || fail "the planner is $width x $height, not $size"
-! xprop -id "$wid" _NET_WM_STATE | grep -q MAXIMIZED || fail "the planner counts as maximised"
+! xprop -id "$planner" _NET_WM_STATE | grep -q MAXIMIZED || fail "the planner counts as maximised"
 
 step="quit"
-quit_with_ctrl_q "$wid"
+quit_with_ctrl_q "$planner"
 
 echo "PASS: $binary"

@@ -13,23 +13,20 @@ binary=$(readlink -f "$1")
 build_dir=$2
 
 script=x11_signals
-# shellcheck source=x11_support.bash
-source "$(dirname "$0")/x11_support.bash"
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
 
 export HOME=$work/home XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
 list="$data/Varnholt New Diet Revolution.dat"
-# Control positions are the designed ones plus the menu bar's height.
-menu=19
 
 start_openbox
+accessibility_bus
 
-# A first run on an empty data folder; sets `planner`.
-fresh_start() {
+# An empty data folder, for a first run.
+empty_home() {
     rm -rf "$work/data" "$HOME"
     mkdir -p "$HOME"
-    start_planner
-    planner=$wid
 }
 
 activate() { xdotool windowactivate --sync "$1" 2>/dev/null || true; }
@@ -47,7 +44,7 @@ type_target() {
     local tries
     for tries in 1 2 3; do
         activate "$planner"
-        click "$planner" 470 $((23 + menu + 11))
+        click_named "$planner_name" "Daily carbohydrate target"
         xdotool key ctrl+a
         xdotool type "$1"
         wait_until 5 day_shows "^Target +$1 " && return
@@ -61,7 +58,7 @@ choose_dish() {
     local tries
     for tries in 1 2 3; do
         activate "$planner"
-        choose "$planner" 200 $((70 + 40 * $1 + menu + 10)) "$2"
+        choose "$planner_name" "${meal_popups[$1]}" "$2"
         wait_until 5 day_shows "^[A-Za-z0-9 ]+  $2" && return
     done
     fail "\"$2\" did not reach the day: $(copied_day)"
@@ -75,7 +72,8 @@ end_with() {
 
 for signal in TERM HUP INT; do
     step="$signal: target and dish"
-    fresh_start
+    empty_home
+    start_program --splash wait
     dish=$(awk -F'\t' 'NR == 2 {print $1}' "$list")
     [ -n "$dish" ] || fail "no breakfast dish in the shipped list"
     type_target 35
@@ -87,17 +85,18 @@ for signal in TERM HUP INT; do
     cmp -s "$work/list.orig" "$list" || fail "the list changed"
 
     step="$signal: editor with an unsaved dish"
-    fresh_start
+    empty_home
+    start_program --splash wait
     cp "$list" "$work/list.orig"
     activate "$planner"
-    xdotool key alt+e Right Return # Dishes, Edit dish list
+    dishes_menu e # Edit dish list
     editor=$(window "Edit dish list")
     activate "$editor"
-    choose "$editor" 400 34 "Breakfast"
-    add_dish "$editor" "Signal soup" 4 12
+    choose "Edit dish list" "Meal to edit" "Breakfast"
+    add_dish "Edit dish list" "Signal soup" 4 12
     # Another page gives the planner the edited one, so the dish can be
     # chosen there: the edit has been made.
-    choose "$editor" 400 34 "Lunch"
+    choose "Edit dish list" "Meal to edit" "Lunch"
     choose_dish 0 "Signal soup"
     end_with "$signal"
     cmp -s "$work/list.orig" "$list" || fail "the list file changed: $(diff "$work/list.orig" "$list")"

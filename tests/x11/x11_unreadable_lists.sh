@@ -12,8 +12,8 @@ binary=$(readlink -f "$1")
 build_dir=$2
 
 script=x11_unreadable_lists
-# shellcheck source=x11_support.bash
-source "$(dirname "$0")/x11_support.bash"
+# shellcheck source=support.bash
+source "$(dirname "$0")/support.bash"
 
 export HOME=$work XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
@@ -33,8 +33,7 @@ for kind in fifo zero huge; do
     esac
     printf '20,80\n20,50\nOdd.dat\n' >"$data/PlendrixPrefs"
     age_file "$data/PlendrixPrefs"
-    "$binary" &
-    app=$!
+    start_program --splash none
     wait_until 15 shown Plendrix || fail "no message box"
     # A start that read /dev/zero would have grown far beyond this by now.
     rss=$(awk '/^VmRSS/ {print $2}' "/proc/$app/status")
