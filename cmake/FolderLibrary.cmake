@@ -31,11 +31,16 @@ endfunction()
 # of every folder that the local headers it includes ("TestSupport.h", found
 # beside it or in tests/support) include in turn, or their sources beside them
 # (TestSupport.cpp). A change of the includes configures the build again.
+# With FOLDERS <var>, also sets <var> to those folders.
 function(plendrix_link_included_folders target source)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "FOLDERS" "")
     _plendrix_included_folders(${source} folders)
     foreach(folder IN LISTS folders)
         target_link_libraries(${target} PRIVATE plendrix_${folder})
     endforeach()
+    if(arg_FOLDERS)
+        set(${arg_FOLDERS} ${folders} PARENT_SCOPE)
+    endif()
 endfunction()
 
 function(_plendrix_included_folders source out)
