@@ -16,6 +16,8 @@ Run with the system Python (pyatspi is a Debian package). Commands:
   wait-focused ROLE NAME  waits until the focused object has this role and
                         name (NAME is a shell pattern: '*Lunch*')
   wait-window NAME      waits until the program shows a window with this name
+  wait-active NAME      waits until the program's window named NAME has the
+                        keyboard as the program itself sees it
   wait-showing NAME     waits until an object with this name is on screen,
                         such as a command of an opened menu
   where WINDOW NAME     waits until the object named NAME (a popup: NAME or
@@ -282,6 +284,12 @@ def wait_for(found, failure, timeout):
 def wait_window(name, timeout=15.0):
     return wait_for(lambda app: any(name_of(w) == name for w in showing_windows(app)),
                     f"no window named {name!r}", timeout)
+
+
+def wait_active(name, timeout=15.0):
+    return wait_for(lambda app: any(name_of(w) == name and "active" in states(w)
+                                    for w in showing_windows(app)),
+                    f"no active window named {name!r}", timeout)
 
 
 def wait_showing(name, timeout=5.0):
@@ -554,6 +562,8 @@ def main(argv):
         return wait_focused(argv[2], argv[3])
     if command == "wait-window":
         return wait_window(argv[2])
+    if command == "wait-active":
+        return wait_active(argv[2])
     if command == "wait-showing":
         return wait_showing(argv[2])
     if command == "announced":

@@ -332,6 +332,15 @@ answer_message() {
     wait_until 10 unmapped "$box" || fail "the message box stays"
 }
 
+# Gives window $1 the keyboard focus and waits until the program has taken
+# it in (the accessibility bus is up): a shortcut typed in the same batch of
+# events as the focus change can meet no active window.
+focus() {
+    xdotool windowfocus --sync "$1" 2>/dev/null || true
+    tree wait-active "$(xdotool getwindowname "$1")" 2>"$work/active.err" \
+        || fail "$(cat "$work/active.err")"
+}
+
 # True while window $1 has the keyboard.
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 

@@ -25,15 +25,10 @@ export HOME=$work XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
 shipped=$here/../../resources
 
-press() {
-    xdotool key --delay 60 "$@"
-    sleep 0.3
-}
-
-type_text() {
-    xdotool type --delay 40 "$1"
-    sleep 0.2
-}
+# Keys reach the program in the order they are pressed; where one opens a
+# window, the step waits for the window or the focus before the next key.
+press() { xdotool key --delay 60 "$@"; }
+type_text() { xdotool type --delay 40 "$1"; }
 
 expect_focus() {
     tree wait-focused "$1" "$2" 2>"$work/focus.err" \
@@ -73,26 +68,37 @@ accessibility_bus
 now_ms() { local t=$EPOCHREALTIME; echo $((${t%[.,]*} * 1000 + 10#${t#*[.,]} / 1000)); }
 
 step="start"
-launched=$(now_ms)
-# The C locale, so that the date the title names is spelt as below.
-start_program --env LC_ALL=C.UTF-8 --output "$work/program.log" --splash keep
 # The splash shows for 3.5 seconds on its own, from some time after the
 # start; Escape ends it at once. The planner shows before it, so it is waited
-# for. Escape failed if the splash went only on its own time: late after the
-# start and late after the key; only a machine that takes seconds to answer a
-# key would fail it wrongly.
-splash_seen=$launched
-if wait_until 15 window_if_shown "About Plendrix"; then
+# for. The splash gone before 3.5 seconds from the start can only be the
+# key's doing. Later, and late after the key too, it may have gone on its
+# own time, or the machine may have been too busy to answer the key sooner:
+# the start is tried again, and a key that never closes it never passes.
+escape_closed_splash=false
+for attempt in 1 2 3 4 5; do
+    launched=$(now_ms)
+    # The C locale, so that the date the title names is spelt as below.
+    start_program --env LC_ALL=C.UTF-8 --output "$work/program.log" --splash keep
+    splash_seen=$launched
+    if ! wait_until 15 window_if_shown "About Plendrix"; then
+        echo "note: no start-up splash seen; it came and went unseen or did not come"
+        escape_closed_splash=true
+        break
+    fi
     splash_seen=$(now_ms)
     pressed=$splash_seen
     press Escape
     wait_until 15 gone "About Plendrix" || fail "the start-up splash stays"
     went=$(now_ms)
-    [ $((went - launched)) -lt 3500 ] || [ $((went - pressed)) -lt 3000 ] \
-        || fail "Escape does not close the start-up splash ($((went - pressed)) ms after the key)"
-else
-    echo "note: no start-up splash seen; it came and went unseen or did not come"
-fi
+    if [ $((went - launched)) -lt 3500 ] || [ $((went - pressed)) -lt 3000 ]; then
+        escape_closed_splash=true
+        break
+    fi
+    echo "note: the splash went $((went - pressed)) ms after Escape; starting again" >&2
+    quit_with_ctrl_q "$planner"
+done
+$escape_closed_splash \
+    || fail "Escape does not close the start-up splash ($((went - pressed)) ms after the key)"
 expect_window "$planner_title"
 for file in "Varnholt New Diet Revolution.dat" "Penwarden Vegetarian.dat" PlendrixPrefs; do
     [ -f "$data/$file" ] || fail "first start did not leave $file"

@@ -41,14 +41,6 @@ no_messages() {
     ! grep -q 'message:' "$messages" || fail "unexpected message: $(cat "$messages")"
 }
 
-# Gives window $1 the focus, and the program a moment to take it in: a
-# shortcut typed in the same batch of events as the focus change can meet no
-# active window.
-focus() {
-    xdotool windowfocus --sync "$1" 2>/dev/null || true
-    sleep 0.3
-}
-
 # Waits for a message holding text $1, then answers its box.
 expect_message() {
     wait_until 30 grep -qF "message: Sorry, $1" "$messages" \
