@@ -191,45 +191,38 @@ save_list() {
     exited && fail "the program ended before the list could be saved"
     local planner editor
     planner=$(planner_window)
-    xdotool windowfocus --sync "$planner"
-    sleep 0.2
-    # Dishes menu, "Edit dish list".
-    xdotool key alt+e
-    sleep 0.3
-    xdotool key Right
-    sleep 0.3
-    xdotool key Return
+    dishes_menu e # Edit dish list
     editor=$(window "Edit dish list")
     xdotool windowfocus --sync "$editor"
-    sleep 0.2
-    # The breakfast page, chosen in the meal popup.
-    xdotool mousemove --window "$editor" 400 34 click 1
-    sleep 0.3
+    # The breakfast page, chosen in the meal popup. The program runs as
+    # another user here, out of reach of an accessibility bus: the controls
+    # are at their designed places in the editor, which has no menu bar.
+    for _ in 1 2 3; do
+        xdotool mousemove --window "$editor" 400 34 click 1
+        wait_until 10 menu_shown && break
+    done
+    menu_shown || fail "the editor's meal popup does not open"
     xdotool type --delay 40 Breakfast
-    xdotool key Return
-    sleep 0.3
+    close_popup_with Return
     xdotool mousemove --window "$editor" 487 340 click 1 # "Add dish"
-    sleep 0.3
     xdotool type --delay 20 "Fault soup"
     xdotool key Tab
     xdotool type 4.5
     xdotool key Tab
     xdotool type 12
     xdotool key Return
-    sleep 0.3
     boxes_before_save=$boxes
     xdotool mousemove --window "$editor" 720 338 click 1 # OK
     answer_boxes_until save_over 20
 }
 
-# Pointer movement over the main window is what marks the preferences.
+# Pointer movement over the main window is what marks the preferences; the
+# quit that follows comes after it.
 touch_prefs() {
     local planner
     planner=$(planner_window)
     xdotool mousemove --window "$planner" 150 150
-    sleep 0.2
     xdotool mousemove --window "$planner" 160 170
-    sleep 0.3
 }
 
 standard_folder() {
