@@ -332,6 +332,32 @@ answer_message() {
     wait_until 10 unmapped "$box" || fail "the message box stays"
 }
 
+# Waits for a message holding text $1, then answers its box.
+expect_message() {
+    wait_until 30 grep -qF "message: Sorry, $1" "$messages" \
+        || fail "no message \"Sorry, $1\"; got: $(cat "$messages")"
+    wait_until 30 shown Plendrix || fail "no message box"
+    answer_message
+    wait_until 15 gone Plendrix || fail "the message box stays"
+}
+
+# Brings window $1 to the front and gives it the keyboard. A window manager
+# just up may not yet take activation requests, and one that is busy may not
+# answer in time: it is asked again. Without one, the window is focused.
+activate() {
+    if [ -z "$wm" ]; then
+        xdotool windowfocus --sync "$1" 2>"$work/activate.err" \
+            || fail "window $1 does not take the focus: $(cat "$work/activate.err")"
+        return
+    fi
+    local tries
+    for tries in 1 2 3; do
+        xdotool windowactivate --sync "$1" 2>"$work/activate.err" && return
+        wait_until 5 active_is "$1" && return
+    done
+    fail "window $1 is not activated: $(cat "$work/activate.err")"
+}
+
 # Gives window $1 the keyboard focus and waits until the program has taken
 # it in (the accessibility bus is up): a shortcut typed in the same batch of
 # events as the focus change can meet no active window.

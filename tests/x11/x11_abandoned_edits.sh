@@ -24,16 +24,6 @@ list="$data/Exact.dat"
 start_openbox
 accessibility_bus
 
-# A window manager just up may not yet take activation requests, and one
-# that is busy may not answer in time: ask again before giving up.
-activate() {
-    for _ in 1 2 3; do
-        xdotool windowactivate --sync "$1" 2>"$work/activate.err" && return
-        sleep 0.5
-    done
-    fail "window $1 is not activated: $(cat "$work/activate.err")"
-}
-
 # Opens the editor with the Dishes command of letter $1 (dishes_menu), the
 # window titled $2, and adds a dish ($4, $5, $6) on the page of meal $3.
 visit_with_dish() {

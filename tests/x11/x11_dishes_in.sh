@@ -41,15 +41,6 @@ no_messages() {
     ! grep -q 'message:' "$messages" || fail "unexpected message: $(cat "$messages")"
 }
 
-# Waits for a message holding text $1, then answers its box.
-expect_message() {
-    wait_until 30 grep -qF "message: Sorry, $1" "$messages" \
-        || fail "no message \"Sorry, $1\"; got: $(cat "$messages")"
-    wait_until 30 shown Plendrix || fail "no message box"
-    answer_message
-    wait_until 15 gone Plendrix || fail "the message box stays"
-}
-
 # Writes to stdout file $1 with line $3 added at the end of the meal whose
 # dishes are ended by the header line $2, as the list files write a dish.
 with_dish() {

@@ -19,8 +19,6 @@ data="$work/data/org.plendrix.Plendrix"
 
 accessibility_bus
 
-activate() { xdotool windowfocus --sync "$1"; }
-
 step="first start"
 start_program
 for file in "Varnholt New Diet Revolution.dat" "Penwarden Vegetarian.dat" PlendrixPrefs; do

@@ -33,15 +33,6 @@ other_list="Penwarden Vegetarian"
 # empty day.
 start_day=10
 
-# Waits for a message holding text $1, then answers its box.
-expect_message() {
-    wait_until 20 grep -qF "message: Sorry, $1" "$messages" \
-        || fail "no message \"Sorry, $1\"; got: $(cat "$messages")"
-    wait_until 15 shown Plendrix || fail "no message box"
-    answer_message
-    wait_until 10 gone Plendrix || fail "the message box stays"
-}
-
 reopen() {
     xdotool windowfocus --sync "$planner" 2>/dev/null || true
     press_and_release ctrl+shift+r

@@ -28,16 +28,11 @@ data=$XDG_DATA_HOME/org.plendrix.Plendrix
 diary=$data/PlendrixDays
 messages=$work/messages
 
-# The day the planner shows, as Copy Day puts it on the clipboard, once it is
-# the day of $1.
-copied_day() {
-    xdotool windowfocus --sync "$planner" 2>/dev/null || true
-    press_and_release ctrl+shift+c
-    xclip -o -selection clipboard >"$work/copied" 2>/dev/null \
-        && grep -qF "Date: $1" "$work/copied"
-}
+# Whether the planner shows the day of $1, as Copy Day puts it on the
+# clipboard.
+shows_day() { copied_day >"$work/copied" && grep -qF "Date: $1" "$work/copied"; }
 expect_shown() {
-    wait_until 20 copied_day "$1" || fail "the planner does not show $1: $(cat "$work/copied")"
+    wait_until 20 shows_day "$1" || fail "the planner does not show $1: $(cat "$work/copied")"
 }
 
 # The meal lines of kept day file $1.

@@ -55,10 +55,6 @@ write_long_list() {
     }' >"$data/$1"
 }
 
-activate() {
-    xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
-}
-
 open_plan_window() {
     activate "$planner"
     xdotool key --clearmodifiers ctrl+shift+d

@@ -29,14 +29,6 @@ empty_home() {
     mkdir -p "$HOME"
 }
 
-activate() { xdotool windowactivate --sync "$1" 2>/dev/null || true; }
-
-# The day as Copy Day puts it on the clipboard.
-copied_day() {
-    activate "$planner"
-    xdotool key ctrl+shift+c
-    xclip -o -selection clipboard 2>/dev/null
-}
 day_shows() { copied_day | grep -Eq "$1"; }
 
 # Types carbohydrate target $1 until the day shows it.
