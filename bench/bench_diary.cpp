@@ -6,6 +6,7 @@
 #include "model/DataFolder.h"
 #include "model/Diary.h"
 #include "model/DiaryReport.h"
+#include "model/NumberText.h"
 
 #include <QApplication>
 #include <QBuffer>

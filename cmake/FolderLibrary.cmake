@@ -30,13 +30,18 @@ endfunction()
 
 # Links `target` with the library of every folder that `source` includes, and
 # of every folder that the local headers it includes ("TestSupport.h", found
-# beside it or among the tests) include in turn. A change of the includes
-# configures the build again.
+# beside it or in tests/support) include in turn, or their sources beside them
+# (TestSupport.cpp). A change of the includes configures the build again.
+# With FOLDERS <var>, also sets <var> to those folders.
 function(plendrix_link_included_folders target source)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "" "FOLDERS" "")
     _plendrix_included_folders(${source} folders)
     foreach(folder IN LISTS folders)
         target_link_libraries(${target} PRIVATE plendrix_${folder})
     endforeach()
+    if(arg_FOLDERS)
+        set(${arg_FOLDERS} ${folders} PARENT_SCOPE)
+    endif()
 endfunction()
 
 function(_plendrix_included_folders source out)
@@ -49,10 +54,15 @@ function(_plendrix_included_folders source out)
             list(APPEND folders ${CMAKE_MATCH_1})
         elseif(line MATCHES "^#include \"([A-Za-z]+\\.h)\"")
             set(header ${CMAKE_MATCH_1})
-            foreach(place ${dir} ${PROJECT_SOURCE_DIR}/tests)
+            foreach(place ${dir} ${PROJECT_SOURCE_DIR}/tests/support)
                 if(EXISTS ${place}/${header})
                     _plendrix_included_folders(${place}/${header} more)
                     list(APPEND folders ${more})
+                    string(REGEX REPLACE "\\.h$" ".cpp" header_source ${place}/${header})
+                    if(NOT header_source STREQUAL source AND EXISTS ${header_source})
+                        _plendrix_included_folders(${header_source} more)
+                        list(APPEND folders ${more})
+                    endif()
                     break()
                 endif()
             endforeach()

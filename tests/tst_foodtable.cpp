@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 #include "model/DataFolder.h"
 #include "model/FoodTable.h"
+#include "model/NumberText.h"
 #include "model/ProgramFiles.h"
 
 #include <QBuffer>

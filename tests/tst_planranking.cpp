@@ -8,7 +8,9 @@
 #include <QtTest>
 
 #include <bit>
+#include <cmath>
 #include <thread>
+#include <vector>
 
 // The day plan ranking: against the supper suggestions, against trying every
 // combination, and on the cases where the choice is narrow or empty.

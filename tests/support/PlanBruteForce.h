@@ -1,0 +1,7 @@
+#pragma once
+
+#include "model/PlanRanking.h"
+
+// The ranking by trying every combination of the open meals' dishes, in plan
+// order, keeping the best `count`: what rankPlans must reproduce exactly.
+QList<RankedPlan> rankPlansByTrial(const PlanQuery &query);
