@@ -68,6 +68,8 @@ public:
     using ListWritten = std::function<void(const QString &fileName)>;
     void setListWritten(ListWritten written) { m_listWritten = std::move(written); }
 
+    ~frmEditDish() override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

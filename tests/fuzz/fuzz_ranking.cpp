@@ -8,7 +8,7 @@
 // target that tries a handful of inputs in its half minute beside the tests
 // finds nothing. The limits, not the length of the lists, take the search
 // down the paths of long lists.
-#include "../PlanBruteForce.h"
+#include "../support/PlanBruteForce.h"
 #include "FuzzSupport.h"
 #include "model/PlanRanking.h"
 
