@@ -1,12 +1,12 @@
 #include "TestFiles.h"
 #include "days/TrendChart.h"
 #include "days/frmDays.h"
-#include "model/CurrentDay.h"
-#include "model/CurrentList.h"
-#include "model/DataFolder.h"
-#include "model/Diary.h"
-#include "model/DiaryReport.h"
-#include "model/NumberText.h"
+#include "model/day/CurrentDay.h"
+#include "model/day/Diary.h"
+#include "model/day/DiaryReport.h"
+#include "model/files/DataFolder.h"
+#include "model/files/NumberText.h"
+#include "model/list/CurrentList.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "model/DishListFile.h"
+#include "model/list/DishListFile.h"
 #include "planner/frmMain.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "model/FoodTable.h"
+#include "model/food/FoodTable.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

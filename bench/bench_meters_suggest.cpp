@@ -1,4 +1,4 @@
-#include "model/SupperRanking.h"
+#include "model/ranking/SupperRanking.h"
 #include "planner/frmMain.h"
 #include "widgets/Canvas.h"
 

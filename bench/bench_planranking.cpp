@@ -1,5 +1,5 @@
 #include "PlanBruteForce.h"
-#include "model/PlanRanking.h"
+#include "model/ranking/PlanRanking.h"
 
 #include <QRandomGenerator>
 

@@ -3,10 +3,10 @@
 // X server.
 
 #include "days/frmDays.h"
-#include "model/CurrentDay.h"
-#include "model/CurrentList.h"
-#include "model/DataFolder.h"
-#include "model/Diary.h"
+#include "model/day/CurrentDay.h"
+#include "model/day/Diary.h"
+#include "model/files/DataFolder.h"
+#include "model/list/CurrentList.h"
 #include "widgets/IconPicture.h"
 #include "widgets/Messages.h"
 

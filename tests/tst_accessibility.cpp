@@ -4,7 +4,7 @@
 #include "PlannerFixture.h"
 #include "days/frmDays.h"
 #include "lists/frmSaveName.h"
-#include "model/MeterGeometry.h"
+#include "model/day/MeterGeometry.h"
 #include "restofday/frmRestOfDay.h"
 #include "splash/frmSplash.h"
 #include "widgets/Accessibility.h"

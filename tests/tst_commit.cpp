@@ -1,8 +1,8 @@
 #include "PlannerFixture.h"
 #include "editor/frmEditDish.h"
 #include "lists/frmSaveName.h"
-#include "model/DishListFile.h"
-#include "model/ListFolder.h"
+#include "model/files/ListFolder.h"
+#include "model/list/DishListFile.h"
 #include "planner/frmMain.h"
 
 #include <QAction>

@@ -4,9 +4,9 @@
 
 #include "SampleDishLists.h"
 #include "TestFiles.h"
-#include "model/CurrentDay.h"
-#include "model/CurrentList.h"
-#include "model/DayPlan.h"
+#include "model/day/CurrentDay.h"
+#include "model/day/DayPlan.h"
+#include "model/list/CurrentList.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -1,7 +1,7 @@
 #include "TestFiles.h"
-#include "model/CurrentDay.h"
-#include "model/CurrentList.h"
-#include "model/DataFolder.h"
+#include "model/day/CurrentDay.h"
+#include "model/files/DataFolder.h"
+#include "model/list/CurrentList.h"
 
 #include <QtTest>
 

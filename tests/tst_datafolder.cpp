@@ -1,9 +1,9 @@
 #include "TestSupport.h"
-#include "model/DataFolder.h"
-#include "model/Diary.h"
-#include "model/DishListFile.h"
-#include "model/ListFolder.h"
-#include "model/ProgramFiles.h"
+#include "model/day/Diary.h"
+#include "model/files/DataFolder.h"
+#include "model/files/ListFolder.h"
+#include "model/files/ProgramFiles.h"
+#include "model/list/DishListFile.h"
 #include "widgets/myLib.h"
 
 #include <QBuffer>

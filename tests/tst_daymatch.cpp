@@ -1,5 +1,5 @@
-#include "model/CurrentList.h"
-#include "model/DayMatch.h"
+#include "model/day/DayMatch.h"
+#include "model/list/CurrentList.h"
 
 #include <QtTest>
 

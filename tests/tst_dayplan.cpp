@@ -1,5 +1,5 @@
-#include "model/DayPlan.h"
-#include "model/LastDayFile.h"
+#include "model/day/DayPlan.h"
+#include "model/day/LastDayFile.h"
 
 #include <QBuffer>
 #include <QXmlStreamReader>

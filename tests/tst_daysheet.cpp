@@ -2,9 +2,9 @@
 
 #include "PlannerFixture.h"
 #include "daysheet/DayDialogs.h"
-#include "model/DayPlan.h"
-#include "model/DishListFile.h"
-#include "model/LastDayFile.h"
+#include "model/day/DayPlan.h"
+#include "model/day/LastDayFile.h"
+#include "model/list/DishListFile.h"
 #include "widgets/SaveDialog.h"
 
 #include <QAction>

@@ -5,9 +5,9 @@
 #include "SampleDishLists.h"
 #include "days/DayOpening.h"
 #include "days/KeepDayAs.h"
-#include "model/DayPlan.h"
-#include "model/Diary.h"
-#include "model/Prefs.h"
+#include "model/day/DayPlan.h"
+#include "model/day/Diary.h"
+#include "model/files/Prefs.h"
 #include "splash/frmSplash.h"
 #include "widgets/Messages.h"
 

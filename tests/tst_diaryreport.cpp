@@ -1,4 +1,4 @@
-#include "model/DiaryReport.h"
+#include "model/day/DiaryReport.h"
 
 #include <QLocale>
 #include <QXmlStreamReader>

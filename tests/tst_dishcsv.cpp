@@ -1,6 +1,6 @@
 #include "TestFiles.h"
-#include "model/DishCsv.h"
-#include "model/NumberText.h"
+#include "model/files/NumberText.h"
+#include "model/food/DishCsv.h"
 
 #include <QBuffer>
 #include <QtTest>

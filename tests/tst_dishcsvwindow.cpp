@@ -2,8 +2,8 @@
 #include "dishcsv/DishCsvCommands.h"
 #include "dishcsv/DishCsvPreview.h"
 #include "editor/frmEditDish.h"
-#include "model/CurrentList.h"
-#include "model/DataFolder.h"
+#include "model/files/DataFolder.h"
+#include "model/list/CurrentList.h"
 #include "widgets/SaveDialog.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "TestFiles.h"
-#include "model/DishListFile.h"
-#include "model/NumberText.h"
+#include "model/files/NumberText.h"
+#include "model/list/DishListFile.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

@@ -4,10 +4,10 @@
 // names, damaged tables refused and the remembered net/total choice.
 
 #include "TestFiles.h"
-#include "model/DataFolder.h"
-#include "model/FoodTable.h"
-#include "model/NumberText.h"
-#include "model/ProgramFiles.h"
+#include "model/files/DataFolder.h"
+#include "model/files/NumberText.h"
+#include "model/files/ProgramFiles.h"
+#include "model/food/FoodTable.h"
 
 #include <QBuffer>
 #include <QTest>

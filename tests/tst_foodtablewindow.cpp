@@ -10,9 +10,9 @@
 #include "editor/frmEditDish.h"
 #include "foodtable/FoodTableCommands.h"
 #include "foodtable/frmFoodTable.h"
-#include "model/DataFolder.h"
-#include "model/DishListFile.h"
-#include "model/ProgramFiles.h"
+#include "model/files/DataFolder.h"
+#include "model/files/ProgramFiles.h"
+#include "model/list/DishListFile.h"
 #include "planner/frmMain.h"
 
 #include <QApplication>

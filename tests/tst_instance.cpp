@@ -5,7 +5,7 @@
 // them as the request takes.
 
 #include "app/SingleInstance.h"
-#include "model/ProgramFiles.h"
+#include "model/files/ProgramFiles.h"
 
 #include "TestFiles.h"
 

@@ -1,5 +1,5 @@
 #include "days/DateEntry.h"
-#include "model/TypedDate.h"
+#include "model/files/TypedDate.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

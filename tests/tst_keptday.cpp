@@ -2,11 +2,11 @@
 // folder read with its faults named, and the keeper's writes and failures.
 
 #include "TestFiles.h"
-#include "model/DataFolder.h"
-#include "model/Diary.h"
-#include "model/KeptDay.h"
-#include "model/LineReader.h"
-#include "model/NumberText.h"
+#include "model/day/Diary.h"
+#include "model/day/KeptDay.h"
+#include "model/files/DataFolder.h"
+#include "model/files/LineReader.h"
+#include "model/files/NumberText.h"
 
 #include <QBuffer>
 #include <QSignalSpy>

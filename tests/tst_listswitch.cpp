@@ -2,7 +2,7 @@
 
 #include "PlannerFixture.h"
 #include "editor/frmEditDish.h"
-#include "model/DishListFile.h"
+#include "model/list/DishListFile.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "planner/frmMain.h"
 
 #include "PlannerFixture.h"
-#include "model/MeterGeometry.h"
+#include "model/day/MeterGeometry.h"
 #include "splash/frmSplash.h"
 #include "widgets/Canvas.h"
 #include "widgets/IconPicture.h"

@@ -1,4 +1,4 @@
-#include "model/NumberText.h"
+#include "model/files/NumberText.h"
 
 #include <QtTest>
 

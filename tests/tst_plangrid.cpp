@@ -1,4 +1,4 @@
-#include "model/PlanGrid.h"
+#include "model/ranking/PlanGrid.h"
 
 #include <QList>
 #include <QPointF>

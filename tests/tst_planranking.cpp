@@ -1,7 +1,7 @@
 #include "PlanBruteForce.h"
-#include "model/DishListFile.h"
-#include "model/PlanRanking.h"
-#include "model/SupperRanking.h"
+#include "model/list/DishListFile.h"
+#include "model/ranking/PlanRanking.h"
+#include "model/ranking/SupperRanking.h"
 
 #include <QFile>
 #include <QRandomGenerator>

@@ -1,4 +1,4 @@
-#include "model/Prefs.h"
+#include "model/files/Prefs.h"
 
 #include <QBuffer>
 #include <QtTest>

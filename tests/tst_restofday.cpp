@@ -4,7 +4,7 @@
 #include "PlannerFixture.h"
 #include "widgets/myLib.h"
 
-#include "model/ProgramFiles.h"
+#include "model/files/ProgramFiles.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "TestFiles.h"
-#include "model/Prefs.h"
-#include "model/SafeWrite.h"
+#include "model/files/Prefs.h"
+#include "model/files/SafeWrite.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 
 #include "app/SignalEnding.h"
 #include "editor/frmEditDish.h"
-#include "model/ProgramFiles.h"
+#include "model/files/ProgramFiles.h"
 #include "planner/frmMain.h"
 #include "splash/frmSplash.h"
 

@@ -1,7 +1,7 @@
 #include "planner/frmMain.h"
 
 #include "PlannerFixture.h"
-#include "model/SupperRanking.h"
+#include "model/ranking/SupperRanking.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "model/TrendGeometry.h"
+#include "model/day/TrendGeometry.h"
 
 #include <QtTest>
 

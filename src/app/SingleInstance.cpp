@@ -1,6 +1,6 @@
 #include "app/SingleInstance.h"
 
-#include "model/ProgramFiles.h"
+#include "model/files/ProgramFiles.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

@@ -1,6 +1,6 @@
 #include "days/DateEntry.h"
 
-#include "model/TypedDate.h"
+#include "model/files/TypedDate.h"
 #include "widgets/PlaceControl.h"
 
 #include <QCalendarWidget>

@@ -1,9 +1,9 @@
 #include "days/DayOpening.h"
 
-#include "model/CurrentList.h"
-#include "model/DataFolder.h"
-#include "model/DayPlan.h"
-#include "model/ListFolder.h"
+#include "model/day/DayPlan.h"
+#include "model/files/DataFolder.h"
+#include "model/files/ListFolder.h"
+#include "model/list/CurrentList.h"
 #include "widgets/Messages.h"
 
 #include <QFileInfo>

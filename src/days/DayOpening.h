@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CurrentDay.h"
+#include "model/day/CurrentDay.h"
 
 class CurrentList;
 class QDate;

@@ -1,7 +1,7 @@
 #include "days/DaysDialogs.h"
 
-#include "model/DiaryReport.h"
-#include "model/SafeWrite.h"
+#include "model/day/DiaryReport.h"
+#include "model/files/SafeWrite.h"
 #include "widgets/Messages.h"
 #include "widgets/SaveDialog.h"
 

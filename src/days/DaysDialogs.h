@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/CsvText.h"
-#include "model/Diary.h"
+#include "model/day/Diary.h"
+#include "model/food/CsvText.h"
 
 #include <QString>
 

@@ -2,10 +2,10 @@
 
 #include "days/DateEntry.h"
 #include "days/DayOpening.h"
-#include "model/CurrentDay.h"
-#include "model/DayPlan.h"
-#include "model/Diary.h"
-#include "model/SafeWrite.h"
+#include "model/day/CurrentDay.h"
+#include "model/day/DayPlan.h"
+#include "model/day/Diary.h"
+#include "model/files/SafeWrite.h"
 #include "widgets/Messages.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "days/TrendChart.h"
 
-#include "model/TrendGeometry.h"
+#include "model/day/TrendGeometry.h"
 
 #include <QAccessibleWidget>
 #include <QLineF>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/DiaryReport.h"
+#include "model/day/DiaryReport.h"
 
 #include <QByteArray>
 #include <QPageSize>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Diary.h"
-#include "model/DiaryReport.h"
+#include "model/day/Diary.h"
+#include "model/day/DiaryReport.h"
 #include "widgets/SingleWindow.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/DayPlan.h"
-#include "model/LastDayFile.h"
+#include "model/day/DayPlan.h"
+#include "model/day/LastDayFile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "daysheet/DaySheetPage.h"
 
 #include "daysheet/SheetPdf.h"
-#include "model/MeterGeometry.h"
-#include "model/NumberText.h"
+#include "model/day/MeterGeometry.h"
+#include "model/files/NumberText.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>

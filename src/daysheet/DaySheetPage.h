@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/DayPlan.h"
+#include "model/day/DayPlan.h"
 
 #include <QByteArray>
 #include <QPageSize>

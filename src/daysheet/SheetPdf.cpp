@@ -1,6 +1,6 @@
 #include "daysheet/SheetPdf.h"
 
-#include "model/SafeWrite.h"
+#include "model/files/SafeWrite.h"
 #include "widgets/Messages.h"
 
 #include <QBuffer>

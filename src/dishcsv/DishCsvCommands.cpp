@@ -2,10 +2,10 @@
 
 #include "dishcsv/DishCsvDialogs.h"
 #include "dishcsv/DishCsvPreview.h"
-#include "model/CurrentList.h"
-#include "model/DishCsv.h"
-#include "model/ListFolder.h"
-#include "model/SafeWrite.h"
+#include "model/files/ListFolder.h"
+#include "model/files/SafeWrite.h"
+#include "model/food/DishCsv.h"
+#include "model/list/CurrentList.h"
 #include "widgets/Messages.h"
 #include "widgets/SaveDialog.h"
 

@@ -1,6 +1,6 @@
 #include "dishcsv/DishCsvPreview.h"
 
-#include "model/NumberText.h"
+#include "model/files/NumberText.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>

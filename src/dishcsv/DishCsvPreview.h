@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/DishCsv.h"
+#include "model/food/DishCsv.h"
 
 #include <QDialog>
 #include <QList>

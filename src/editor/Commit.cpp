@@ -3,9 +3,9 @@
 
 #include "editor/frmEditDish.h"
 
-#include "model/CurrentList.h"
-#include "model/DataFolder.h"
-#include "model/ListFolder.h"
+#include "model/files/DataFolder.h"
+#include "model/files/ListFolder.h"
+#include "model/list/CurrentList.h"
 #include "widgets/Messages.h"
 
 #include <QFileInfo>

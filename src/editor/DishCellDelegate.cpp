@@ -1,6 +1,6 @@
 #include "editor/DishCellDelegate.h"
 
-#include "model/NumberText.h"
+#include "model/files/NumberText.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "editor/frmEditDish.h"
 
 #include "editor/DishCellDelegate.h"
-#include "model/CurrentList.h"
-#include "model/MealTable.h"
-#include "model/NumberText.h"
+#include "model/files/NumberText.h"
+#include "model/list/CurrentList.h"
+#include "model/list/MealTable.h"
 #include "widgets/DesignPalette.h"
 #include "widgets/Messages.h"
 #include "widgets/PlaceControl.h"

@@ -1,8 +1,8 @@
 #include "foodtable/frmFoodTable.h"
 
-#include "model/CurrentList.h"
-#include "model/DataFolder.h"
-#include "model/NumberText.h"
+#include "model/files/DataFolder.h"
+#include "model/files/NumberText.h"
+#include "model/list/CurrentList.h"
 #include "widgets/DesignPalette.h"
 #include "widgets/Messages.h"
 #include "widgets/PlaceControl.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/FoodTable.h"
+#include "model/food/FoodTable.h"
 #include "widgets/SingleWindow.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 #include "editor/frmEditDish.h"
 #include "lists/ListChooser.h"
 #include "lists/frmSaveName.h"
-#include "model/CurrentList.h"
+#include "model/list/CurrentList.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "lists/ListChooser.h"
 
-#include "model/CurrentList.h"
-#include "model/DataFolder.h"
-#include "model/ListFolder.h"
+#include "model/files/DataFolder.h"
+#include "model/files/ListFolder.h"
+#include "model/list/CurrentList.h"
 #include "widgets/AsUser.h"
 #include "widgets/Messages.h"
 

@@ -10,9 +10,9 @@
 #include "foodtable/FoodTableCommands.h"
 #include "lists/DishesCommands.h"
 #include "lists/ListChooser.h"
-#include "model/DayPlan.h"
-#include "model/LastDayFile.h"
-#include "model/ListFolder.h"
+#include "model/day/DayPlan.h"
+#include "model/day/LastDayFile.h"
+#include "model/files/ListFolder.h"
 #include "splash/frmSplash.h"
 #include "widgets/Messages.h"
 

@@ -1,7 +1,7 @@
 #include "planner/DishAmountDelegate.h"
 
-#include "model/CurrentList.h"
-#include "model/NumberText.h"
+#include "model/files/NumberText.h"
+#include "model/list/CurrentList.h"
 
 #include <QApplication>
 #include <QComboBox>

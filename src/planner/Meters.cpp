@@ -1,7 +1,7 @@
 #include "planner/frmMain.h"
 
-#include "model/MeterGeometry.h"
-#include "model/NumberText.h"
+#include "model/day/MeterGeometry.h"
+#include "model/files/NumberText.h"
 #include "widgets/Canvas.h"
 #include "widgets/IconPicture.h"
 

@@ -1,8 +1,8 @@
 #include "planner/frmMain.h"
 
 #include "days/DayOpening.h"
-#include "model/ListFolder.h"
-#include "model/Prefs.h"
+#include "model/files/ListFolder.h"
+#include "model/files/Prefs.h"
 #include "planner/StartupGuard.h"
 #include "splash/frmSplash.h"
 #include "widgets/Messages.h"

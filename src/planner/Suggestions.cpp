@@ -1,7 +1,7 @@
 #include "planner/frmMain.h"
 
-#include "model/NumberText.h"
-#include "model/SupperRanking.h"
+#include "model/files/NumberText.h"
+#include "model/ranking/SupperRanking.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/CurrentDay.h"
-#include "model/CurrentList.h"
-#include "model/Diary.h"
+#include "model/day/CurrentDay.h"
+#include "model/day/Diary.h"
+#include "model/list/CurrentList.h"
 
 #include <QMainWindow>
 

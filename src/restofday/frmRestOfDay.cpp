@@ -1,11 +1,11 @@
 #include "restofday/frmRestOfDay.h"
 
-#include "model/CurrentDay.h"
-#include "model/CurrentList.h"
-#include "model/DataFolder.h"
-#include "model/NumberText.h"
-#include "model/ProgramFiles.h"
-#include "model/SafeWrite.h"
+#include "model/day/CurrentDay.h"
+#include "model/files/DataFolder.h"
+#include "model/files/NumberText.h"
+#include "model/files/ProgramFiles.h"
+#include "model/files/SafeWrite.h"
+#include "model/list/CurrentList.h"
 #include "widgets/Messages.h"
 #include "widgets/PlaceControl.h"
 

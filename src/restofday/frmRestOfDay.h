@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PlanRanking.h"
+#include "model/ranking/PlanRanking.h"
 #include "restofday/PlanSearch.h"
 #include "widgets/SingleWindow.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/Messages.h"
 
-#include "model/CurrentList.h"
+#include "model/list/CurrentList.h"
 
 #include <QApplication>
 #include <QMessageBox>

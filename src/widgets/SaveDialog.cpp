@@ -1,6 +1,6 @@
 #include "widgets/SaveDialog.h"
 
-#include "model/FileSuffix.h"
+#include "model/files/FileSuffix.h"
 
 #include <QAbstractItemView>
 #include <QDir>

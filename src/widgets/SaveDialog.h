@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/CsvText.h"
+#include "model/food/CsvText.h"
 
 #include <QLatin1StringView>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/DataFolder.h"
+#include "model/files/DataFolder.h"
 
 namespace myLib {
 

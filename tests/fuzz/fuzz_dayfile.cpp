@@ -1,7 +1,7 @@
 // Any bytes read as a kept day's file, written and read back: the same day,
 // and the same bytes when written again.
 #include "FuzzSupport.h"
-#include "model/KeptDay.h"
+#include "model/day/KeptDay.h"
 
 namespace {
 std::optional<KeptDay> readDayBytes(const QByteArray &bytes, const QDate &expectedDate = {})

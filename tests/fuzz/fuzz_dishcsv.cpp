@@ -7,7 +7,7 @@
 // gives, so that no list a user can hold is lost on its way through a
 // spreadsheet's file.
 #include "FuzzSupport.h"
-#include "model/DishCsv.h"
+#include "model/food/DishCsv.h"
 
 #include <cmath>
 

@@ -2,8 +2,8 @@
 // and amounts (at the seven significant digits the file keeps), and a second
 // write gives the same bytes as the first.
 #include "FuzzSupport.h"
-#include "model/DishListFile.h"
-#include "model/NumberText.h"
+#include "model/files/NumberText.h"
+#include "model/list/DishListFile.h"
 
 #include <cmath>
 

@@ -11,7 +11,7 @@
 // query come first. What ranks foods within those groups is the search's own
 // and is not checked here.
 #include "FuzzSupport.h"
-#include "model/FoodTable.h"
+#include "model/food/FoodTable.h"
 
 #include <QFile>
 

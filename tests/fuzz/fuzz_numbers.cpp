@@ -2,7 +2,7 @@
 // number. The text written for an amount reads back as one single-precision
 // value whose own text is the same, so writing and reading again never drifts.
 #include "FuzzSupport.h"
-#include "model/NumberText.h"
+#include "model/files/NumberText.h"
 
 #include <cmath>
 #include <cstring>

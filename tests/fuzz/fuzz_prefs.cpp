@@ -1,7 +1,7 @@
 // Any bytes read as the preferences file, written and read back: the same
 // targets, window position and current list.
 #include "FuzzSupport.h"
-#include "model/Prefs.h"
+#include "model/files/Prefs.h"
 
 namespace {
 Prefs readPrefsBytes(const QByteArray &bytes)

@@ -10,7 +10,7 @@
 // down the paths of long lists.
 #include "../support/PlanBruteForce.h"
 #include "FuzzSupport.h"
-#include "model/PlanRanking.h"
+#include "model/ranking/PlanRanking.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/PlanRanking.h"
+#include "model/ranking/PlanRanking.h"
 
 // The ranking by trying every combination of the open meals' dishes, in plan
 // order, keeping the best `count`: what rankPlans must reproduce exactly.

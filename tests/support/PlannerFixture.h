@@ -1,7 +1,7 @@
 #pragma once
 
 #include "TestSupport.h"
-#include "model/ListFolder.h"
+#include "model/files/ListFolder.h"
 #include "planner/frmMain.h"
 #include "widgets/myLib.h"
 

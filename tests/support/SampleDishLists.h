@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/DishListFile.h"
+#include "model/list/DishListFile.h"
 
 // Two small lists of the planner's day tests: every meal has a dish, the
 // breakfast and the dinner two of them.

@@ -1,5 +1,5 @@
 #include "TestFiles.h"
-#include "model/NumberText.h"
+#include "model/files/NumberText.h"
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>

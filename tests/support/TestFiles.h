@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/DishListFile.h"
+#include "model/list/DishListFile.h"
 
 #include <QDir>
 #include <QFile>
