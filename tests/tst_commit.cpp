@@ -395,7 +395,9 @@ void TestCommit::commitKinds()
     }
     const QByteArray dietBefore = readAll(m_home->dataFile(QStringLiteral("Diet.dat")));
 
-    m_planner->list().setDietFileChanged(changedEarlier);
+    QVERIFY(!m_planner->list().DietFileChanged());
+    if (changedEarlier)
+        m_planner->list().markChanged();
     runCommand(command);
     if (editedMeal >= 0)
         addDish(editedMeal, QStringLiteral("Toast"), QStringLiteral("3"), QStringLiteral("4"));
@@ -469,7 +471,7 @@ void TestCommit::offeredNames()
     QFETCH(QString, offered);
 
     loadPlanner(dietfile, listFile(DietSections, dietfile.toUtf8()));
-    m_planner->list().setDietFileChanged(true);
+    m_planner->list().markChanged();
     runCommand(command);
     answerNameDialog(Cancel);
     pressOK();
@@ -566,7 +568,7 @@ void TestCommit::existingNameIsReplacedOnlyWhenAgreed()
         return agree;
     });
 
-    m_planner->list().setDietFileChanged(true);
+    m_planner->list().markChanged();
     runCommand(command);
     answerNameDialog(entered);
     pressOK();

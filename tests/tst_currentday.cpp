@@ -67,7 +67,7 @@ void TestCurrentDay::init()
     QVERIFY(QDir().mkpath(m_folder));
     m_list = std::make_unique<CurrentList>();
     m_list->replace(FishList);
-    m_list->setDietFile(QStringLiteral("Fish.dat"));
+    m_list->startWith(QStringLiteral("Fish.dat"));
 }
 
 void TestCurrentDay::cleanup()

@@ -59,6 +59,9 @@ private slots:
     void holdsDish();
     void loadAndSave_data();
     void loadAndSave();
+    void openNamesTheList();
+    void editingVisit_data();
+    void editingVisit();
     void saveAs_data();
     void saveAs();
     void dayNumbers_data();
@@ -176,6 +179,69 @@ void TestCurrentList::loadAndSave()
         QVERIFY(readAll(home.dataFile(fileName)).endsWith("end\n" + fileName.toUtf8() + '\n'));
 }
 
+// Start-up names the list before reading it, and a switch names the file it
+// read; a file that cannot be read names nothing.
+void TestCurrentList::openNamesTheList()
+{
+    TempHome home;
+    QVERIFY(myLib::setUpDataFolder(QStringLiteral("Plendrix")).isEmpty());
+    QVERIFY(CurrentList().saveAs(QStringLiteral("Mine.dat"), sample()));
+
+    CurrentList list;
+    list.startWith(QStringLiteral("Old.dat"));
+    list.markChanged();
+    Signals heard(list);
+    list.startWith(QStringLiteral("Named.dat"));
+    QCOMPARE(heard.seen, (QStringList{"file Named.dat", "changed false"}));
+
+    heard.seen.clear();
+    QString error;
+    QVERIFY(!list.open(QStringLiteral("Gone.dat"), &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(list.dietfile(), QStringLiteral("Named.dat"));
+    QCOMPARE(heard.seen, QStringList{});
+
+    list.markChanged();
+    heard.seen.clear();
+    QVERIFY(list.open(QStringLiteral("Mine.dat"), &error));
+    QCOMPARE(describe(list.dishes()), describe(sample()));
+    QCOMPARE(list.dietfile(), QStringLiteral("Mine.dat"));
+    // Whether the list differs from a file is the editor's to settle.
+    QVERIFY(list.DietFileChanged());
+    QCOMPARE(heard.seen, (QStringList{"replaced", "file Mine.dat"}));
+}
+
+void TestCurrentList::editingVisit_data()
+{
+    QTest::addColumn<bool>("changedBefore");
+    QTest::addColumn<bool>("markedDuring");
+    QTest::newRow("unchanged list, nothing done") << false << false;
+    QTest::newRow("unchanged list, changed in the visit") << false << true;
+    QTest::newRow("list changed earlier, nothing done") << true << false;
+    QTest::newRow("list changed earlier, changed again") << true << true;
+}
+
+// A visit that ends without a write leaves the mark as it found it, whatever
+// happened during it.
+void TestCurrentList::editingVisit()
+{
+    QFETCH(bool, changedBefore);
+    QFETCH(bool, markedDuring);
+    CurrentList list;
+    if (changedBefore)
+        list.markChanged();
+    QVERIFY(!list.isBeingEdited());
+    list.beginEditing();
+    QVERIFY(list.isBeingEdited());
+    if (markedDuring)
+        list.markChanged();
+    QCOMPARE(list.DietFileChanged(), changedBefore || markedDuring);
+    list.revertChangedMark();
+    list.endEditing();
+    QCOMPARE(list.DietFileChanged(), changedBefore);
+    QVERIFY(!list.isBeingEdited());
+}
+
 void TestCurrentList::saveAs_data()
 {
     QTest::addColumn<QString>("fileName");
@@ -227,8 +293,8 @@ void TestCurrentList::saveAs()
 
     CurrentList list;
     list.replace(sample());
-    list.setDietFile(QStringLiteral("Old.dat"));
-    list.setDietFileChanged(true);
+    list.startWith(QStringLiteral("Old.dat"));
+    list.markChanged();
     Signals heard(list);
     QStringList seenWhenHeard;
     connect(&list, &CurrentList::appended, [&] { seenWhenHeard << describe(list.dishes()); });

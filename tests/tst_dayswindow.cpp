@@ -213,7 +213,7 @@ void TestDaysWindow::init()
     QLocale::setDefault(QLocale::c());
     m_list = std::make_unique<CurrentList>();
     m_list->replace(dayLists());
-    m_list->setDietFile(QStringLiteral("Low carb.dat"));
+    m_list->startWith(QStringLiteral("Low carb.dat"));
     showDayOn(Selected);
     const KeptDays days = sampleDays();
     for (const KeptDay &day : days) {

@@ -108,7 +108,7 @@ void TestDishCsvWindow::init()
     QVERIFY(writeAll(listPath(), DietFile));
     m_list = std::make_unique<CurrentList>();
     QVERIFY(m_list->load(QStringLiteral("Diet.dat")));
-    m_list->setDietFile(QStringLiteral("Diet.dat"));
+    m_list->startWith(QStringLiteral("Diet.dat"));
     m_heard.clear();
     connect(m_list.get(), &CurrentList::appended, this, [this] { m_heard << "appended"; });
     connect(m_list.get(), &CurrentList::replaced, this, [this] { m_heard << "replaced"; });
@@ -308,7 +308,7 @@ void TestDishCsvWindow::confirmSavesTheList()
     QFETCH(bool, replace);
     QFETCH(QStringList, heard);
     QFETCH(QByteArray, file);
-    m_list->setDietFileChanged(true); // whatever differed from the file is in it now
+    m_list->markChanged(); // whatever differed from the file is in it now
     QVERIFY(import(Csv, [replace](DishCsvPreview &preview) {
         if (replace)
             preview.rbReplace->click();

@@ -146,7 +146,9 @@ void TestListSwitch::switchResetsTheDay()
     frmMain &w = *m_window;
     chooseDishes();
     w.lbSuggest->addTopLevelItem(new QTreeWidgetItem(QStringList{"Ten 4.1", "+1.0", "+10.0", "1"}));
-    w.list().setDietFileChanged(dietFileChanged);
+    QVERIFY(!w.list().DietFileChanged());
+    if (dietFileChanged)
+        w.list().markChanged();
     const int chooserRows = w.pmBook->count();
 
     w.pmBook->setCurrentIndex(row(QStringLiteral("Three")));

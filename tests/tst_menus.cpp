@@ -75,7 +75,7 @@ void TestMenus::init()
     lists[0] = {{"Eggs", 5.0f, 20.0f}, {"Yoghurt", 8.0f, 9.0f}};
     lists[4] = {{"Steak", 0.0f, 50.0f}};
     m_window->list().append(lists);
-    m_window->list().setDietFile(QStringLiteral("Mine.dat"));
+    m_window->list().startWith(QStringLiteral("Mine.dat"));
     QApplication::clipboard()->clear();
 }
 

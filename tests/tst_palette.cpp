@@ -94,7 +94,7 @@ QHash<QString, double> TestPalette::contrasts(const QPalette &desktop)
     };
 
     frmMain planner;
-    planner.list().setDietFile(QStringLiteral("Diet.dat"));
+    planner.list().startWith(QStringLiteral("Diet.dat"));
     if (!planner.list().load(planner.list().dietfile()))
         return result;
     planner.AfterStart = true;

@@ -48,7 +48,7 @@ void enter(QLineEdit *field, const QString &how, const QString &text)
 void TestTargets::init()
 {
     m_fixture.setUp();
-    m_fixture.newPlanner().list().setDietFile(QStringLiteral("Mine.dat"));
+    m_fixture.newPlanner().list().startWith(QStringLiteral("Mine.dat"));
     QVERIFY(m_fixture.showActive());
 }
 

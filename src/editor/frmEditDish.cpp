@@ -48,16 +48,15 @@ frmEditDish::frmEditDish(CurrentList &list, QWidget *owner)
     connectHandlers();
     // The current list is as its file has it (every visit that ends without
     // a write puts it back so).
-    m_dietFileChangedAtStart = list.DietFileChanged();
     m_listAtStart = list.dishes();
-    list.setBeingEdited(true);
+    list.beginEditing();
 }
 
 frmEditDish::~frmEditDish()
 {
     // The list's window may be going with it, its list already gone.
     if (m_listGuard)
-        m_list.setBeingEdited(false);
+        m_list.endEditing();
 }
 
 void frmEditDish::createControls()
@@ -245,7 +244,7 @@ void frmEditDish::restoreList()
 {
     if ((m_changed || MakingNewList) && !m_list.load(m_list.dietfile()))
         m_list.replace(m_listAtStart);
-    m_list.setDietFileChanged(m_dietFileChangedAtStart);
+    m_list.revertChangedMark();
 }
 
 void frmEditDish::pmMeal_Change()
@@ -282,7 +281,7 @@ void frmEditDish::WriteBackPage()
         m_list.replaceMeal(m, dishes);
     }
     DishesChanged = false;
-    m_list.setDietFileChanged(true);
+    m_list.markChanged();
 }
 
 bool frmEditDish::lbDishes_CellClick(int row, int column)
@@ -344,7 +343,7 @@ void frmEditDish::pbDelete_Action()
         return;
     lbDishes->removeRow(selected.first().row());
     markPageChanged();
-    m_list.setDietFileChanged(true);
+    m_list.markChanged();
 }
 
 bool frmEditDish::eventFilter(QObject *watched, QEvent *event)

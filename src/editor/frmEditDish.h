@@ -119,7 +119,6 @@ private:
     Ending m_ending = Ending::Open;
     // The user changed something during this visit (typed, added, deleted).
     bool m_changed = false;
-    bool m_dietFileChangedAtStart = false;
     // The list when the visit began, in case its file cannot be read back
     // when the visit is abandoned.
     DishLists m_listAtStart;

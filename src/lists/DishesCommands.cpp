@@ -36,7 +36,7 @@ void newDishList(CurrentList &list, ListChooser &chooser, QWidget *window)
     // editor's pages, and the day's figures stay as shown.
     list.startNew();
     // A new list is saved at OK even if no page was touched.
-    list.setDietFileChanged(true);
+    list.markChanged();
 }
 
 void duplicateDishList(CurrentList &list, ListChooser &chooser, QWidget *window)

@@ -49,7 +49,7 @@ void ListChooser::rowChanged(bool armed)
     // The file is opened before anything is reset, so a list that has gone
     // since the chooser was filled leaves the day and the current list alone.
     QString error;
-    if (!m_list.load(fileName, &error)) {
+    if (!m_list.open(fileName, &error)) {
         goBack();
         sorry(QStringLiteral("Sorry, the dish list \"%1\" could not be opened (%2), so the "
                              "current list stays")
@@ -58,7 +58,6 @@ void ListChooser::rowChanged(bool armed)
         return;
     }
     m_row = row;
-    m_list.setDietFile(fileName);
     emit switched();
 }
 

@@ -27,7 +27,7 @@ void applyPrefs(frmMain &window, const Prefs &prefs)
     window.setFieldText(window.efC(0), prefs.carbTarget);
     window.setFieldText(window.efP(0), prefs.protTarget);
     window.placeContentAt(QPoint(prefs.left, prefs.top));
-    window.list().setDietFile(prefs.dietfile);
+    window.list().startWith(prefs.dietfile);
 }
 
 // A preferences file that cannot be read is left for the user to look at; this
@@ -102,18 +102,17 @@ void frmMain::Event_Open()
         // handler: the totals stay empty until the first choice.
         const Prefs defaults = firstRunPrefs(this);
         placeContentAt(QPoint(defaults.left, defaults.top));
-        m_list.setDietFile(defaults.dietfile);
+        m_list.startWith(defaults.dietfile);
     }
     // What was just read is not a change.
     FileChanged = false;
-    m_list.setDietFileChanged(false);
 
     QString listFile = myLib::dataFile(m_list.dietfile());
     if (listFile.isEmpty() && !myLib::ApplicationDataFolder().isEmpty()) {
         // The preferences name no file of the data folder (empty, the folder
         // itself, or a path leading elsewhere): fall back on the first shipped
         // list and mend the preferences at close.
-        m_list.setDietFile(ShippedLists[0]);
+        m_list.startWith(ShippedLists[0]);
         FileChanged = true;
         listFile = myLib::dataFile(m_list.dietfile());
     }

@@ -46,11 +46,10 @@ bool PlannerFixture::openList(const QString &fileName)
 {
     frmMain &w = *planner;
     w.AfterStart = false;
-    w.list().setDietFile(fileName);
+    w.list().startWith(fileName);
     if (!w.list().load(fileName))
         return false;
     w.pmBook->setCurrentIndex(chooserRowFor(w.refillChooserRows(), fileName));
-    w.list().setDietFileChanged(false);
     w.AfterStart = true;
     return true;
 }

@@ -83,6 +83,26 @@ bool CurrentList::load(const QString &fileName, QString *error)
     return true;
 }
 
+void CurrentList::startWith(const QString &fileName)
+{
+    setDietFile(fileName);
+    setDietFileChanged(false);
+}
+
+bool CurrentList::open(const QString &fileName, QString *error)
+{
+    if (!load(fileName, error))
+        return false;
+    setDietFile(fileName);
+    return true;
+}
+
+void CurrentList::beginEditing()
+{
+    m_changedBeforeEditing = m_dietFileChanged;
+    m_beingEdited = true;
+}
+
 void CurrentList::setDietFile(const QString &fileName)
 {
     if (fileName == m_dietfile)

@@ -20,15 +20,28 @@ public:
 
     // File name of the current list in the data folder, ".dat" included.
     const QString &dietfile() const { return m_dietfile; }
-    void setDietFile(const QString &fileName);
     // The list differs from its file: OK in the editor writes it.
     bool DietFileChanged() const { return m_dietFileChanged; }
-    void setDietFileChanged(bool changed);
+    // Names `fileName` the current list's file before anything is read from
+    // it, as start-up does with the list the preferences name: nothing
+    // differs from the file yet.
+    void startWith(const QString &fileName);
+    // Replaces the list with list file `fileName` of the data folder and
+    // makes that file the list's. When the file cannot be read nothing
+    // changes and false is returned, with the reason in `error`.
+    bool open(const QString &fileName, QString *error = nullptr);
+    // The list now differs from its file.
+    void markChanged() { setDietFileChanged(true); }
 
     // The dish-list editor has the list open. Its page holds part of the list
     // until OK or Cancel, so nothing else may change the list meanwhile.
     bool isBeingEdited() const { return m_beingEdited; }
-    void setBeingEdited(bool editing) { m_beingEdited = editing; }
+    // An editor's visit: while it lasts the list is being edited; a visit
+    // that ends without a write leaves the mark as it was before the visit
+    // (revertChangedMark).
+    void beginEditing();
+    void endEditing() { m_beingEdited = false; }
+    void revertChangedMark() { setDietFileChanged(m_changedBeforeEditing); }
 
     // The dishes of meal m are positions 1..dishCount(m) of meal(m).
     MealList &meal(int m) { return m_meals[size_t(m)]; }
@@ -85,6 +98,8 @@ signals:
     void dietFileChangedSet(bool changed);
 
 private:
+    void setDietFile(const QString &fileName);
+    void setDietFileChanged(bool changed);
     void put(int m, const QList<FoodItem> &dishes);
     // Makes `dishes` the list's with as few changes as the listeners see.
     void become(const DishLists &dishes);
@@ -92,6 +107,7 @@ private:
     QString m_dietfile;
     bool m_dietFileChanged = false;
     bool m_beingEdited = false;
+    bool m_changedBeforeEditing = false;
 
     std::array<MealList, MealCount> m_meals;
     std::array<int, MealCount> m_counts{};
