@@ -1,7 +1,10 @@
-# Shared by the scripts that drive the real program in a real X server.
-# Source it after setting `script` (a short name for messages) and
-# `build_dir`; it re-runs the calling script inside xvfb-run when no server
-# of its own is up yet.
+# Shared by the scripts that drive the real program in a real X server. A
+# script sources it first thing: it takes in the script's arguments
+# (arguments.bash) and re-runs the script with an X server and a session bus
+# of its own when none is up yet.
+
+# shellcheck source=arguments.bash
+source "$(dirname "${BASH_SOURCE[0]}")/arguments.bash"
 
 if [ -z "${PLENDRIX_X11_SERVER:-}" ]; then
     # A server of the script's own on a display number the server picks itself

@@ -15,12 +15,6 @@
 #
 # Usage: x11_faults.sh <plendrix binary> <build dir>
 # FAULT_CASES=<regular expression> runs only the cases whose names match.
-set -euo pipefail
-
-binary=$(readlink -f "$1")
-build_dir=$2
-
-script=x11_faults
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 
