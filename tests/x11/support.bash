@@ -1,7 +1,10 @@
-# Shared by the scripts that drive the real program in a real X server.
-# Source it after setting `script` (a short name for messages) and
-# `build_dir`; it re-runs the calling script inside xvfb-run when no server
-# of its own is up yet.
+# Shared by the scripts that drive the real program in a real X server. A
+# script sources it first thing: it takes in the script's arguments
+# (arguments.bash) and re-runs the script with an X server and a session bus
+# of its own when none is up yet.
+
+# shellcheck source=arguments.bash
+source "$(dirname "${BASH_SOURCE[0]}")/arguments.bash"
 
 if [ -z "${PLENDRIX_X11_SERVER:-}" ]; then
     # A server of the script's own on a display number the server picks itself
@@ -49,7 +52,7 @@ cleanup() {
         kill "$app" 2>/dev/null || true
     fi
     local pid
-    for pid in $wm $bus; do
+    for pid in $wm $bus $session_bus; do
         kill "$pid" 2>/dev/null || true
     done
     rm -rf "$work"
@@ -89,17 +92,47 @@ start_openbox() {
 # about its windows there (tree). The launcher announces the bus on the
 # session bus and on the X root window; the registry is started by the bus
 # itself on first use.
+#   -- COMMAND...  the bus of the user a program run through COMMAND
+#                  (setpriv ... --) runs as. A bus answers no other user,
+#                  so that user gets a session bus of its own to find it on,
+#                  and tree asks as that user; $work must be open to it.
+bus_user=()
+session_bus=
+tree_script=$here/atspi_tree.py
+# shellcheck disable=SC2120 # most scripts want their own user's bus
 accessibility_bus() {
     step="accessibility bus"
-    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
+    if [ "${1:-}" = -- ] && [ $# -gt 1 ]; then
+        shift
+        bus_user=("$@")
+        # The user may not reach into the checkout.
+        tree_script=$work/atspi_tree.py
+        install -m 644 "$here/atspi_tree.py" "$tree_script"
+        "${bus_user[@]}" dbus-daemon --session --nofork --print-address=3 \
+            3>"$work/session-bus" 2>"$work/session-bus.log" &
+        session_bus=$!
+        wait_until 30 test -s "$work/session-bus" \
+            || fail "no session bus for ${bus_user[*]}: $(cat "$work/session-bus.log")"
+        DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/session-bus")
+        export DBUS_SESSION_BUS_ADDRESS
+    fi
+    "${bus_user[@]}" /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
     bus=$!
     wait_until 30 bus_up || fail "the accessibility bus did not come up: $(cat "$work/bus.log")"
 }
-bus_up() { xprop -root AT_SPI_BUS | grep -q unix; }
+# The launcher names the bus on the root window before it takes its name on
+# the session bus; a program that asks in between would have the session bus
+# start a second launcher.
+bus_up() {
+    xprop -root AT_SPI_BUS | grep -q unix \
+        && "${bus_user[@]}" dbus-send --session --print-reply --dest=org.freedesktop.DBus \
+            /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus \
+        | grep -q 'boolean true'
+}
 
 # The program's windows as a screen reader sees them (atspi_tree.py). pyatspi
 # is a package of the system's Python, whatever python3 is first on the path.
-tree() { /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/atspi_tree.py" "$@"; }
+tree() { "${bus_user[@]}" /usr/bin/python3 "$tree_script" "$@"; }
 
 # Clicks the control named $2 in the window titled $1 (a shell pattern),
 # found on the accessibility bus wherever the window and the control stand.

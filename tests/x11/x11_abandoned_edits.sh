@@ -8,12 +8,6 @@
 # dish is added, and every amount the user did not type stays exact.
 #
 # Usage: x11_abandoned_edits.sh <plendrix binary> <build dir>
-set -euo pipefail
-
-binary=$1
-build_dir=$2
-
-script=x11_abandoned_edits
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 

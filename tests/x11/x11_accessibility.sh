@@ -11,19 +11,12 @@
 # window and Keep Day As.
 #
 # Usage: x11_accessibility.sh <plendrix binary> <build dir>
-set -euo pipefail
-
-binary=$(readlink -f "$1")
-build_dir=$2
-here=$(cd "$(dirname "$0")" && pwd)
-
-script=x11_accessibility
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 
 export HOME=$work XDG_DATA_HOME=$work/data
 data=$XDG_DATA_HOME/org.plendrix.Plendrix
-shipped=$here/../../resources
+shipped=$source_dir/resources
 
 # Keys reach the program in the order they are pressed; where one opens a
 # window, the step waits for the window or the focus before the next key.

@@ -11,12 +11,6 @@
 # Every kept file is compared byte for byte.
 #
 # Usage: x11_diary.sh <plendrix binary> <build dir>
-set -euo pipefail
-
-binary=$(readlink -f "$1")
-build_dir=$2
-
-script=x11_diary
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 accessibility_bus

@@ -15,13 +15,6 @@
 #   Import Dishes each say sorry, and the list file is not written.
 #
 # Usage: x11_dishes_in.sh <plendrix binary> <build dir>
-set -euo pipefail
-
-binary=$(readlink -f "$1")
-build_dir=$2
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-
-script=x11_dishes_in
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 

@@ -15,12 +15,6 @@
 #
 # Usage: x11_faults.sh <plendrix binary> <build dir>
 # FAULT_CASES=<regular expression> runs only the cases whose names match.
-set -euo pipefail
-
-binary=$(readlink -f "$1")
-build_dir=$2
-
-script=x11_faults
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 
@@ -67,6 +61,9 @@ if $as_root; then
         export XAUTHORITY=$work/Xauthority
     fi
 fi
+# The editor's controls are found by name, wherever they stand, on the
+# accessibility bus of the user the program runs as.
+accessibility_bus -- "${run_as[@]}"
 
 # A failure shows what the program wrote to standard error in that case.
 eval "$(declare -f fail | sed '1s/^fail/support_fail/')"
@@ -194,25 +191,10 @@ save_list() {
     dishes_menu e # Edit dish list
     editor=$(window "Edit dish list")
     xdotool windowfocus --sync "$editor"
-    # The breakfast page, chosen in the meal popup. The program runs as
-    # another user here, out of reach of an accessibility bus: the controls
-    # are at their designed places in the editor, which has no menu bar.
-    for _ in 1 2 3; do
-        xdotool mousemove --window "$editor" 400 34 click 1
-        wait_until 10 menu_shown && break
-    done
-    menu_shown || fail "the editor's meal popup does not open"
-    xdotool type --delay 40 Breakfast
-    close_popup_with Return
-    xdotool mousemove --window "$editor" 487 340 click 1 # "Add dish"
-    xdotool type --delay 20 "Fault soup"
-    xdotool key Tab
-    xdotool type 4.5
-    xdotool key Tab
-    xdotool type 12
-    xdotool key Return
+    choose "Edit dish list" "Meal to edit" Breakfast
+    add_dish "Edit dish list" "Fault soup" 4.5 12
     boxes_before_save=$boxes
-    xdotool mousemove --window "$editor" 720 338 click 1 # OK
+    click_named "Edit dish list" OK
     answer_boxes_until save_over 20
 }
 
@@ -330,7 +312,7 @@ for row in "${cases[@]}"; do
     done
     before=$(snapshot "$case_dir/data")
     boxes=0
-    started=$SECONDS
+    case_started=$SECONDS
 
     start_through_messages
     case $action in
@@ -370,7 +352,7 @@ for row in "${cases[@]}"; do
 $(diff <(echo "$before") <(echo "$after") || true)"
 
     passed+=("$name")
-    echo "ok: $name ($((SECONDS - started)) s)${messages[*]:+: ${messages[*]}}"
+    echo "ok: $name ($((SECONDS - case_started)) s)${messages[*]:+: ${messages[*]}}"
 done
 
 echo "PASS: ${#passed[@]} cases${skipped:+, skipped: ${skipped[*]}}"

@@ -5,10 +5,9 @@
 # relative to itself.
 #
 # Usage: x11_install.sh <plendrix binary> <build dir>
-set -euo pipefail
+# shellcheck source=arguments.bash
+source "$(dirname "$0")/arguments.bash"
 
-build_dir=$(readlink -f "$2")
-here=$(dirname "$(readlink -f "$0")")
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 

@@ -14,12 +14,6 @@
 # front; a name taken before the user's start neither stops nor fools it.
 #
 # Usage: x11_instance.sh <plendrix binary> <build dir>
-set -euo pipefail
-
-binary=$(readlink -f "$1")
-build_dir=$2
-
-script=x11_instance
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 

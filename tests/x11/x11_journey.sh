@@ -5,12 +5,6 @@
 # leaves in the data folder is what is checked.
 #
 # Usage: x11_journey.sh <plendrix binary> <build dir>
-set -euo pipefail
-
-binary=$1
-build_dir=$2
-
-script=x11_journey
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 

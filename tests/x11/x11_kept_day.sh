@@ -11,12 +11,6 @@
 # Device nodes are the script's own (mknod), never the system's.
 #
 # Usage: x11_kept_day.sh <plendrix binary> <build dir>
-set -euo pipefail
-
-binary=$(readlink -f "$1")
-build_dir=$2
-
-script=x11_kept_day
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 accessibility_bus

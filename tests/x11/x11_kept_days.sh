@@ -13,12 +13,6 @@
 #   written over: one message, the files unchanged under cmp.
 #
 # Usage: x11_kept_days.sh <plendrix binary> <build dir>
-set -euo pipefail
-
-binary=$(readlink -f "$1")
-build_dir=$2
-
-script=x11_kept_days
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 accessibility_bus

@@ -7,12 +7,6 @@
 # X clipboard, must show the same dishes and figures.
 #
 # Usage: x11_lastday.sh <plendrix binary> <build dir>
-set -euo pipefail
-
-binary=$1
-build_dir=$2
-
-script=x11_lastday
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 accessibility_bus

@@ -5,12 +5,6 @@
 # maximises other windows, leaves it as it is.
 #
 # Usage: x11_maximise.sh <plendrix binary> <build dir>
-set -euo pipefail
-
-binary=$(readlink -f "$1")
-build_dir=$2
-
-script=x11_maximise
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 

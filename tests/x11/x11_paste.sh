@@ -6,12 +6,6 @@
 # in as a point, so it cannot split the targets' line either.
 #
 # Usage: x11_paste.sh <plendrix binary> <build dir>
-set -euo pipefail
-
-binary=$(readlink -f "$1")
-build_dir=$2
-
-script=x11_paste
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 

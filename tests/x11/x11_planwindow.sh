@@ -13,12 +13,6 @@
 #   byte) and given back when it opens again.
 #
 # Usage: x11_planwindow.sh <plendrix binary> <build dir>
-set -euo pipefail
-
-binary=$1
-build_dir=$2
-
-script=x11_planwindow
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 

@@ -5,12 +5,6 @@
 # saved position off every screen opens a window whose title bar can be taken.
 #
 # Usage: x11_position.sh <plendrix binary> <build dir>
-set -euo pipefail
-
-binary=$(readlink -f "$1")
-build_dir=$2
-
-script=x11_position
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 

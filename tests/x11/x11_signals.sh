@@ -7,12 +7,6 @@
 # the dropped edit.
 #
 # Usage: x11_signals.sh <plendrix binary> <build dir>
-set -euo pipefail
-
-binary=$(readlink -f "$1")
-build_dir=$2
-
-script=x11_signals
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 

@@ -8,12 +8,6 @@
 # Usage: x11_startup.sh <plendrix binary> <build dir>
 # The shipped files are compared with those beside the binary
 # (<bin>/../share/plendrix), so an installed binary can be checked the same way.
-set -euo pipefail
-
-binary=$(readlink -f "$1")
-build_dir=$2
-
-script=x11_startup
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 

@@ -6,12 +6,6 @@
 # and the file are left as they were.
 #
 # Usage: x11_unreadable_lists.sh <plendrix binary> <build dir>
-set -euo pipefail
-
-binary=$(readlink -f "$1")
-build_dir=$2
-
-script=x11_unreadable_lists
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 

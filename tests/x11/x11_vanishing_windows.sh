@@ -8,11 +8,6 @@
 # window as gone that is there, nor one as there that is not.
 #
 # Usage: x11_vanishing_windows.sh <plendrix binary> <build dir>
-set -euo pipefail
-
-build_dir=$2
-
-script=x11_vanishing_windows
 # shellcheck source=support.bash
 source "$(dirname "$0")/support.bash"
 
