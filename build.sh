@@ -104,7 +104,8 @@ odr_check() {
     cmake --build "$dir" -j "$(nproc)" --target plendrix_odr_check
 }
 
-fuzz_targets=(fuzz_dishlist fuzz_prefs fuzz_numbers fuzz_ranking fuzz_dayfile fuzz_dishcsv fuzz_foodtable)
+fuzz_targets=(fuzz_dishlist fuzz_prefs fuzz_numbers fuzz_ranking fuzz_dayfile fuzz_dishcsv fuzz_foodtable
+              fuzz_targets)
 
 # A figure of libFuzzer's final statistics (-print_final_stats) in a log.
 fuzz_stat() {

@@ -138,6 +138,8 @@ void DataFolderTest::dataFileNeverAProgramFile_data()
     QTest::newRow("the plan window's size") << "PlendrixPlanWindow" << true;
     QTest::newRow("the diary folder") << "plendrixDays" << true;
     QTest::newRow("the food table") << "PlendrixFoodTable" << true;
+    QTest::newRow("the targets") << "PlendrixTargets" << true;
+    QTest::newRow("the targets in small letters") << "plendrixtargets" << true;
     QTest::newRow("a name that only begins like one") << "PlendrixLastDay2" << false;
 }
 

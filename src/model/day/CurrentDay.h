@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/day/DayMatch.h"
+#include "model/day/DayTargets.h"
 #include "model/day/Diary.h"
 #include "model/day/KeptDay.h"
 #include "model/list/FoodItem.h"
@@ -22,15 +23,6 @@ struct DayNumbers
 {
     std::array<double, RowCount> carb{};
     std::array<double, RowCount> prot{};
-};
-
-// A day's two targets as the user typed them ("20", "12.5").
-struct DayTargets
-{
-    QString carb = QStringLiteral("20");
-    QString prot = QStringLiteral("80");
-
-    bool operator==(const DayTargets &) const = default;
 };
 
 // The day the planner shows: its date, the dish of each meal from the current

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 namespace {
 
@@ -24,11 +25,6 @@ constexpr int WeekTextNameColumns = 20;
 double shownDifference(double total, double target)
 {
     return readNumber(signedOneDecimal(total - target));
-}
-
-bool within(double total, double target, double tolerance)
-{
-    return std::abs(shownDifference(total, target)) <= tolerance;
 }
 
 QString standingWord(Standing standing)
@@ -47,12 +43,6 @@ QString standingWord(Standing standing)
 QString weekDayText(const QDate &date)
 {
     return QLocale::c().dayName(date.dayOfWeek(), QLocale::ShortFormat) + u' ' + dayDateText(date);
-}
-
-// The first day of the week of `day`, in the order that starts on `firstDay`.
-QDate weekStart(const QDate &day, Qt::DayOfWeek firstDay)
-{
-    return day.addDays(-((day.dayOfWeek() - int(firstDay) + 7) % 7));
 }
 
 bool isFigureRow(int row)
@@ -78,25 +68,53 @@ KeptFigures figuresOf(const KeptDay &day)
             double(readAmount(day.protTarget))};
 }
 
-bool carbWithin(const KeptFigures &figures)
+Standing figureStanding(double total, double target, TargetKind kind, double tolerance)
 {
-    return within(figures.carb, figures.carbTarget, CarbTolerance);
+    // How far the figure may be above and below its target and still meet it.
+    constexpr double Unlimited = std::numeric_limits<double>::infinity();
+    double above = tolerance;
+    double below = tolerance;
+    switch (kind) {
+    case TargetKind::AtMost:
+        above = 0.0;
+        below = Unlimited;
+        break;
+    case TargetKind::AtLeast:
+        above = Unlimited;
+        below = 0.0;
+        break;
+    case TargetKind::About:
+        break;
+    }
+    const double off = shownDifference(total, target);
+    if (off > above)
+        return Standing::Over;
+    if (off < -below)
+        return Standing::Under;
+    return Standing::Within;
 }
 
-bool protWithin(const KeptFigures &figures)
+bool carbWithin(const KeptFigures &figures, TargetKind kind)
 {
-    return within(figures.prot, figures.protTarget, ProtTolerance);
+    return figureStanding(figures.carb, figures.carbTarget, kind, CarbTolerance) ==
+           Standing::Within;
 }
 
-DayStanding standingOf(const KeptDay &day)
+bool protWithin(const KeptFigures &figures, TargetKind kind)
+{
+    return figureStanding(figures.prot, figures.protTarget, kind, ProtTolerance) ==
+           Standing::Within;
+}
+
+DayStanding standingOf(const KeptDay &day, const TargetKinds &kinds)
 {
     const KeptFigures f = figuresOf(day);
-    const double carbOff = shownDifference(f.carb, f.carbTarget);
-    const double protOff = shownDifference(f.prot, f.protTarget);
+    const Standing carb = figureStanding(f.carb, f.carbTarget, kinds.carb, CarbTolerance);
+    const Standing prot = figureStanding(f.prot, f.protTarget, kinds.prot, ProtTolerance);
     Standing standing = Standing::Within;
-    if (carbOff > CarbTolerance || protOff > ProtTolerance)
+    if (carb == Standing::Over || prot == Standing::Over)
         standing = Standing::Over;
-    else if (carbOff < -CarbTolerance || protOff < -ProtTolerance)
+    else if (carb == Standing::Under || prot == Standing::Under)
         standing = Standing::Under;
     if (standing == Standing::Within)
         return {standing, QStringLiteral("within the targets")};
@@ -140,6 +158,11 @@ WeekTable weekTable(const KeptDays &days, const QDate &day, Qt::DayOfWeek firstD
         week.cells[WeekStandingRow][d] = standingWord(standingOf(*kept).standing);
     }
     return week;
+}
+
+QDate weekStart(const QDate &day, Qt::DayOfWeek firstDay)
+{
+    return day.addDays(-((day.dayOfWeek() - int(firstDay) + 7) % 7));
 }
 
 QDate openingDate(const KeptDays &days, const QDate &shown, Qt::DayOfWeek firstDay)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/day/DayTargets.h"
 #include "model/day/Diary.h"
 #include "model/day/KeptDay.h"
 #include "model/food/CsvText.h"
@@ -24,22 +25,31 @@ struct KeptFigures
 };
 KeptFigures figuresOf(const KeptDay &day);
 
-// A nutrient is within its target while its total stays in the green half of
-// its meter: this far from the target either way.
+// A nutrient is within an "about" target while its total stays in the green
+// half of its meter: this far from the target either way.
 inline constexpr double CarbTolerance = 5.0;
 inline constexpr double ProtTolerance = 20.0;
-bool carbWithin(const KeptFigures &figures);
-bool protWithin(const KeptFigures &figures);
 
-// Where a day stands against its own targets: within both, over (a nutrient
-// above its target beyond the tolerance, carbohydrate looked at first), or
-// under (a nutrient below it, none above).
+// Where a figure stands against its target: within it (the target is met),
+// over or under it.
 enum class Standing
 {
     Within,
     Over,
     Under
 };
+// Under `kind`, judged by the difference the over/under field shows (one
+// decimal): "at most" is met at or under the target, "at least" at or over
+// it, "about" within `tolerance` either way.
+Standing figureStanding(double total, double target, TargetKind kind, double tolerance);
+
+// Whether a nutrient meets its target, as the trend counts the days.
+bool carbWithin(const KeptFigures &figures, TargetKind kind = TargetKind::About);
+bool protWithin(const KeptFigures &figures, TargetKind kind = TargetKind::About);
+
+// Where a day stands against its own targets under their kinds: within both,
+// over (a nutrient fails by being above its target, carbohydrate looked at
+// first), or under (a nutrient fails below it, none above).
 struct DayStanding
 {
     Standing standing = Standing::Within;
@@ -47,7 +57,7 @@ struct DayStanding
     // "over: carbohydrate 7.0 g over target, protein on target".
     QString text;
 };
-DayStanding standingOf(const KeptDay &day);
+DayStanding standingOf(const KeptDay &day, const TargetKinds &kinds = AboutBoth);
 
 // The week of `day`, in the order that starts on `firstDay` (the locale's).
 // One column a day; rows: the six meals' dishes, then the day's figures.
@@ -76,6 +86,9 @@ struct WeekTable
     std::array<std::array<QString, 7>, WeekRowCount> cells;
 };
 WeekTable weekTable(const KeptDays &days, const QDate &day, Qt::DayOfWeek firstDay);
+
+// The first day of the week of `day`, in the order that starts on `firstDay`.
+QDate weekStart(const QDate &day, Qt::DayOfWeek firstDay);
 
 // The day the Days window opens on: the planner's day, or, while nothing is
 // kept in its week, the last day kept in the week before it. On the first

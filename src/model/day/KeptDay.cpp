@@ -13,15 +13,6 @@ constexpr QLatin1StringView Signature("Plendrix kept day");
 constexpr QLatin1StringView TargetHeader("Target");
 constexpr QLatin1StringView Suffix(".day");
 
-// An amount of the planner's fields as a dish list writes it, so that a kept
-// figure reads the same whatever the user typed ("2,5" is "2.5"). A meal's
-// field shows its dish's amount as the lists write it already; that text is
-// kept as it is, as a reopen finds the dish again by it.
-QString amountOf(const QString &fieldText)
-{
-    return isAmountText(fieldText) ? fieldText : numberText(readAmount(fieldText));
-}
-
 // "<header>\t<a>\t<b>" with two amounts, as the target line and a meal's
 // amounts are written.
 std::optional<std::pair<QString, QString>> amounts(QStringView first, QStringView second)
@@ -118,16 +109,18 @@ QDate keptDayFileDate(QStringView fileName)
 
 KeptDay keptDayOf(const DayPlan &shown)
 {
+    // A meal's field shows its dish's amount as the lists write it already;
+    // amountText keeps that text as it is, as a reopen finds the dish by it.
     KeptDay day;
     day.date = shown.date;
     day.listFile = shown.listFile;
-    day.carbTarget = amountOf(shown.target.carb);
-    day.protTarget = amountOf(shown.target.prot);
+    day.carbTarget = amountText(shown.target.carb);
+    day.protTarget = amountText(shown.target.prot);
     for (int m = 0; m < MealCount; ++m) {
         const DayMeal &meal = shown.meals[size_t(m)];
         if (meal.dish.isEmpty())
             continue;
-        day.meals[size_t(m)] = {meal.dish, amountOf(meal.carb), amountOf(meal.prot)};
+        day.meals[size_t(m)] = {meal.dish, amountText(meal.carb), amountText(meal.prot)};
     }
     return day;
 }

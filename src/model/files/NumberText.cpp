@@ -138,6 +138,11 @@ QString signedOneDecimal(double value)
     return text.startsWith(u'-') ? text : u'+' + text;
 }
 
+QString amountText(const QString &text)
+{
+    return isAmountText(text) ? text : numberText(readAmount(text));
+}
+
 QString decimalText(double value, int decimals)
 {
     QString text = QString::number(value, 'f', decimals);

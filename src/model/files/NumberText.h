@@ -50,6 +50,11 @@ float readAmount(QStringView text);
 // else: digits with an optional sign, decimal point and exponent.
 bool isAmountText(QStringView text);
 
+// `text` as the dish-list files write an amount, so that a figure kept reads
+// the same whatever the user typed ("2,5" is "2.5"). Text that is such an
+// amount already stays as it is.
+QString amountText(const QString &text);
+
 // "0.0": one decimal, at least one digit before the point.
 QString oneDecimal(double value);
 

@@ -15,10 +15,12 @@ inline constexpr QLatin1StringView PlanWindowFileName("PlendrixPlanWindow");
 // The diary of kept days (a folder) and the food table's own settings.
 inline constexpr QLatin1StringView DaysFolderName("PlendrixDays");
 inline constexpr QLatin1StringView FoodTableFileName("PlendrixFoodTable");
+// The target sets, the weekdays' sets through time and the dates' own targets.
+inline constexpr QLatin1StringView TargetsFileName("PlendrixTargets");
 
 inline constexpr QLatin1StringView ProgramFileNames[] = {
-    PrefsFileName,      LastDayFileName, LockFileName,
-    PlanWindowFileName, DaysFolderName,  FoodTableFileName,
+    PrefsFileName,  LastDayFileName,   LockFileName,    PlanWindowFileName,
+    DaysFolderName, FoodTableFileName, TargetsFileName,
 };
 
 // True when `name` is one of them in any letter case: on a file system that
