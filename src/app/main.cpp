@@ -9,6 +9,7 @@
 #include "widgets/myLib.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdlib>
 #include <memory>
@@ -56,7 +57,10 @@ int main(int argc, char *argv[])
     }
     // Lets the desktop match the windows with their desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.plendrix.Plendrix"));
-    QApplication::setWindowIcon(applicationIcon());
+    // Decoding the icon's pictures would hold up the planner's window; the
+    // window takes its icon as soon as the event loop turns, before a task
+    // bar could show it.
+    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(applicationIcon()); });
     installAccessibility();
 
     // Before the planner, so that the lock is given up only after it has gone.
