@@ -6,6 +6,7 @@
 #include "widgets/Accessibility.h"
 #include "widgets/IconPicture.h"
 #include "widgets/Messages.h"
+#include "widgets/ProgramStyle.h"
 #include "widgets/myLib.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ int main(int argc, char *argv[])
     // window takes its icon as soon as the event loop turns, before a task
     // bar could show it.
     QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(applicationIcon()); });
+    QApplication::setStyle(new ProgramStyle);
     installAccessibility();
 
     // Before the planner, so that the lock is given up only after it has gone.
