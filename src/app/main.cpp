@@ -6,9 +6,11 @@
 #include "widgets/Accessibility.h"
 #include "widgets/IconPicture.h"
 #include "widgets/Messages.h"
+#include "widgets/ProgramStyle.h"
 #include "widgets/myLib.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdlib>
 #include <memory>
@@ -56,7 +58,11 @@ int main(int argc, char *argv[])
     }
     // Lets the desktop match the windows with their desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.plendrix.Plendrix"));
-    QApplication::setWindowIcon(applicationIcon());
+    // Decoding the icon's pictures would hold up the planner's window; the
+    // window takes its icon as soon as the event loop turns, before a task
+    // bar could show it.
+    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(applicationIcon()); });
+    QApplication::setStyle(new ProgramStyle);
     installAccessibility();
 
     // Before the planner, so that the lock is given up only after it has gone.

@@ -3,15 +3,30 @@
 #include "widgets/myLib.h"
 
 #include <QDir>
+#include <QImageReader>
 
 #include <map>
 #include <utility>
+
+namespace {
+
+// The pictures are PNG files of the program's own, which Qt reads by itself.
+// A reader left to guess the format first asks every image plugin installed,
+// loading each of them and the libraries behind them into the program.
+QPixmap readPng(const QString &path)
+{
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+} // namespace
 
 const QPixmap *PictureSlot::picture()
 {
     for (qsizetype i = 0; m_picture.isNull() && i < m_paths.size(); ++i) {
         ++m_reads;
-        m_picture.load(m_paths[i], "PNG");
+        m_picture = readPng(m_paths[i]);
     }
     if (!m_picture.isNull() && m_size.isValid() && m_picture.size() != m_size)
         m_picture = m_picture.scaled(m_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -62,9 +77,11 @@ QIcon applicationIcon()
     // from the icon theme through the desktop entry.
     const QDir hicolor(QDir(folder).filePath(QStringLiteral("../icons/hicolor")));
     // A missing file adds nothing.
-    for (int size : {16, 24, 32, 48, 64})
-        icon.addFile(
-            hicolor.filePath(QStringLiteral("%1x%1/apps/org.plendrix.Plendrix.png").arg(size)),
-            QSize(size, size));
+    for (int size : {16, 24, 32, 48, 64}) {
+        const QPixmap picture = readPng(
+            hicolor.filePath(QStringLiteral("%1x%1/apps/org.plendrix.Plendrix.png").arg(size)));
+        if (!picture.isNull())
+            icon.addPixmap(picture);
+    }
     return icon;
 }
