@@ -28,16 +28,14 @@ function(plendrix_precompile_qt target)
         set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
             PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
-    # Of the Qt modules' macros (QT_WIDGETS_LIB, ...) only QtTest's headers
-    # look for any, for those of QtGui, QtWidgets and QtNetwork: those alone
-    # part one precompiled header from another, with the headers it holds.
-    # Libraries and programs differ in -fPIC and -fPIE where either is on.
-    set(group plendrix_pch ${type})
-    foreach(component Widgets Test)
-        if(component IN_LIST components)
-            list(APPEND group ${component})
-        endif()
-    endforeach()
+    # GCC takes a precompiled header only where the Qt modules' macros
+    # (QT_WIDGETS_LIB, QT_PRINTSUPPORT_LIB, ...) are the ones it was made
+    # with, and CMake asks it to warn otherwise: targets share one only when
+    # they link the same modules. Libraries and programs differ in -fPIC and
+    # -fPIE where either is on.
+    list(REMOVE_DUPLICATES components)
+    list(SORT components)
+    set(group plendrix_pch ${type} ${components})
     # The few tests that link QtNetwork would need one of their own, which
     # would cost more than it saves them.
     if(Test IN_LIST components AND Network IN_LIST components)
