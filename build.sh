@@ -81,27 +81,30 @@ build() {
 
 # The whole suite once more with address, undefined-behaviour and leak checks;
 # unoptimised, since it is built for the checks and not for speed. This build
-# and the two below precompile the Qt headers (cmake/PrecompiledQt.cmake).
+# and the fuzz build precompile the Qt headers (cmake/PrecompiledQt.cmake) and
+# compile each library a few files to a unit (CMAKE_UNITY_BUILD): they are
+# read for their checks, and the main build still compiles every file alone.
+# Its libraries carry link-time optimisation objects for the ODR check too.
 sanitized_build() {
     local dir=$build_dir-sanitize
     cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPLENDRIX_SANITIZE=ON \
-        -DBUILD_TESTING=ON -DPLENDRIX_BENCHMARKS=OFF -DPLENDRIX_PCH=ON >/dev/null
+        -DBUILD_TESTING=ON -DPLENDRIX_BENCHMARKS=OFF -DPLENDRIX_PCH=ON \
+        -DCMAKE_UNITY_BUILD=ON -DPLENDRIX_ODR_CHECK=ON >/dev/null
     cmake --build "$dir" -j "$(nproc)"
 }
+# The real-window scripts spend most of their time waiting for windows, each
+# in an X server of its own, so more of them run at once than there are cores.
+test_jobs=4
 sanitized_tests() {
-    ctest --test-dir "$build_dir-sanitize" --output-on-failure -j 2
+    ctest --test-dir "$build_dir-sanitize" --output-on-failure -j "$test_jobs"
 }
 
 # Every object of every library linked as one program under link-time
 # optimisation with -Wodr -Werror (cmake/OdrCheck.cmake): two different
-# classes, structs or enums of one name fail the link. Only the libraries and
-# the check are built, unoptimised (build type None) as only the check counts.
+# classes, structs or enums of one name fail the link. The objects are the
+# sanitizer build's, so the check is that one link.
 odr_check() {
-    local dir=$build_dir-odr
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=None -DPLENDRIX_ODR_CHECK=ON \
-        -DPLENDRIX_WERROR=ON -DBUILD_TESTING=OFF -DPLENDRIX_BENCHMARKS=OFF -DPLENDRIX_PCH=ON \
-        >/dev/null
-    cmake --build "$dir" -j "$(nproc)" --target plendrix_odr_check
+    cmake --build "$build_dir-sanitize" -j "$(nproc)" --target plendrix_odr_check
 }
 
 fuzz_targets=(fuzz_dishlist fuzz_prefs fuzz_numbers fuzz_ranking fuzz_dayfile fuzz_dishcsv fuzz_foodtable
@@ -170,8 +173,11 @@ test)
     install_missing
     stage_times=$(mktemp)
     trap 'rm -f "$stage_times" "$stage_times".*' EXIT
-    # A new compiler warning fails the tests as an error would.
-    cmake_options=(-DPLENDRIX_WERROR=ON -DBUILD_TESTING=ON -DPLENDRIX_BENCHMARKS=ON)
+    # A new compiler warning fails the tests as an error would. The tests
+    # precompile the Qt headers; the libraries and the program do not, as
+    # in a packager's build.
+    cmake_options=(-DPLENDRIX_WERROR=ON -DBUILD_TESTING=ON -DPLENDRIX_BENCHMARKS=ON
+                   -DPLENDRIX_PCH_TESTS=ON)
     test_start=$EPOCHREALTIME
     stage_start
     build
@@ -180,24 +186,25 @@ test)
     status=0
     # The tests spend most of their time waiting for windows: the other
     # builds go on meanwhile, at a lower priority so that the windows still
-    # answer at once. The sanitizer build comes first, so that its tests can
-    # start as soon as it and the plain tests are done; the ODR check, the
-    # fuzz build and then the fuzz targets go on beside those tests, niced as
-    # well. What they say comes at the end.
+    # answer at once. The sanitizer build and the ODR check come first, so
+    # that the sanitized tests can start as soon as they and the plain tests
+    # are done; the fuzz build and then the fuzz targets go on beside those
+    # tests, niced as well. What they say comes at the end.
     checks_log=$(mktemp)
     sanitizer_built=$checks_log.built
     (
         renice -n 10 -p "$BASHPID" >/dev/null || true
         failed=0
         stage_start
-        if sanitized_build; then
-            echo built >"$sanitizer_built"
-        else
+        sanitizer=built
+        if ! sanitized_build; then
             echo "The sanitizer build failed"
-            echo failed >"$sanitizer_built"
+            sanitizer=failed
             failed=1
         fi
         stage_end "sanitizer build"
+        # The check links in the sanitizer build's folder, so before its
+        # tests start there.
         stage_start
         if odr_check; then
             echo "ODR check passed: no two types of one name"
@@ -206,6 +213,7 @@ test)
             failed=1
         fi
         stage_end "ODR check"
+        echo "$sanitizer" >"$sanitizer_built"
         stage_start
         if fuzz_build; then
             stage_end "fuzz build"
@@ -221,7 +229,7 @@ test)
     ) >"$checks_log" 2>&1 &
     checks=$!
     stage_start
-    ctest --test-dir "$build_dir" --output-on-failure -j 2 || status=1
+    ctest --test-dir "$build_dir" --output-on-failure -j "$test_jobs" || status=1
     stage_end "tests"
     while [ ! -s "$sanitizer_built" ] && kill -0 "$checks" 2>/dev/null; do
         sleep 1

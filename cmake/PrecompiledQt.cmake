@@ -1,20 +1,24 @@
-# Precompiled Qt headers (-DPLENDRIX_PCH=ON) for the build folders that are
-# built for their checks alone, ./build.sh test's sanitizer, ODR and fuzz
-# builds: reading Qt's headers again for every file is most of their compile
-# time. The main build goes without, so a file that leaves out an include it
-# needs still fails there, as it would in a packager's plain build.
+# Precompiled Qt headers: reading Qt's headers again for every file is most
+# of a compile's time. -DPLENDRIX_PCH=ON precompiles them for every target, as
+# ./build.sh test's sanitizer and fuzz builds do, which are built for their
+# checks alone. -DPLENDRIX_PCH_TESTS=ON precompiles them for the tests alone,
+# as its main build does: its libraries and program go without, so a file of
+# theirs that leaves out an include it needs still fails there, as it would in
+# a packager's plain build, which builds no test.
 #
 # Targets that use the same Qt modules share one precompiled header: the
 # first of them makes it, the others reuse it. GCC takes a precompiled header
 # only where the macros it depends on are the same, and otherwise quietly
 # reads the headers themselves.
 #
-#   plendrix_precompile_qt(<target>)
-# once the target links all it links.
+#   plendrix_precompile_qt(<target> [TEST])
+# once the target links all it links; TEST for a test.
 option(PLENDRIX_PCH "Precompile the Qt headers (for the check builds)" OFF)
+option(PLENDRIX_PCH_TESTS "Precompile the Qt headers for the tests alone" OFF)
 
 function(plendrix_precompile_qt target)
-    if(NOT PLENDRIX_PCH)
+    cmake_parse_arguments(PARSE_ARGV 1 arg "TEST" "" "")
+    if(NOT PLENDRIX_PCH AND NOT (arg_TEST AND PLENDRIX_PCH_TESTS))
         return()
     endif()
     set(components)
@@ -28,16 +32,14 @@ function(plendrix_precompile_qt target)
         set_source_files_properties(${binary_dir}/${target}_autogen/mocs_compilation.cpp
             PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
-    # Of the Qt modules' macros (QT_WIDGETS_LIB, ...) only QtTest's headers
-    # look for any, for those of QtGui, QtWidgets and QtNetwork: those alone
-    # part one precompiled header from another, with the headers it holds.
-    # Libraries and programs differ in -fPIC and -fPIE where either is on.
-    set(group plendrix_pch ${type})
-    foreach(component Widgets Test)
-        if(component IN_LIST components)
-            list(APPEND group ${component})
-        endif()
-    endforeach()
+    # GCC takes a precompiled header only where the Qt modules' macros
+    # (QT_WIDGETS_LIB, QT_PRINTSUPPORT_LIB, ...) are the ones it was made
+    # with, and CMake asks it to warn otherwise: targets share one only when
+    # they link the same modules. Libraries and programs differ in -fPIC and
+    # -fPIE where either is on.
+    list(REMOVE_DUPLICATES components)
+    list(SORT components)
+    set(group plendrix_pch ${type} ${components})
     # The few tests that link QtNetwork would need one of their own, which
     # would cost more than it saves them.
     if(Test IN_LIST components AND Network IN_LIST components)

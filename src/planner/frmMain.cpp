@@ -33,8 +33,8 @@ constexpr int ContentWidth = 622;
 constexpr int ContentHeight = 522;
 constexpr int FieldWidth = 54;
 constexpr int FieldHeight = 22;
-constexpr int CarbColumn = 443;
-constexpr int ProtColumn = 532;
+constexpr int CarbFieldX = 443;
+constexpr int ProtFieldX = 532;
 constexpr std::array<int, MealCount> MealRowTops{70, 110, 150, 190, 230, 270};
 
 // The targets go into the preferences as "carb,protein" on a line of their
@@ -206,12 +206,12 @@ void frmMain::createControls()
 void frmMain::createTargetsAndMeals(QWidget *content)
 {
     m_efC[TargetRow] =
-        makeField(content, "efC_0", {CarbColumn, 23}, QStringLiteral("Daily carbohydrate target"));
+        makeField(content, "efC_0", {CarbFieldX, 23}, QStringLiteral("Daily carbohydrate target"));
     m_efC[TargetRow]->setText(QStringLiteral("20"));
     m_efC[TargetRow]->setToolTip(QStringLiteral("Daily limit for carbs - you can change this"));
     setTextColour(m_efC[TargetRow], QColor(255, 3, 9));
     m_efP[TargetRow] =
-        makeField(content, "efP_0", {ProtColumn, 23}, QStringLiteral("Daily protein target"));
+        makeField(content, "efP_0", {ProtFieldX, 23}, QStringLiteral("Daily protein target"));
     m_efP[TargetRow]->setText(QStringLiteral("80"));
     m_efP[TargetRow]->setToolTip(QStringLiteral("Daily limit for protein - you can change this"));
     setTextColour(m_efP[TargetRow], QColor(255, 3, 6));
@@ -227,10 +227,10 @@ void frmMain::createTargetsAndMeals(QWidget *content)
         const QString meal = QLatin1StringView(MealFieldNames[m]);
         m_efC[size_t(mealRow(m))] =
             makeField(content, ("efC_" + QByteArray::number(mealRow(m))).constData(),
-                      {CarbColumn, top}, QStringLiteral("Carbohydrate of the ") + meal);
+                      {CarbFieldX, top}, QStringLiteral("Carbohydrate of the ") + meal);
         m_efP[size_t(mealRow(m))] =
             makeField(content, ("efP_" + QByteArray::number(mealRow(m))).constData(),
-                      {ProtColumn, top}, QStringLiteral("Protein of the ") + meal);
+                      {ProtFieldX, top}, QStringLiteral("Protein of the ") + meal);
     }
     for (int m = 0; m < MealCount; ++m) {
         m_pm[size_t(m)] =
@@ -244,13 +244,13 @@ void frmMain::createTargetsAndMeals(QWidget *content)
 
 void frmMain::createTotals(QWidget *content)
 {
-    m_efC[TotalRow] = makeField(content, "efC_7", {CarbColumn, 314},
+    m_efC[TotalRow] = makeField(content, "efC_7", {CarbFieldX, 314},
                                 QStringLiteral("Carbohydrate total for the day"));
     m_efP[TotalRow] =
-        makeField(content, "efP_7", {ProtColumn, 314}, QStringLiteral("Protein total for the day"));
-    m_efC[OverUnderRow] = makeField(content, "efC_8", {CarbColumn, 355},
+        makeField(content, "efP_7", {ProtFieldX, 314}, QStringLiteral("Protein total for the day"));
+    m_efC[OverUnderRow] = makeField(content, "efC_8", {CarbFieldX, 355},
                                     QStringLiteral("Carbohydrate over or under the target"));
-    m_efP[OverUnderRow] = makeField(content, "efP_8", {ProtColumn, 355},
+    m_efP[OverUnderRow] = makeField(content, "efP_8", {ProtFieldX, 355},
                                     QStringLiteral("Protein over or under the target"));
     for (int i = mealRow(0); i < RowCount; ++i) {
         for (QLineEdit *field : {m_efC[size_t(i)], m_efP[size_t(i)]}) {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr QLatin1StringView Signature("Plendrix kept day");
+constexpr QLatin1StringView KeptDaySignature("Plendrix kept day");
 constexpr QLatin1StringView TargetHeader("Target");
 constexpr QLatin1StringView Suffix(".day");
 
@@ -32,7 +32,7 @@ bool KeptDay::hasDish() const
 
 QByteArray keptDayBytes(const KeptDay &day)
 {
-    QString text = Signature + u'\n' + day.date.toString(Qt::ISODate) + u'\n' +
+    QString text = KeptDaySignature + u'\n' + day.date.toString(Qt::ISODate) + u'\n' +
                    escapedName(day.listFile) + u'\n' + TargetHeader + u'\t' + day.carbTarget +
                    u'\t' + day.protTarget + u'\n';
     for (int m = 0; m < MealCount; ++m) {
@@ -48,7 +48,7 @@ std::optional<KeptDay> readKeptDay(QIODevice &device, qint64 byteLimit, const QD
 {
     LineReader reader(device, byteLimit);
     QString line;
-    if (!reader.readLine(line) || line != Signature)
+    if (!reader.readLine(line) || line != KeptDaySignature)
         return std::nullopt;
     KeptDay day;
     if (!reader.readLine(line))

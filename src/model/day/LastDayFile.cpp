@@ -7,13 +7,13 @@
 
 namespace {
 
-constexpr QLatin1StringView Signature("Plendrix last day");
+constexpr QLatin1StringView LastDaySignature("Plendrix last day");
 
 } // namespace
 
 QByteArray lastDayBytes(const LastDay &day)
 {
-    QString text = Signature + u'\n' + escapedName(day.listFile) + u'\n';
+    QString text = LastDaySignature + u'\n' + escapedName(day.listFile) + u'\n';
     for (int m = 0; m < MealCount; ++m) {
         const QString &name = day.dishes[size_t(m)];
         text += mealLineText(m, name, name.isEmpty() ? std::nullopt : day.amounts[size_t(m)]);
@@ -25,7 +25,7 @@ std::optional<LastDay> readLastDay(QIODevice &device, qint64 byteLimit)
 {
     LineReader reader(device, byteLimit);
     QString line;
-    if (!reader.readLine(line) || line != Signature)
+    if (!reader.readLine(line) || line != LastDaySignature)
         return std::nullopt;
     LastDay day;
     if (!reader.readLine(line))
