@@ -65,6 +65,9 @@ QString mealLineText(int m, const QString &dish, const std::optional<DishAmounts
     return text + u'\n';
 }
 
+namespace {
+
+// Meal m's line, as readMealLines reads each.
 std::optional<MealLine> readMealLine(LineReader &reader, int m)
 {
     QString line;
@@ -81,4 +84,32 @@ std::optional<MealLine> readMealLine(LineReader &reader, int m)
     else if (fields.size() != 1)
         return std::nullopt;
     return meal;
+}
+
+} // namespace
+
+bool readSignatureLine(LineReader &reader, QLatin1StringView signature)
+{
+    QString line;
+    return reader.readLine(line) && line == signature;
+}
+
+std::optional<QString> readNameLine(LineReader &reader)
+{
+    QString line;
+    if (!reader.readLine(line))
+        return std::nullopt;
+    return unescapedName(line);
+}
+
+std::optional<std::array<MealLine, MealCount>> readMealLines(LineReader &reader)
+{
+    std::array<MealLine, MealCount> meals;
+    for (int m = 0; m < MealCount; ++m) {
+        const std::optional<MealLine> meal = readMealLine(reader, m);
+        if (!meal)
+            return std::nullopt;
+        meals[size_t(m)] = *meal;
+    }
+    return meals;
 }

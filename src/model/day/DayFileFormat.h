@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <optional>
 
 class LineReader;
@@ -34,12 +35,24 @@ std::optional<QString> unescapedName(QStringView text);
 // with amounts "\t<carb>\t<prot>", and its line end.
 QString mealLineText(int m, const QString &dish, const std::optional<DishAmounts> &amounts);
 
-// Meal m's line read back: the name, and the amounts when the line has two
-// that are amounts. Nothing when the next line is not meal m's, its name is
-// damaged, or it has other fields than these.
+// How both files are read: each step takes the next line and says nothing
+// when it is not what the file must hold there.
+
+// A line that is exactly the file's signature.
+bool readSignatureLine(LineReader &reader, QLatin1StringView signature);
+
+// A line holding one escaped name (the list's file), unescaped.
+std::optional<QString> readNameLine(LineReader &reader);
+
+// A meal's line read back: the name, and the amounts when the line has two
+// that are amounts.
 struct MealLine
 {
     QString dish;
     std::optional<DishAmounts> amounts;
 };
-std::optional<MealLine> readMealLine(LineReader &reader, int m);
+
+// The six meals' lines in their order; nothing when a line is not the next
+// meal's, a name is damaged, or a line has other fields than these. What a
+// meal must hold beyond that is the file's own rule.
+std::optional<std::array<MealLine, MealCount>> readMealLines(LineReader &reader);

@@ -47,10 +47,10 @@ QByteArray keptDayBytes(const KeptDay &day)
 std::optional<KeptDay> readKeptDay(QIODevice &device, qint64 byteLimit, const QDate &expectedDate)
 {
     LineReader reader(device, byteLimit);
-    QString line;
-    if (!reader.readLine(line) || line != KeptDaySignature)
+    if (!readSignatureLine(reader, KeptDaySignature))
         return std::nullopt;
     KeptDay day;
+    QString line;
     if (!reader.readLine(line))
         return std::nullopt;
     day.date = QDate::fromString(line, Qt::ISODate);
@@ -59,9 +59,7 @@ std::optional<KeptDay> readKeptDay(QIODevice &device, qint64 byteLimit, const QD
     if (!day.date.isValid() || day.date.toString(Qt::ISODate) != line ||
         (expectedDate.isValid() && day.date != expectedDate))
         return std::nullopt;
-    if (!reader.readLine(line))
-        return std::nullopt;
-    const std::optional<QString> listFile = unescapedName(line);
+    const std::optional<QString> listFile = readNameLine(reader);
     if (!listFile)
         return std::nullopt;
     day.listFile = *listFile;
@@ -74,13 +72,16 @@ std::optional<KeptDay> readKeptDay(QIODevice &device, qint64 byteLimit, const QD
     if (!targets)
         return std::nullopt;
     std::tie(day.carbTarget, day.protTarget) = *targets;
+    const auto meals = readMealLines(reader);
+    if (!meals)
+        return std::nullopt;
     for (int m = 0; m < MealCount; ++m) {
-        const std::optional<MealLine> meal = readMealLine(reader, m);
+        const MealLine &meal = (*meals)[size_t(m)];
         // A kept dish always has its amounts, and no dish has none.
-        if (!meal || meal->dish.isEmpty() == meal->amounts.has_value())
+        if (meal.dish.isEmpty() == meal.amounts.has_value())
             return std::nullopt;
-        if (meal->amounts)
-            day.meals[size_t(m)] = {meal->dish, meal->amounts->carb, meal->amounts->prot};
+        if (meal.amounts)
+            day.meals[size_t(m)] = {meal.dish, meal.amounts->carb, meal.amounts->prot};
     }
     // Anything after the last meal is not ours either, save empty lines.
     while (reader.readLine(line)) {

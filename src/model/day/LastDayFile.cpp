@@ -24,23 +24,24 @@ QByteArray lastDayBytes(const LastDay &day)
 std::optional<LastDay> readLastDay(QIODevice &device, qint64 byteLimit)
 {
     LineReader reader(device, byteLimit);
-    QString line;
-    if (!reader.readLine(line) || line != LastDaySignature)
+    if (!readSignatureLine(reader, LastDaySignature))
         return std::nullopt;
     LastDay day;
-    if (!reader.readLine(line))
-        return std::nullopt;
-    const std::optional<QString> listFile = unescapedName(line);
+    const std::optional<QString> listFile = readNameLine(reader);
     if (!listFile)
         return std::nullopt;
     day.listFile = *listFile;
+    const auto meals = readMealLines(reader);
+    if (!meals)
+        return std::nullopt;
     for (int m = 0; m < MealCount; ++m) {
-        const std::optional<MealLine> meal = readMealLine(reader, m);
-        // A dish kept without amounts is one of an older file.
-        if (!meal || (meal->dish.isEmpty() && meal->amounts))
+        const MealLine &meal = (*meals)[size_t(m)];
+        // A dish kept without amounts is one of an older file; amounts
+        // without a dish are nobody's.
+        if (meal.dish.isEmpty() && meal.amounts)
             return std::nullopt;
-        day.dishes[size_t(m)] = meal->dish;
-        day.amounts[size_t(m)] = meal->amounts;
+        day.dishes[size_t(m)] = meal.dish;
+        day.amounts[size_t(m)] = meal.amounts;
     }
     return day;
 }
