@@ -30,10 +30,7 @@ QStringList describeRefused(const DishCsv &csv)
 
 DishLists readBytesAsList(const QByteArray &bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return ReadDishList(buffer);
+    return readBytes(bytes, [](QIODevice &file) { return ReadDishList(file); });
 }
 
 DishLists lunchOnly(const QList<FoodItem> &dishes)

@@ -12,10 +12,7 @@ namespace {
 
 DishLists read(const QByteArray &bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return ReadDishList(buffer);
+    return readBytes(bytes, [](QIODevice &file) { return ReadDishList(file); });
 }
 
 QByteArray write(const DishLists &lists, const QString &dietfile)

@@ -16,10 +16,7 @@ namespace {
 
 std::optional<FoodTable> tableOf(const QByteArray &bytes, QString *reason = nullptr)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return FoodTable::read(buffer, reason);
+    return readBytes(bytes, [&](QIODevice &file) { return FoodTable::read(file, reason); });
 }
 
 // Round figures, so the arithmetic can be followed by hand. Bran has more

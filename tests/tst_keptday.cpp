@@ -44,15 +44,8 @@ const QByteArray SampleBytes = "Plendrix kept day\n"
 
 std::optional<KeptDay> read(const QByteArray &bytes, const QDate &expected = {})
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return readKeptDay(buffer, MaxKeptDayBytes, expected);
-}
-
-QByteArray replaced(QByteArray bytes, const QByteArray &from, const QByteArray &to)
-{
-    return bytes.replace(from, to);
+    return readBytes(bytes,
+                     [&](QIODevice &file) { return readKeptDay(file, MaxKeptDayBytes, expected); });
 }
 
 } // namespace

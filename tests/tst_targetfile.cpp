@@ -61,15 +61,7 @@ const QByteArray SampleBytes =
 std::optional<TargetPlan> read(const QByteArray &bytes, QString *reason = nullptr,
                                qint64 limit = MaxTargetFileBytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return readTargetPlan(buffer, limit, reason);
-}
-
-QByteArray replaced(QByteArray bytes, const QByteArray &from, const QByteArray &to)
-{
-    return bytes.replace(from, to);
+    return readBytes(bytes, [&](QIODevice &file) { return readTargetPlan(file, limit, reason); });
 }
 
 } // namespace

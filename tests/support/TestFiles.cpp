@@ -29,6 +29,11 @@ bool writeAll(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+QByteArray replaced(QByteArray bytes, const QByteArray &from, const QByteArray &to)
+{
+    return bytes.replace(from, to);
+}
+
 bool makeNonList(const QString &kind, const QString &path)
 {
     if (kind.startsWith(u"link to ")) {

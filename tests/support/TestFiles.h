@@ -2,6 +2,7 @@
 
 #include "model/list/DishListFile.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -40,6 +41,19 @@ private:
 QStringList describe(const DishLists &lists);
 
 QByteArray readAll(const QString &path);
+
+// What `read` makes of `bytes` given to it as a device, as the readers take
+// a file.
+template <typename Read> auto readBytes(const QByteArray &bytes, Read read)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return read(buffer);
+}
+
+// `bytes` with every `from` in it replaced by `to`: a sample file spoilt.
+QByteArray replaced(QByteArray bytes, const QByteArray &from, const QByteArray &to);
 bool writeAll(const QString &path, const QByteArray &bytes);
 
 // Puts at `path` something a list file name may lead to that is no list:
