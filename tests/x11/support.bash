@@ -401,6 +401,27 @@ focus() {
 }
 
 # True while window $1 has the keyboard.
+# Sets `left`, `top`, `width` and `height` to the content area of window $1 as
+# the X server places it, `frame` and `frame_top` to its frame and the top of it.
+measure() {
+    local info
+    info=$(xwininfo -id "$1" 2>&1) || fail "window $1 is gone: $info"
+    left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
+    top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
+    width=$(awk '/Width:/ {print $2}' <<<"$info")
+    height=$(awk '/Height:/ {print $2}' <<<"$info")
+    # The window manager's frame is the client's outermost ancestor below the
+    # root window; `frame` is left naming it.
+    local parent root
+    root=$(xwininfo -root | awk '/Window id:/ {print $4}')
+    frame=$1
+    while parent=$(xwininfo -tree -id "$frame" | awk '/Parent window id:/ {print $4}') \
+        && [ -n "$parent" ] && [ "$parent" != "$root" ]; do
+        frame=$parent
+    done
+    frame_top=$(xwininfo -id "$frame" | awk '/Absolute upper-left Y:/ {print $4}')
+}
+
 active_is() { [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]; }
 
 # True once window $1 is no longer shown (or no longer there at all).

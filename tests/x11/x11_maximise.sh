@@ -12,28 +12,6 @@ export HOME=$work XDG_DATA_HOME=$work/data
 
 start_openbox
 
-# Sets `left`, `top`, `width` and `height` to window $1 as the X server has it.
-measure() {
-    local info
-    info=$(xwininfo -id "$1" 2>&1) || fail "window $1 is gone: $info"
-    left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-    top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-    width=$(awk '/Width:/ {print $2}' <<<"$info")
-    height=$(awk '/Height:/ {print $2}' <<<"$info")
-}
-
-root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-
-# The top of window $1's frame: the client's outermost ancestor below the root.
-frame_top() {
-    local frame=$1 parent
-    while parent=$(xwininfo -tree -id "$frame" | awk '/Parent window id:/ {print $4}') \
-        && [ -n "$parent" ] && [ "$parent" != "$root" ]; do
-        frame=$parent
-    done
-    xwininfo -id "$frame" | awk '/Absolute upper-left Y:/ {print $4}'
-}
-
 step="start"
 start_program --splash wait
 # The window manager lists what may be done with a window once it manages it.
@@ -57,7 +35,7 @@ read -r -a motif <<<"$(xprop -id "$planner" _MOTIF_WM_HINTS | sed 's/.*= //; s/,
 step="double click on the title bar"
 measure "$planner"
 size="$width x $height"
-title_y=$((($(frame_top "$planner") + top) / 2))
+title_y=$(((frame_top + top) / 2))
 [ "$title_y" -lt "$top" ] || fail "no title bar above the planner"
 xdotool mousemove "$((left + 200))" "$title_y" click --repeat 2 --delay 80 1
 # The window manager takes requests in order: once a move asked for after the

@@ -17,28 +17,6 @@ screen_height=1024
 
 start_openbox
 
-root=$(xwininfo -root | awk '/Window id:/ {print $4}')
-
-# Sets `left`, `top`, `width` and `height` to the content area of window $1 as
-# the X server places it, `frame` and `frame_top` to its frame and the top of it.
-measure() {
-    local info
-    info=$(xwininfo -id "$1" 2>&1) || fail "window $1 is gone: $info"
-    left=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-    top=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-    width=$(awk '/Width:/ {print $2}' <<<"$info")
-    height=$(awk '/Height:/ {print $2}' <<<"$info")
-    # The window manager's frame is the client's outermost ancestor below the
-    # root window; `frame` is left naming it.
-    local parent
-    frame=$1
-    while parent=$(xwininfo -tree -id "$frame" | awk '/Parent window id:/ {print $4}') \
-        && [ -n "$parent" ] && [ "$parent" != "$root" ]; do
-        frame=$parent
-    done
-    frame_top=$(xwininfo -id "$frame" | awk '/Absolute upper-left Y:/ {print $4}')
-}
-
 # True once window $planner sits in the window manager's frame and stays put for
 # a moment, at $1 ("left,top") if given, away from $2 if given; measures it.
 # The window manager frames the window some time after it shows, and the
