@@ -162,13 +162,35 @@ void CurrentDay::setProtTarget(const QString &text)
     setTarget(&DayTargets::prot, text);
 }
 
+DateTargets CurrentDay::targetsOn(const QDate &date, const KeptDay *kept) const
+{
+    return m_targetPlan.plan().targetsOn(date, m_standing, kept);
+}
+
+bool CurrentDay::showsPlannedTargets() const
+{
+    return m_targets == targetsOn(m_date).figures;
+}
+
+void CurrentDay::changeTargetPlan(const std::function<void(TargetPlan &)> &edit)
+{
+    const bool planned = showsPlannedTargets();
+    m_targetPlan.change(edit);
+    // Changing the plan is not changing the day: a kept day keeps its targets.
+    if (planned && !m_fromDiary && !m_users)
+        m_targets = targetsOn(m_date).figures;
+    emit targetPlanChanged();
+    emit changed();
+}
+
 void CurrentDay::setTarget(QString DayTargets::*target, const QString &text)
 {
-    m_targets.*target = text;
     // A past day's own targets are its history; today's and a later day's
-    // are the ones the user plans with from now on.
-    if (m_date >= m_startDate)
+    // are the ones the user plans with from now on, unless the date follows
+    // a set of its own or its weekday's.
+    if (m_date >= m_startDate && targetsOn(m_date).source == TargetSource::Standing)
         m_standing.*target = text;
+    m_targets.*target = text;
     // A day shown only in part is replaced only once the user chooses a dish.
     if (!m_partial)
         usersChange();
@@ -209,7 +231,7 @@ void CurrentDay::showEmpty(const QDate &date)
         if (m_meals[size_t(m)].position != 0)
             setMeal(m, 0);
     }
-    m_targets = m_standing;
+    m_targets = targetsOn(date).figures;
     m_fromDiary = false;
     m_partial = false;
     m_users = false;
@@ -251,6 +273,12 @@ CurrentDay::KeepAs CurrentDay::keepAs(const QDate &date, bool replace, QString *
     KeptDay day = kept();
     if (!day.hasDish())
         return KeepAs::NothingToKeep;
+    const bool planned = showsPlannedTargets();
+    const DayTargets targetsThere = targetsOn(date).figures;
+    if (planned) {
+        day.carbTarget = amountText(targetsThere.carb);
+        day.protTarget = amountText(targetsThere.prot);
+    }
     day.date = date;
     // What is pending belongs to the old date (or is this very day).
     m_keeper.keepNow();
@@ -261,6 +289,8 @@ CurrentDay::KeepAs CurrentDay::keepAs(const QDate &date, bool replace, QString *
     }
     if (!m_keeper.keep(day, replace ? KeepMode::ReplaceAnything : KeepMode::KeptDaysOnly, error))
         return KeepAs::Failed;
+    if (planned)
+        m_targets = targetsThere;
     m_fromDiary = true;
     m_partial = false;
     m_users = true;

@@ -4,6 +4,7 @@
 #include "model/day/DayTargets.h"
 #include "model/day/Diary.h"
 #include "model/day/KeptDay.h"
+#include "model/day/TargetFile.h"
 #include "model/list/FoodItem.h"
 #include "model/list/MealTable.h"
 
@@ -12,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class CurrentList;
@@ -34,7 +36,11 @@ struct DayNumbers
 // Its rules:
 // - On start-up and whenever its date changes, the day shown is that date's
 //   kept day, if there is one, with that day's targets; otherwise it is empty
-//   with the standing targets (the preferences').
+//   with the targets the plan gives its date: the date's own, its weekday's
+//   set, or the standing targets (the preferences').
+// - Targets typed for a date that follows the standing targets are the
+//   standing targets from then on (a past date's are its own); for a date
+//   that follows a set, they are that day's alone.
 // - Only the user's changes make the day theirs, and only a day of theirs
 //   with a dish in it is kept: a list switched or edited under it, a kept day
 //   shown or a day emptied again never replaces what the diary holds. A kept
@@ -68,6 +74,19 @@ public:
     // The targets a day without a kept one starts with, which the preferences
     // keep.
     DayTargets standingTargets() const { return m_standing; }
+
+    // Which targets each date follows, as the targets file keeps it; the
+    // planner loads it before it shows the first day.
+    TargetPlanFile &targetPlanFile() { return m_targetPlan; }
+    const TargetPlan &targetPlan() const { return m_targetPlan.plan(); }
+    // What the plan gives `date`, `kept` being that date's kept day if any.
+    DateTargets targetsOn(const QDate &date, const KeptDay *kept = nullptr) const;
+    // How the day shown is held against its targets.
+    TargetKinds targetKinds() const { return targetsOn(m_date).kinds; }
+    // The user's change of the plan. A day shown with the targets its date
+    // had planned takes the ones planned now; targets typed for it or kept
+    // with it stay.
+    void changeTargetPlan(const std::function<void(TargetPlan &)> &edit);
 
     // The day's numbers from exactly the texts shown. A meal not yet shown
     // counts as 0, so a day with nothing chosen stands at minus the targets.
@@ -114,6 +133,8 @@ public:
     Shown showDate(const QDate &date);
 
     // Keeps the day shown as the day of `date`, as File > Keep Day As does.
+    // Targets its old date had planned give way to those `date` has; targets
+    // typed for the day go with it.
     enum class KeepAs
     {
         // The day now belongs to `date` and is kept there.
@@ -143,6 +164,8 @@ signals:
     // Anything of the day changed: a choice, a target, its date.
     void changed();
     void dateChanged(const QDate &date);
+    // The sets, the weekdays or a date's own targets changed.
+    void targetPlanChanged();
 
 private:
     struct Meal
@@ -164,6 +187,8 @@ private:
     void showEmpty(const QDate &date);
     // The day belongs to `date` from now on.
     void moveTo(const QDate &date);
+    // Whether the targets shown are those the plan gives the day's date.
+    bool showsPlannedTargets() const;
 
     const CurrentList &m_list;
     DayKeeper m_keeper;
@@ -172,6 +197,7 @@ private:
     std::array<Meal, MealCount> m_meals{};
     DayTargets m_targets;
     DayTargets m_standing;
+    TargetPlanFile m_targetPlan;
     bool m_users = false;
     bool m_fromDiary = false;
     // A kept day shown only in part: not the user's until they choose a dish.
