@@ -4,6 +4,10 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <optional>
+
+Q_DECLARE_METATYPE(std::optional<TargetKinds>)
+
 // What the Days window shows of the diary, without a window: each day's
 // standing against its own targets, the week, the trend over weeks, and the
 // diary as it leaves for a spreadsheet.
@@ -22,11 +26,15 @@ private slots:
     void weekCells();
     void weekText();
     void weekHtml();
+    void weekBudgetLine_data();
+    void weekBudgetLine();
 
     void trend_data();
     void trend();
     void trendSummaryWords_data();
     void trendSummaryWords();
+    void kindsJudgeTheWeekAndTheTrend_data();
+    void kindsJudgeTheWeekAndTheTrend();
 
     void csv();
     void csvInTheLocalesForm_data();
@@ -413,6 +421,49 @@ void TestDiaryReport::weekHtml()
     QCOMPARE(rows[1 + WeekStandingRow].value(1), QStringLiteral("under"));
 }
 
+void TestDiaryReport::weekBudgetLine_data()
+{
+    QTest::addColumn<QString>("budget");
+    QTest::newRow("a budget")
+        << "This week: 118.0 g of 140.0 g carbohydrate, 610.0 g of 600.0 g protein";
+    QTest::newRow("a budget with characters HTML escapes") << "This week: <b>& \"more\"</b>";
+    QTest::newRow("none") << "";
+}
+
+// The week's budget is a line of its own under the table, in the text and
+// in the HTML (and so the PDF) alike; a week without one has no such line.
+void TestDiaryReport::weekBudgetLine()
+{
+    QFETCH(QString, budget);
+    WeekTable week = weekTable(diaryOf({simpleDay(Monday, "18.5", "85")}), Monday, Qt::Monday);
+    const QString textWithout = ::weekText(week);
+    const QString htmlWithout = ::weekHtml(week);
+    week.budget = budget;
+    const QString text = ::weekText(week);
+    const QString html = ::weekHtml(week);
+    if (budget.isEmpty()) {
+        QCOMPARE(text, textWithout);
+        QCOMPARE(html, htmlWithout);
+        QVERIFY(!text.contains(QStringLiteral("This week")));
+        return;
+    }
+    // After the table, apart from it by an empty line.
+    QCOMPARE(text, textWithout + u'\n' + budget + u'\n');
+
+    QXmlStreamReader xml(html);
+    QStringList paragraphs;
+    bool tableDone = false;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType token = xml.readNext();
+        if (token == QXmlStreamReader::EndElement && xml.name() == u"table")
+            tableDone = true;
+        else if (token == QXmlStreamReader::StartElement && xml.name() == u"p" && tableDone)
+            paragraphs << xml.readElementText();
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(paragraphs, QStringList{budget});
+}
+
 void TestDiaryReport::trend_data()
 {
     QTest::addColumn<int>("weeks");
@@ -506,8 +557,25 @@ void TestDiaryReport::trendSummaryWords_data()
         << diaryOf({simpleDay(Monday, "20", "50"), simpleDay(Monday.addDays(-1), "30", "70", "25"),
                     simpleDay(Monday.addDays(-30), "40", "90")})
         << 52
-        << "52 weeks to 2026-12-14: 3 days kept. Carbohydrate 30.0 g a day on average (target "
-           "21.7 g), within its target on 2 days. Protein 70.0 g a day on average (target 80.0 "
+        << "52 weeks to 2026-12-14: 3 days kept. Carbohydrate 30.0 g a day on average (targets "
+           "from 20.0 to 25.0 g, 21.7 g on average), within its target on 2 days. Protein 70.0 g "
+           "a day on average (target 80.0 g), within its target on 2 days.";
+    QTest::newRow("a refeed day among rest days")
+        << diaryOf({simpleDay(Monday, "20", "80"),
+                    simpleDay(Monday.addDays(-1), "100", "80", "100"),
+                    simpleDay(Monday.addDays(-2), "20", "90", "20", "100")})
+        << 1
+        << "1 week to 2026-12-14: 3 days kept. Carbohydrate 46.7 g a day on average (targets from "
+           "20.0 to 100.0 g, 46.7 g on average), within its target on 3 days. Protein 83.3 g a "
+           "day on average (targets from 80.0 to 100.0 g, 86.7 g on average), within its target "
+           "on 3 days.";
+    // Targets that differ only beyond what is shown read as one.
+    QTest::newRow("targets the same to one decimal")
+        << diaryOf({simpleDay(Monday, "20", "80", "20.01"),
+                    simpleDay(Monday.addDays(-1), "20", "80", "20.04")})
+        << 1
+        << "1 week to 2026-12-14: 2 days kept. Carbohydrate 20.0 g a day on average (target "
+           "20.0 g), within its target on 2 days. Protein 80.0 g a day on average (target 80.0 "
            "g), within its target on 2 days.";
 }
 
@@ -517,6 +585,56 @@ void TestDiaryReport::trendSummaryWords()
     QFETCH(int, weeks);
     QFETCH(QString, summary);
     QCOMPARE(trendSummary(trendOf(diary, Monday, weeks)), summary);
+}
+
+void TestDiaryReport::kindsJudgeTheWeekAndTheTrend_data()
+{
+    QTest::addColumn<KeptDay>("day");
+    QTest::addColumn<std::optional<TargetKinds>>("kinds"); // nothing: none given
+    QTest::addColumn<QString>("standing");
+    QTest::addColumn<int>("carbWithinDays");
+    QTest::addColumn<int>("protWithinDays");
+
+    // 11.3 g of carbohydrate against 20 g, protein on its target of 80 g.
+    const KeptDay light = simpleDay(Monday, "11.3", "80");
+    const TargetKinds lowCarb; // carbohydrate at most, protein about
+    QTest::newRow("carbohydrate at most: far under is within")
+        << light << std::optional(lowCarb) << "within" << 1 << 1;
+    QTest::newRow("both about: the same day is under")
+        << light << std::optional(AboutBoth) << "under" << 0 << 1;
+    QTest::newRow("none given: about")
+        << light << std::optional<TargetKinds>() << "under" << 0 << 1;
+    QTest::newRow("carbohydrate at most: a tenth over")
+        << simpleDay(Monday, "20.1", "80") << std::optional(lowCarb) << "over" << 0 << 1;
+    const TargetKinds atLeastProtein{TargetKind::AtMost, TargetKind::AtLeast};
+    QTest::newRow("protein at least: far over is within")
+        << simpleDay(Monday, "18", "150") << std::optional(atLeastProtein) << "within" << 1 << 1;
+    QTest::newRow("protein about: the same day is over")
+        << simpleDay(Monday, "18", "150") << std::optional(lowCarb) << "over" << 1 << 0;
+}
+
+// The week's standing row and the trend's counts hold each day to the kinds
+// its date is given.
+void TestDiaryReport::kindsJudgeTheWeekAndTheTrend()
+{
+    QFETCH(KeptDay, day);
+    QFETCH(std::optional<TargetKinds>, kinds);
+    QFETCH(QString, standing);
+    QFETCH(int, carbWithinDays);
+    QFETCH(int, protWithinDays);
+    const KeptDays diary = diaryOf({day});
+    KindsOfDay kindsOf;
+    if (kinds)
+        kindsOf = [&](const KeptDay &kept) {
+            // Asked of the day itself, as the window asks its targets plan.
+            [&] { QCOMPARE(kept, day); }();
+            return *kinds;
+        };
+    const WeekTable week = weekTable(diary, Monday, Qt::Monday, kindsOf);
+    QCOMPARE(week.cells[WeekStandingRow][0], standing);
+    const Trend trend = trendOf(diary, Monday, 1, kindsOf);
+    QCOMPARE(trend.carbWithinDays, carbWithinDays);
+    QCOMPARE(trend.protWithinDays, protWithinDays);
 }
 
 void TestDiaryReport::csv()

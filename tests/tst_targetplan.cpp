@@ -13,6 +13,7 @@ Q_DECLARE_METATYPE(TargetKinds)
 Q_DECLARE_METATYPE(TargetKind)
 Q_DECLARE_METATYPE(TargetSource)
 Q_DECLARE_METATYPE(Standing)
+Q_DECLARE_METATYPE(WeekBudget)
 
 namespace {
 
@@ -78,6 +79,8 @@ private slots:
 
     void weekBudget_data();
     void weekBudget();
+    void weekBudgetText_data();
+    void weekBudgetText();
 
     void weekdaysInLocaleOrder_data();
     void weekdaysInLocaleOrder();
@@ -404,6 +407,51 @@ void TestTargetPlan::weekBudget()
     const QList<double> got{budget.carb,       budget.prot,           budget.carbBudget,
                             budget.protBudget, budget.carbKeptBudget, budget.protKeptBudget};
     QCOMPARE(got, figures);
+}
+
+void TestTargetPlan::weekBudgetText_data()
+{
+    QTest::addColumn<WeekBudget>("budget");
+    QTest::addColumn<QString>("text");
+
+    const auto budget = [](double carb, double carbBudget, double prot, double protBudget) {
+        WeekBudget week;
+        week.first = march(2);
+        week.carb = carb;
+        week.carbBudget = carbBudget;
+        week.prot = prot;
+        week.protBudget = protBudget;
+        // The kept days' own targets are never the week's budget.
+        week.carbKeptBudget = 1.0;
+        week.protKeptBudget = 2.0;
+        return week;
+    };
+    QTest::newRow("seven days of 20 g")
+        << budget(118, 140, 610, 600)
+        << "This week: 118.0 g of 140.0 g carbohydrate, 610.0 g of 600.0 g protein";
+    QTest::newRow("nothing kept yet")
+        << budget(0, 230, 0, 650)
+        << "This week: 0.0 g of 230.0 g carbohydrate, 0.0 g of 650.0 g "
+           "protein";
+    // Figures as the week's table writes them: one decimal, a decimal point.
+    QTest::newRow("sums of amounts with decimals")
+        << budget(43.04, 142.5, 199.46, 622.26)
+        << "This week: 43.0 g of 142.5 g carbohydrate, 199.5 g of 622.3 g protein";
+    QTest::newRow("no week") << WeekBudget() << "";
+
+    KeptDays days;
+    days.insert(march(2), keptDay(march(2), "50", "110", "45", "100"));
+    days.insert(march(3), keptDay(march(3), "30", "90", "25.5", "70"));
+    QTest::newRow("the weekdays' sets and a day's own targets")
+        << ::weekBudget(weekdayPlan(), days, march(4), Qt::Monday, Standing20_80)
+        << "This week: 70.5 g of 240.0 g carbohydrate, 170.0 g of 660.0 g protein";
+}
+
+void TestTargetPlan::weekBudgetText()
+{
+    QFETCH(WeekBudget, budget);
+    QFETCH(QString, text);
+    QCOMPARE(::weekBudgetText(budget), text);
 }
 
 void TestTargetPlan::weekdaysInLocaleOrder_data()

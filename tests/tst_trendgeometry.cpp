@@ -15,6 +15,8 @@ private slots:
     void runs();
     void dayPositions_data();
     void dayPositions();
+    void targetRuns_data();
+    void targetRuns();
     void dateMarks_data();
     void dateMarks();
 };
@@ -137,6 +139,43 @@ void TestTrendGeometry::dayPositions()
     // Days in between are spread evenly.
     if (days == 7)
         QCOMPARE(trendX(first, last, first.addDays(3), width, 5.0), width / 2.0);
+}
+
+void TestTrendGeometry::targetRuns_data()
+{
+    QTest::addColumn<QList<int>>("days"); // kept, as days after the first of a week
+    QTest::addColumn<Values>("targets");
+    QTest::addColumn<QList<double>>("runs"); // left, right and target of each
+
+    // A week 700 wide: the days lie at 50, 150, ..., 650.
+    QTest::newRow("one target throughout")
+        << QList<int>{0, 1, 2, 3, 4, 5, 6} << Values(7, 20.0) << QList<double>{0, 700, 20};
+    // The refeed day's target stands over its own point, at 250.
+    QTest::newRow("a refeed day among days in a row")
+        << QList<int>{0, 1, 2, 3} << Values{20, 20, 100, 20}
+        << QList<double>{0, 200, 20, 200, 300, 100, 300, 700, 20};
+    QTest::newRow("another target after days not kept")
+        << QList<int>{0, 4} << Values{20, 30} << QList<double>{0, 250, 20, 250, 700, 30};
+    QTest::newRow("the same target again after days not kept")
+        << QList<int>{1, 5} << Values{20, 20} << QList<double>{0, 700, 20};
+    QTest::newRow("one day kept") << QList<int>{3} << Values{50} << QList<double>{0, 700, 50};
+    QTest::newRow("no day kept") << QList<int>{} << Values{} << QList<double>{};
+}
+
+void TestTrendGeometry::targetRuns()
+{
+    QFETCH(QList<int>, days);
+    QFETCH(Values, targets);
+    QFETCH(QList<double>, runs);
+    Trend trend;
+    trend.first = QDate(2026, 12, 14);
+    trend.last = trend.first.addDays(6);
+    for (const int day : days)
+        trend.points.push_back({trend.first.addDays(day), {}});
+    QList<double> got;
+    for (const TargetRun &run : trendTargetRuns(trend, targets, 700.0, 5.0))
+        got << run.left << run.right << run.target;
+    QCOMPARE(got, runs);
 }
 
 void TestTrendGeometry::dateMarks_data()

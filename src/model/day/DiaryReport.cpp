@@ -11,6 +11,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -48,6 +49,22 @@ QString weekDayText(const QDate &date)
 bool isFigureRow(int row)
 {
     return row >= WeekCarbRow && row < WeekStandingRow;
+}
+
+TargetKinds kindsFor(const KindsOfDay &kindsOf, const KeptDay &day)
+{
+    return kindsOf ? kindsOf(day) : AboutBoth;
+}
+
+// The smallest and the largest of the targets `target` gives the points.
+std::pair<double, double> targetRange(const std::vector<TrendPoint> &points,
+                                      double KeptFigures::*target)
+{
+    const auto [least, most] =
+        std::minmax_element(points.cbegin(), points.cend(), [&](const auto &a, const auto &b) {
+            return a.figures.*target < b.figures.*target;
+        });
+    return {least->figures.*target, most->figures.*target};
 }
 
 } // namespace
@@ -123,7 +140,8 @@ DayStanding standingOf(const KeptDay &day, const TargetKinds &kinds)
                           QStringLiteral(", ") + meterStanding(u"protein", f.prot, f.protTarget)};
 }
 
-WeekTable weekTable(const KeptDays &days, const QDate &day, Qt::DayOfWeek firstDay)
+WeekTable weekTable(const KeptDays &days, const QDate &day, Qt::DayOfWeek firstDay,
+                    const KindsOfDay &kindsOf)
 {
     WeekTable week;
     for (int m = 0; m < MealCount; ++m)
@@ -155,7 +173,8 @@ WeekTable weekTable(const KeptDays &days, const QDate &day, Qt::DayOfWeek firstD
         week.cells[WeekProtTargetRow][d] = oneDecimal(f.protTarget);
         week.cells[WeekCarbOverUnderRow][d] = signedOneDecimal(f.carb - f.carbTarget);
         week.cells[WeekProtOverUnderRow][d] = signedOneDecimal(f.prot - f.protTarget);
-        week.cells[WeekStandingRow][d] = standingWord(standingOf(*kept).standing);
+        week.cells[WeekStandingRow][d] =
+            standingWord(standingOf(*kept, kindsFor(kindsOf, *kept)).standing);
     }
     return week;
 }
@@ -263,6 +282,8 @@ QString weekText(const WeekTable &week)
             text += QString(rule, u'-') + u'\n';
         text += line(l.cells, isFigureRow(l.row));
     }
+    if (!week.budget.isEmpty())
+        text += u'\n' + week.budget + u'\n';
     return text;
 }
 
@@ -289,7 +310,10 @@ QString weekHtml(const WeekTable &week)
                     cell.toHtmlEscaped() + QStringLiteral("</td>");
         html += QStringLiteral("</tr>\n");
     }
-    return html + QStringLiteral("</table>\n</body></html>\n");
+    html += QStringLiteral("</table>\n");
+    if (!week.budget.isEmpty())
+        html += QStringLiteral("<p>") + week.budget.toHtmlEscaped() + QStringLiteral("</p>\n");
+    return html + QStringLiteral("</body></html>\n");
 }
 
 QString weekFileName(const WeekTable &week)
@@ -297,7 +321,7 @@ QString weekFileName(const WeekTable &week)
     return WeekTitle + u' ' + dayDateText(week.dates.front()) + QStringLiteral(".pdf");
 }
 
-Trend trendOf(const KeptDays &days, const QDate &last, int weeks)
+Trend trendOf(const KeptDays &days, const QDate &last, int weeks, const KindsOfDay &kindsOf)
 {
     Trend trend;
     trend.last = last;
@@ -315,8 +339,9 @@ Trend trendOf(const KeptDays &days, const QDate &last, int weeks)
         protein += f.prot;
         carbTargets += f.carbTarget;
         protTargets += f.protTarget;
-        trend.carbWithinDays += carbWithin(f) ? 1 : 0;
-        trend.protWithinDays += protWithin(f) ? 1 : 0;
+        const TargetKinds kinds = kindsFor(kindsOf, *it);
+        trend.carbWithinDays += carbWithin(f, kinds.carb) ? 1 : 0;
+        trend.protWithinDays += protWithin(f, kinds.prot) ? 1 : 0;
     }
     if (!trend.points.empty()) {
         const double n = double(trend.points.size());
@@ -339,16 +364,26 @@ QString trendSummary(const Trend &trend)
     if (trend.points.empty())
         return text + QStringLiteral("no day kept.");
     text += count(qint64(trend.points.size()), "day", "days") + QStringLiteral(" kept.");
-    const auto nutrient = [&](const char *name, double average, double target, int withinDays) {
+    const auto nutrient = [&](const char *name, double average, double KeptFigures::*target,
+                              double targetAverage, int withinDays) {
+        // Targets that differ as shown, to one decimal: a reader hears that
+        // the line steps, and between which figures.
+        const auto [least, most] = targetRange(trend.points, target);
+        const QString targets =
+            oneDecimal(least) == oneDecimal(most)
+                ? QStringLiteral("target ") + oneDecimal(targetAverage) + QStringLiteral(" g")
+                : QStringLiteral("targets from ") + oneDecimal(least) + QStringLiteral(" to ") +
+                      oneDecimal(most) + QStringLiteral(" g, ") + oneDecimal(targetAverage) +
+                      QStringLiteral(" g on average");
         return u' ' + QLatin1StringView(name) + u' ' + oneDecimal(average) +
-               QStringLiteral(" g a day on average (target ") + oneDecimal(target) +
-               QStringLiteral(" g), within its target on ") + count(withinDays, "day", "days") +
-               u'.';
+               QStringLiteral(" g a day on average (") + targets +
+               QStringLiteral("), within its target on ") + count(withinDays, "day", "days") + u'.';
     };
     return text +
-           nutrient("Carbohydrate", trend.carbAverage, trend.carbTargetAverage,
-                    trend.carbWithinDays) +
-           nutrient("Protein", trend.protAverage, trend.protTargetAverage, trend.protWithinDays);
+           nutrient("Carbohydrate", trend.carbAverage, &KeptFigures::carbTarget,
+                    trend.carbTargetAverage, trend.carbWithinDays) +
+           nutrient("Protein", trend.protAverage, &KeptFigures::protTarget, trend.protTargetAverage,
+                    trend.protWithinDays);
 }
 
 QByteArray diaryCsv(const KeptDays &days, const CsvForm &form)

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 // What the Days window shows of the diary, worked out without a widget.
@@ -59,6 +60,10 @@ struct DayStanding
 };
 DayStanding standingOf(const KeptDay &day, const TargetKinds &kinds = AboutBoth);
 
+// The kinds of the targets a kept day is held against, which the targets plan
+// gives its date. Where none is given, both are "about".
+using KindsOfDay = std::function<TargetKinds(const KeptDay &)>;
+
 // The week of `day`, in the order that starts on `firstDay` (the locale's).
 // One column a day; rows: the six meals' dishes, then the day's figures.
 enum WeekRow
@@ -84,8 +89,13 @@ struct WeekTable
     // By row, then by day; empty for a day not kept and a meal without dish.
     // Figures as the planner shows them ("18.5", over/under "+3.5").
     std::array<std::array<QString, 7>, WeekRowCount> cells;
+    // The week against its budget, a line of its own under the table ("This
+    // week: ..."); none when empty. It belongs to no one day's column.
+    QString budget;
 };
-WeekTable weekTable(const KeptDays &days, const QDate &day, Qt::DayOfWeek firstDay);
+// Each day's standing under the kinds `kindsOf` gives it.
+WeekTable weekTable(const KeptDays &days, const QDate &day, Qt::DayOfWeek firstDay,
+                    const KindsOfDay &kindsOf = {});
 
 // The first day of the week of `day`, in the order that starts on `firstDay`.
 QDate weekStart(const QDate &day, Qt::DayOfWeek firstDay);
@@ -124,10 +134,13 @@ struct Trend
     int carbWithinDays = 0;
     int protWithinDays = 0;
 };
-Trend trendOf(const KeptDays &days, const QDate &last, int weeks);
+// A day counts as within a target under the kinds `kindsOf` gives it.
+Trend trendOf(const KeptDays &days, const QDate &last, int weeks, const KindsOfDay &kindsOf = {});
 // The trend in words, for beside the chart and for a screen reader:
 // "4 weeks to 2026-12-14: 20 days kept. Carbohydrate 21.3 g a day on average
-// (target 20.0 g), within its target on 15 days. Protein ...".
+// (target 20.0 g), within its target on 15 days. Protein ...". Where the
+// days' targets differ it says so: "(targets from 20.0 to 50.0 g, 24.3 g on
+// average)".
 QString trendSummary(const Trend &trend);
 
 // The whole diary for a spreadsheet: a header row, then one row per meal of

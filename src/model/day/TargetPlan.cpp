@@ -199,3 +199,17 @@ WeekBudget weekBudget(const TargetPlan &plan, const KeptDays &days, const QDate 
     }
     return budget;
 }
+
+QString weekBudgetText(const WeekBudget &budget)
+{
+    if (!budget.first.isValid())
+        return {};
+    const auto against = [](double total, double target, QLatin1StringView nutrient) {
+        return oneDecimal(total) + QStringLiteral(" g of ") + oneDecimal(target) +
+               QStringLiteral(" g ") + nutrient;
+    };
+    return QStringLiteral("This week: ") +
+           against(budget.carb, budget.carbBudget, QLatin1StringView("carbohydrate")) +
+           QStringLiteral(", ") +
+           against(budget.prot, budget.protBudget, QLatin1StringView("protein"));
+}

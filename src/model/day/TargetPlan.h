@@ -137,3 +137,7 @@ struct WeekBudget
 };
 WeekBudget weekBudget(const TargetPlan &plan, const KeptDays &days, const QDate &day,
                       Qt::DayOfWeek firstDay, const DayTargets &standing);
+// The week's totals against its seven days' targets, figures as the week's
+// table writes them: "This week: 118.0 g of 140.0 g carbohydrate, 610.0 g of
+// 600.0 g protein". Empty for no week.
+QString weekBudgetText(const WeekBudget &budget);

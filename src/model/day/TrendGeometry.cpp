@@ -99,6 +99,24 @@ double trendX(const QDate &first, const QDate &last, const QDate &date, double w
     return pad + (width - 2.0 * pad) * double(first.daysTo(date)) / double(days - 1);
 }
 
+std::vector<TargetRun> trendTargetRuns(const Trend &trend, const std::vector<double> &targets,
+                                       double width, double inset)
+{
+    std::vector<TargetRun> runs;
+    const size_t count = std::min(trend.points.size(), targets.size());
+    const auto x = [&](size_t i) {
+        return trendX(trend.first, trend.last, trend.points[i].date, width, inset);
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const double right = i + 1 < count ? (x(i) + x(i + 1)) / 2.0 : width;
+        if (!runs.empty() && runs.back().target == targets[i])
+            runs.back().right = right;
+        else
+            runs.push_back({runs.empty() ? 0.0 : runs.back().right, right, targets[i]});
+    }
+    return runs;
+}
+
 std::vector<DateMark> trendDateMarks(const QDate &first, const QDate &last, int maxMarks,
                                      const QLocale &locale)
 {

@@ -52,6 +52,26 @@ std::vector<std::pair<size_t, size_t>> trendRuns(const std::vector<TrendPoint> &
 // that their points are drawn whole.
 double trendX(const QDate &first, const QDate &last, const QDate &date, double width, double inset);
 
+// A stretch of a nutrient's dashed target line, from `left` to `right`
+// across the chart, at `target`.
+struct TargetRun
+{
+    double left = 0.0;
+    double right = 0.0;
+    double target = 0.0;
+
+    bool operator==(const TargetRun &) const = default;
+};
+
+// Where the target line runs for `targets`, one for each of the trend's
+// kept days in order, across a chart `width` wide (trendX places the days):
+// each day's target from halfway to the kept day before to halfway to the
+// one after, the first from the left edge, the last to the right. So a day
+// with a target of its own has it over its own point, and days kept in a
+// row with one target make one run.
+std::vector<TargetRun> trendTargetRuns(const Trend &trend, const std::vector<double> &targets,
+                                       double width, double inset);
+
 // A date named along the chart's foot: its label ("14 Dec", or "Dec" where
 // the marks fall on the first of months) and, under it, its year where the
 // year is not the mark before's ("2026" on the first mark).
