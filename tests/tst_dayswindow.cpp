@@ -4,6 +4,7 @@
 #include "model/day/CurrentDay.h"
 #include "model/day/Diary.h"
 #include "model/day/DiaryReport.h"
+#include "model/day/TargetPlan.h"
 #include "model/files/DataFolder.h"
 #include "model/list/CurrentList.h"
 #include "widgets/SaveDialog.h"
@@ -39,6 +40,8 @@
 #include <memory>
 #include <optional>
 
+Q_DECLARE_METATYPE(std::optional<TargetKinds>)
+
 // The Days window over a diary folder written for each test: what the
 // calendar, the week and the trend show, the commands, and the day files it
 // cannot read. The window works on a list, a day and a keeper of its own, as
@@ -57,8 +60,13 @@ private slots:
     void calendarShowsStanding_data();
     void calendarShowsStanding();
     void calendarMarksEveryMonthShown();
+    void standingFollowsEachDaysKinds_data();
+    void standingFollowsEachDaysKinds();
+    void followsTheTargetPlan();
     void weekInTheLocalesOrder_data();
     void weekInTheLocalesOrder();
+    void weekAgainstItsBudget_data();
+    void weekAgainstItsBudget();
     void opensOnTheWeekJustPlanned_data();
     void opensOnTheWeekJustPlanned();
     void growthGoesToChartAndWeek_data();
@@ -263,7 +271,7 @@ void TestDaysWindow::controlsAreNamedAndReachable()
     const QList<QWidget *> controls = {
         window->calDays,  window->cbWeeks,    window->chartTrend, window->tblWeek, window->pbOpen,
         window->pbDelete, window->pbCopyWeek, window->pbPdf,      window->pbCsv,   window->pbClose};
-    const QList<QWidget *> labels = {window->lblStanding, window->lblTrend};
+    const QList<QWidget *> labels = {window->lblStanding, window->lblTrend, window->lblBudget};
     for (QWidget *control : controls + labels) {
         QVERIFY2(!control->objectName().isEmpty(), qPrintable(control->metaObject()->className()));
         QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
@@ -432,6 +440,106 @@ void TestDaysWindow::calendarMarksEveryMonthShown()
     QCOMPARE(window->lblStanding->text(), window->standingText(longAgo));
 }
 
+void TestDaysWindow::standingFollowsEachDaysKinds_data()
+{
+    QTest::addColumn<QString>("protein");                  // Thursday's, against 100 g
+    QTest::addColumn<std::optional<TargetKinds>>("kinds"); // nothing: the plan untouched
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("standing");
+    QTest::addColumn<int>("hueFrom");
+    QTest::addColumn<int>("hueTo");
+    QTest::addColumn<int>("carbWithinDays"); // of the four weeks to Thursday
+
+    // Thursday: 11.3 g of carbohydrate against 20 g.
+    QTest::newRow("carbohydrate at most, as a new plan has it")
+        << "100" << std::optional<TargetKinds>() << "within the targets"
+        << "within" << 75 << 150 << 6;
+    QTest::newRow("both about") << "100" << std::optional(AboutBoth)
+                                << "under: carbohydrate 8.7 g under target, protein on target"
+                                << "under" << 30 << 60 << 3;
+    QTest::newRow("protein at least, far over")
+        << "150" << std::optional(TargetKinds{TargetKind::AtMost, TargetKind::AtLeast})
+        << "within the targets"
+        << "within" << 75 << 150 << 6;
+}
+
+// The calendar, the label, the week and the trend hold each day to the
+// kinds the targets plan gives its date.
+void TestDaysWindow::standingFollowsEachDaysKinds()
+{
+    QFETCH(QString, protein);
+    QFETCH(std::optional<TargetKinds>, kinds);
+    QFETCH(QString, said);
+    QFETCH(QString, standing);
+    QFETCH(int, hueFrom);
+    QFETCH(int, hueTo);
+    QFETCH(int, carbWithinDays);
+    const QDate thursday(2026, 12, 17);
+    const QByteArray prot = protein.toLatin1();
+    QString error;
+    QVERIFY(writeKeptDay(diaryFolder(),
+                         keptDay(thursday, {Dish{"Salad", "11.3", prot.constData()}}), &error));
+    if (kinds)
+        m_day->changeTargetPlan(
+            [&](TargetPlan &plan) { plan.setStandingKinds(QDate(2026, 1, 1), *kinds); });
+    frmDays *window = openWindow();
+    window->selectDate(thursday);
+
+    const QString text = QStringLiteral("2026-12-17: ") + said;
+    QCOMPARE(window->lblStanding->text(), text);
+    const QTextCharFormat format = window->calDays->dateTextFormat(thursday);
+    QCOMPARE(format.toolTip(), text);
+    const int hue = hueOf(format.background().color());
+    QVERIFY2(hue >= hueFrom && hue <= hueTo, qPrintable(QString::number(hue)));
+    const QTableWidgetItem *cell = window->tblWeek->item(WeekStandingRow, 3);
+    QCOMPARE(cell->text(), standing);
+    QCOMPARE(cell->background().color(), format.background().color());
+    QCOMPARE(window->chartTrend->trend().carbWithinDays, carbWithinDays);
+}
+
+void TestDaysWindow::followsTheTargetPlan()
+{
+    const QDate thursday(2026, 12, 17);
+    QString error;
+    QVERIFY(writeKeptDay(diaryFolder(), keptDay(thursday, {Dish{"Salad", "11.3", "100"}}), &error));
+    frmDays *window = openWindow();
+    window->selectDate(thursday);
+    QCOMPARE(window->lblStanding->text(), QStringLiteral("2026-12-17: within the targets"));
+    QCOMPARE(
+        window->lblBudget->text(),
+        QStringLiteral("This week: 54.3 g of 140.0 g carbohydrate, 299.5 g of 640.0 g protein"));
+    const int carbWithin = window->chartTrend->trend().carbWithinDays;
+
+    // Both "about" from the first of the month: the days kept stay as they
+    // were kept, and are judged anew.
+    m_day->changeTargetPlan(
+        [](TargetPlan &plan) { plan.setStandingKinds(QDate(2026, 12, 1), AboutBoth); });
+    const QString under =
+        QStringLiteral("2026-12-17: under: carbohydrate 8.7 g under target, protein on target");
+    QCOMPARE(window->lblStanding->text(), under);
+    QCOMPARE(window->calDays->dateTextFormat(thursday).toolTip(), under);
+    QCOMPARE(window->tblWeek->item(WeekStandingRow, 3)->text(), QStringLiteral("under"));
+    QVERIFY(window->chartTrend->trend().carbWithinDays < carbWithin);
+    QCOMPARE(window->lblTrend->text(), trendSummary(window->chartTrend->trend()));
+
+    // Fridays train on 50 g and 110 g: the Friday not kept counts them.
+    m_day->changeTargetPlan([](TargetPlan &plan) {
+        const QDate from(2026, 12, 1);
+        plan.putSet(
+            from, {},
+            {QStringLiteral("Training"), {QStringLiteral("50"), QStringLiteral("110")}, {}});
+        std::array<QString, 7> weekdays;
+        weekdays[Qt::Friday - 1] = QStringLiteral("Training");
+        plan.setWeekdays(from, weekdays);
+    });
+    const QString budget =
+        QStringLiteral("This week: 54.3 g of 170.0 g carbohydrate, 299.5 g of 670.0 g protein");
+    QCOMPARE(window->lblBudget->text(), budget);
+    QCOMPARE(window->week().budget, budget);
+    // A kept day keeps the targets it was kept with.
+    QCOMPARE(window->tblWeek->item(WeekCarbTargetRow, 3)->text(), QStringLiteral("20.0"));
+}
+
 void TestDaysWindow::weekInTheLocalesOrder_data()
 {
     QTest::addColumn<QLocale>("locale");
@@ -500,6 +608,49 @@ void TestDaysWindow::weekInTheLocalesOrder()
     emit table->cellActivated(WeekMealRow0, monday);
     QCOMPARE(window->selectedDate(), QDate(2026, 12, 14));
     QCOMPARE(table->horizontalHeaderItem(monday)->font().bold(), true);
+}
+
+void TestDaysWindow::weekAgainstItsBudget_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QString>("budget");
+
+    // Monday to Wednesday kept with 20 g and 100 g; the days after follow
+    // the standing targets, 20 g and 80 g.
+    const QString sampleWeek =
+        QStringLiteral("This week: 43.0 g of 140.0 g carbohydrate, 199.5 g of 620.0 g protein");
+    QTest::newRow("Monday first") << QLocale::c() << Selected << sampleWeek;
+    QTest::newRow("Sunday first") << QLocale(QLocale::English, QLocale::UnitedStates) << Selected
+                                  << sampleWeek;
+    // The week's table writes decimal points in every locale; so does its
+    // budget.
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << Selected << sampleWeek;
+    QTest::newRow("a week with nothing kept")
+        << QLocale::c() << QDate(2026, 12, 23)
+        << QStringLiteral("This week: 0.0 g of 140.0 g carbohydrate, 0.0 g of 560.0 g protein");
+}
+
+// The week against the sum of its seven days' targets: under the table, in
+// the table's words for a screen reader, and in what leaves the window.
+void TestDaysWindow::weekAgainstItsBudget()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QDate, date);
+    QFETCH(QString, budget);
+    QLocale::setDefault(locale);
+    frmDays *window = openWindow();
+    window->selectDate(date);
+    QCOMPARE(window->lblBudget->text(), budget);
+    QVERIFY(window->lblBudget->isVisibleTo(window));
+    QCOMPARE(window->week().budget, budget);
+    QCOMPARE(QAccessible::queryAccessibleInterface(window->tblWeek)->text(QAccessible::Description),
+             budget);
+    window->pbCopyWeek->click();
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QVERIFY2(data->text().endsWith(u'\n' + budget + u'\n'), qPrintable(data->text()));
+    QVERIFY2(data->html().contains(u'>' + budget + u'<'), qPrintable(data->html()));
 }
 
 void TestDaysWindow::opensOnTheWeekJustPlanned_data()
@@ -618,7 +769,9 @@ void TestDaysWindow::trendOverTheWeeksChosen()
     frmDays *window = openWindow();
     window->cbWeeks->setCurrentIndex(choice);
     window->selectDate(last);
-    const Trend trend = trendOf(readDiary(diaryFolder()).days, last, weeks);
+    // Held to the plan's first kinds: carbohydrate at most, protein about.
+    const Trend trend = trendOf(readDiary(diaryFolder()).days, last, weeks,
+                                [](const KeptDay &) { return TargetKinds(); });
     QCOMPARE(int(trend.points.size()), daysKept);
     QCOMPARE(window->chartTrend->trend().last, last);
     QCOMPARE(window->chartTrend->trend().first, trend.first);
@@ -765,7 +918,9 @@ void TestDaysWindow::copyWeek()
     window->pbCopyWeek->click();
     const QMimeData *data = QApplication::clipboard()->mimeData();
     QVERIFY(data);
-    const WeekTable week = weekTable(readDiary(diaryFolder()).days, Selected, Qt::Monday);
+    WeekTable week = weekTable(readDiary(diaryFolder()).days, Selected, Qt::Monday);
+    week.budget =
+        QStringLiteral("This week: 43.0 g of 140.0 g carbohydrate, 199.5 g of 620.0 g protein");
     QCOMPARE(data->text(), weekText(week));
     QCOMPARE(data->html(), weekHtml(week));
     QVERIFY(data->text().contains(QStringLiteral("Curry")));
@@ -793,7 +948,8 @@ void TestDaysWindow::saveWeekAsPdf()
     const QByteArray pdf = readAll(path);
     QVERIFY(pdf.startsWith("%PDF"));
     const QString text = run(QStringLiteral("pdftotext"), {path, QStringLiteral("-")});
-    for (const char *word : {"Eggs", "Curry", "Steak", "2026-12-14", "2026-12-20"})
+    for (const char *word :
+         {"Eggs", "Curry", "Steak", "2026-12-14", "2026-12-20", "This week: 43.0 g"})
         QVERIFY2(text.contains(QLatin1StringView(word)), qPrintable(text));
     const QString info = run(QStringLiteral("pdfinfo"), {path});
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));

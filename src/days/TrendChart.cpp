@@ -111,22 +111,22 @@ struct Panel
 void drawTarget(const Panel &panel)
 {
     // Each day against its own target: the dashed line runs across the whole
-    // panel, from the first kept day's target to the last one's, and steps
-    // where a kept day had another. A target kept for months is one dash
-    // run, not one a day.
+    // panel and steps between two kept days with other targets. A target
+    // kept for months is one dash run, not one a day.
+    std::vector<double> targets;
+    targets.reserve(panel.trend.points.size());
+    for (const TrendPoint &point : panel.trend.points)
+        targets.push_back(panel.series.target(point.figures));
     QPainterPath target;
-    for (const TrendPoint &point : panel.trend.points) {
-        const QPointF t(xOf(panel.trend, panel.plot, point.date),
-                        panel.y(panel.series.target(point.figures)));
-        if (target.elementCount() == 0) {
-            target.moveTo(panel.plot.left(), t.y());
-            target.lineTo(t);
-        } else if (t.y() != target.currentPosition().y()) {
-            target.lineTo(t.x(), target.currentPosition().y());
-            target.lineTo(t);
-        }
+    for (const TargetRun &run : trendTargetRuns(panel.trend, targets, panel.plot.width(), Inset)) {
+        const double y = panel.y(run.target);
+        const double left = panel.plot.left() + run.left;
+        if (target.elementCount() == 0)
+            target.moveTo(left, y);
+        else
+            target.lineTo(left, y);
+        target.lineTo(panel.plot.left() + run.right, y);
     }
-    target.lineTo(panel.plot.right(), target.currentPosition().y());
     panel.g.setBrush(Qt::NoBrush);
     panel.g.setPen(QPen(panel.series.colour, 1.5, Qt::DashLine));
     panel.g.drawPath(target);

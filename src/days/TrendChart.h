@@ -7,7 +7,8 @@
 
 // The daily carbohydrate and protein of a trend as lines of points, each in a
 // panel of its own (carbohydrate above, protein below) with its own scale
-// and its target as a dashed line, as their amounts differ by far. A line
+// and its target as a dashed line that steps where the days' targets differ,
+// as their amounts differ by far. A line
 // breaks where days were not kept; a day far beyond the others is shown at
 // the panel's edge with its figure rather than set the scale
 // (model/TrendGeometry.h). What the chart shows is said in words by its

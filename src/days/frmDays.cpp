@@ -10,6 +10,7 @@
 #include "model/day/CurrentDay.h"
 #include "model/day/DayMatch.h"
 #include "model/day/DayPlan.h"
+#include "model/day/TargetPlan.h"
 #include "model/files/ListFolder.h"
 #include "model/files/SafeWrite.h"
 #include "model/list/CurrentList.h"
@@ -102,6 +103,9 @@ frmDays::frmDays(CurrentList &list, CurrentDay &day, QWidget *owner)
     resize(size);
     calDays->setSelectedDate(m_day.date());
     connect(&m_keeper, &DayKeeper::kept, this, &frmDays::dayKept);
+    // Kinds and weekdays' targets change where days stand and the week's
+    // budget; a kept day's own figures never change.
+    connect(&m_day, &CurrentDay::targetPlanChanged, this, &frmDays::showAll);
 }
 
 void frmDays::createControls()
@@ -119,6 +123,7 @@ void frmDays::createControls()
     column->setContentsMargins(16, 12, 16, 12);
     column->addLayout(top, 1);
     column->addWidget(tblWeek);
+    column->addWidget(lblBudget);
     column->addLayout(buttons);
 
     // As the eye reads the window: the calendar, the trend beside it, the
@@ -208,6 +213,14 @@ void frmDays::createWeekTable()
         if (column >= 0 && column < 7)
             selectDate(m_week.dates[size_t(column)]);
     });
+
+    // A line under the table rather than a row of it: every column of the
+    // table is one day and each cell is read out with its day, while the
+    // budget belongs to the whole week.
+    lblBudget = placeControl(new QLabel(this), "lblBudget", {},
+                             QStringLiteral("The week against its budget"));
+    lblBudget->setWordWrap(true);
+    lblBudget->setTextInteractionFlags(Qt::TextSelectableByMouse);
 }
 
 QLayout *frmDays::createButtons()
@@ -291,7 +304,7 @@ void frmDays::markDay(const QDate &date)
 {
     QTextCharFormat format;
     if (const auto kept = m_days.constFind(date); kept != m_days.cend()) {
-        const DayStanding standing = standingOf(*kept);
+        const DayStanding standing = standingOf(*kept, kindsOf(*kept));
         format.setBackground(standingColour(standing.standing));
         format.setFontWeight(QFont::Bold);
         format.setToolTip(dayDateText(date) + QStringLiteral(": ") + standing.text);
@@ -303,7 +316,24 @@ QString frmDays::standingText(const QDate &date) const
 {
     const auto kept = m_days.constFind(date);
     return dayDateText(date) + QStringLiteral(": ") +
-           (kept == m_days.cend() ? QStringLiteral("no day kept") : standingOf(*kept).text);
+           (kept == m_days.cend() ? QStringLiteral("no day kept")
+                                  : standingOf(*kept, kindsOf(*kept)).text);
+}
+
+TargetKinds frmDays::kindsOf(const KeptDay &day) const
+{
+    return m_day.targetsOn(day.date, &day).kinds;
+}
+
+KindsOfDay frmDays::kindsOfDay() const
+{
+    return [this](const KeptDay &day) { return kindsOf(day); };
+}
+
+void frmDays::showAll()
+{
+    markCalendar();
+    showSelection();
 }
 
 QDate frmDays::selectedDate() const
@@ -334,7 +364,14 @@ void frmDays::showSelection()
 void frmDays::showWeek()
 {
     const QDate selected = selectedDate();
-    m_week = weekTable(m_days, selected, QLocale().firstDayOfWeek());
+    const Qt::DayOfWeek firstDay = QLocale().firstDayOfWeek();
+    m_week = weekTable(m_days, selected, firstDay, kindsOfDay());
+    // Every day of the week counts with its targets, kept or not: the budget
+    // is what the week allows, so midweek it shows what is left of it.
+    m_week.budget = weekBudgetText(
+        weekBudget(m_day.targetPlan(), m_days, selected, firstDay, m_day.standingTargets()));
+    lblBudget->setText(m_week.budget);
+    tblWeek->setAccessibleDescription(m_week.budget);
     QStringList rows(m_week.rowNames.cbegin(), m_week.rowNames.cend());
     tblWeek->setVerticalHeaderLabels(rows);
     for (int column = 0; column < 7; ++column) {
@@ -351,8 +388,10 @@ void frmDays::showWeek()
                              (isSelected ? QStringLiteral(", the selected day") : QString()));
         tblWeek->setHorizontalHeaderItem(column, heading);
         std::optional<Standing> standing;
-        if (kept)
-            standing = standingOf(m_days.value(date)).standing;
+        if (kept) {
+            const KeptDay day = m_days.value(date);
+            standing = standingOf(day, kindsOf(day)).standing;
+        }
         for (int row = 0; row < WeekRowCount; ++row) {
             const QString value = m_week.cells[size_t(row)][size_t(column)];
             auto *cell = new QTableWidgetItem(value);
@@ -378,7 +417,7 @@ void frmDays::showWeek()
 void frmDays::showTrend()
 {
     const int weeks = cbWeeks->currentData().toInt();
-    const Trend trend = trendOf(m_days, selectedDate(), weeks > 0 ? weeks : 4);
+    const Trend trend = trendOf(m_days, selectedDate(), weeks > 0 ? weeks : 4, kindsOfDay());
     chartTrend->setTrend(trend);
     lblTrend->setText(trendSummary(trend));
 }

@@ -48,6 +48,7 @@ public:
     TrendChart *chartTrend = nullptr;
     QLabel *lblTrend = nullptr;
     QTableWidget *tblWeek = nullptr;
+    QLabel *lblBudget = nullptr;
     QPushButton *pbOpen = nullptr;
     QPushButton *pbDelete = nullptr;
     QPushButton *pbCopyWeek = nullptr;
@@ -72,6 +73,9 @@ public:
     // What the calendar and the label say of `date`: "<date>: <standing>",
     // or "<date>: no day kept".
     QString standingText(const QDate &date) const;
+    // How a kept day is held against its targets: the kinds the targets plan
+    // gives its date.
+    TargetKinds kindsOf(const KeptDay &day) const;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -88,8 +92,11 @@ private:
     void openDiary();
     // Reads the kept day of `date` again after the keeper wrote it.
     void dayKept(const QDate &date);
+    KindsOfDay kindsOfDay() const;
     void markCalendar();
     void markDay(const QDate &date);
+    // Everything shown again, as the targets plan changed under it.
+    void showAll();
     void showSelection();
     void showWeek();
     void showTrend();

@@ -471,7 +471,7 @@ def check_tree(app):
 
 def days_faults(days):
     """The Days window: its two tables named, the week's columns by their
-    dates, the chart a stop of the keyboard that says the trend in words, and
+    dates and its budget in words, the chart a stop of the keyboard that says the trend in words, and
     each button named as it reads."""
     faults = []
     objects = [obj for obj, _ in walk(days)]
@@ -480,7 +480,10 @@ def days_faults(days):
         if name not in tables:
             faults.append(f"no table named {name!r} in the Days window (tables: {sorted(tables)})")
     if "Week of the selected day" in tables:
-        faults.extend(unnamed_columns(tables["Week of the selected day"]))
+        week = tables["Week of the selected day"]
+        faults.extend(unnamed_columns(week))
+        if not description_of(week).startswith("This week: "):
+            faults.append(f"the week does not say its budget: {description_of(week)!r}")
     chart = next((o for o in objects if name_of(o) == DAYS_CHART), None)
     if chart is None or "focusable" not in states(chart):
         faults.append(f"no focusable chart named {DAYS_CHART!r}")
