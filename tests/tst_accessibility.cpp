@@ -7,6 +7,7 @@
 #include "model/day/MeterGeometry.h"
 #include "restofday/frmRestOfDay.h"
 #include "splash/frmSplash.h"
+#include "targets/frmTargets.h"
 #include "widgets/Accessibility.h"
 #include "widgets/Canvas.h"
 
@@ -245,9 +246,12 @@ QList<QWidget *> TestAccessibility::openEveryWindow()
 {
     m_planner->DishesEditdishlist_Action();
     m_nameDialog.reset(frmSaveName::instance(m_planner.get()));
-    return {m_planner.get(), frmEditDish::existing(), m_nameDialog.get(),
+    return {m_planner.get(),
+            frmEditDish::existing(),
+            m_nameDialog.get(),
             frmRestOfDay::instance(m_planner->list(), m_planner->day(), m_planner.get()),
-            frmDays::instance(m_planner->list(), m_planner->day(), m_planner.get())};
+            frmDays::instance(m_planner->list(), m_planner->day(), m_planner.get()),
+            frmTargets::instance(m_planner->day(), m_planner.get())};
 }
 
 void TestAccessibility::everyKeyboardStopNamed()

@@ -97,6 +97,18 @@ void TestCurrentDay::run(const QStringList &steps, QStringList &said)
             m_day->choose(words[1].toInt(), words[2].toInt());
         } else if (verb == u"carb") {
             m_day->setCarbTarget(words[1]);
+        } else if (verb == u"plan") {
+            // From the 1st, rest days 20/80 but training on Tuesdays and
+            // Thursdays at 40/100, and Sundays on the standing targets.
+            m_day->changeTargetPlan([](TargetPlan &plan) {
+                const QDate from(2026, 12, 1);
+                const QString rest = QStringLiteral("Rest day");
+                const QString training = QStringLiteral("Training day");
+                plan.putSet(from, {}, {rest, {QStringLiteral("20"), QStringLiteral("80")}, {}});
+                plan.putSet(from, {},
+                            {training, {QStringLiteral("40"), QStringLiteral("100")}, {}});
+                plan.setWeekdays(from, {rest, training, rest, training, rest, rest, QString()});
+            });
         } else if (verb == u"keepAs" || verb == u"replaceAs") {
             static const char *const Results[] = {"kept", "nothing to keep", "would replace",
                                                   "failed"};
@@ -177,6 +189,14 @@ void TestCurrentDay::dayRules_data()
                        "\"2026-12-17.day\" is there already and it is damaged or not a day kept "
                        "by Plendrix, so I leave it as it is. The day stays in the planner, and I "
                        "will try again when it changes and when Plendrix closes."};
+    QTest::newRow("kept as from a rest day to a training day: its planned targets")
+        << QByteArray()
+        << QStringList{"start 2026-12-16", "plan", "choose 0 1", "keepAs 2026-12-17"}
+        << dayFile("40\t100", {"Eggs\t1.5\t13"}) << QStringList{"kept"};
+    QTest::newRow("kept as with targets typed: they go with the day")
+        << QByteArray()
+        << QStringList{"start 2026-12-16", "plan", "carb 22", "choose 0 1", "keepAs 2026-12-17"}
+        << dayFile("22\t80", {"Eggs\t1.5\t13"}) << QStringList{"kept"};
     QTest::newRow("kept as onto a file that is no kept day: asked, then replaced")
         << Foreign
         << QStringList{"start 2026-12-16", "choose 0 1", "keepAs 2026-12-17",
@@ -208,27 +228,51 @@ void TestCurrentDay::shownDayAndTargets_data()
     QTest::addColumn<QString>("standing"); // the preferences'
     QTest::addColumn<bool>("users");
     QTest::addColumn<bool>("fromDiary");
+    QTest::addColumn<QString>("planned"); // what the plan gives the day's date
 
     QTest::newRow("start-up on a kept date")
         << QStringList{"start 2026-12-17"} << QList<int>{2, 1, 1, 1, 2, 1} << "25/100"
-        << "20/80" << false << true;
+        << "20/80" << false << true << "20/80";
     QTest::newRow("start-up on a date without a day")
         << QStringList{"start 2026-12-18"} << QList<int>{0, 0, 0, 0, 0, 0} << "20/80"
-        << "20/80" << false << false;
+        << "20/80" << false << false << "20/80";
     QTest::newRow("today's target typed is the standing one too")
         << QStringList{"start 2026-12-17", "carb 30"} << QList<int>{2, 1, 1, 1, 2, 1} << "30/100"
-        << "30/80" << true << true;
+        << "30/80" << true << true << "30/80";
     QTest::newRow("a past day's target typed is its own")
         << QStringList{"start 2026-12-20", "open 2026-12-17", "carb 22"}
         << QList<int>{2, 1, 1, 1, 2, 1} << "22/100"
-        << "20/80" << true << true;
+        << "20/80" << true << true << "20/80";
     QTest::newRow("a day opened and left: the next date shown has the standing targets")
         << QStringList{"start 2026-12-20", "open 2026-12-17", "open 2026-12-19"}
         << QList<int>{0, 0, 0, 0, 0, 0} << "20/80"
-        << "20/80" << false << false;
+        << "20/80" << false << false << "20/80";
     QTest::newRow("a list switch empties the meals and keeps the day's targets")
         << QStringList{"start 2026-12-17", "switch"} << QList<int>{0, 0, 0, 0, 0, 0} << "25/100"
-        << "20/80" << false << true;
+        << "20/80" << false << true << "20/80";
+
+    QTest::newRow("an empty day on a training day takes its set")
+        << QStringList{"start 2026-12-15", "plan"} << QList<int>{0, 0, 0, 0, 0, 0} << "40/100"
+        << "20/80" << false << false << "40/100";
+    QTest::newRow("a target typed on a set's day is that day's alone")
+        << QStringList{"start 2026-12-15", "plan", "carb 45"} << QList<int>{0, 0, 0, 0, 0, 0}
+        << "45/100"
+        << "20/80" << true << false << "40/100";
+    QTest::newRow("a target typed on a day of the standing targets moves them")
+        << QStringList{"start 2026-12-20", "plan", "carb 30"} << QList<int>{0, 0, 0, 0, 0, 0}
+        << "30/80"
+        << "30/80" << true << false << "30/80";
+    QTest::newRow("a typed target stays with its day: the next Tuesday has the set's")
+        << QStringList{"start 2026-12-15", "plan", "carb 45", "open 2026-12-22"}
+        << QList<int>{0, 0, 0, 0, 0, 0} << "40/100"
+        << "20/80" << false << false << "40/100";
+    QTest::newRow("a kept day keeps the targets it was kept with")
+        << QStringList{"start 2026-12-17", "plan"} << QList<int>{2, 1, 1, 1, 2, 1} << "25/100"
+        << "20/80" << false << true << "40/100";
+    QTest::newRow("a kept day opened under a plan keeps its targets too")
+        << QStringList{"start 2026-12-15", "plan", "open 2026-12-17"}
+        << QList<int>{2, 1, 1, 1, 2, 1} << "25/100"
+        << "20/80" << false << true << "40/100";
 }
 
 void TestCurrentDay::shownDayAndTargets()
@@ -247,6 +291,7 @@ void TestCurrentDay::shownDayAndTargets()
     QTEST(text(m_day->standingTargets()), "standing");
     QTEST(m_day->isUsers(), "users");
     QTEST(m_day->isFromDiary(), "fromDiary");
+    QTEST(text(m_day->targetsOn(m_day->date()).figures), "planned");
     // The figures shown stand against the day's own targets.
     QCOMPARE(m_day->numbers().carb[TargetRow], m_day->targets().carb.toDouble());
 }

@@ -115,7 +115,8 @@ void TestMenus::menuBarLayout()
           "FileQuit"}},
         {"EditMenu",
          {"EditUndo", "UntitledMenu1", "EditCut", "EditCopy", "EditPaste", "EditClear",
-          "UntitledMenu0", "EditSelectAll", "UntitledMenu4", "EditCopyDay"}},
+          "UntitledMenu0", "EditSelectAll", "UntitledMenu4", "EditCopyDay", "UntitledMenu7",
+          "EditTargets", "EditTargetsForWeekday"}},
         {"DishesMenu",
          {"DishesEditdishlist", "DishesDuplicatelist", "DishesNewdishlist",
           "DishesPlantherestoftheday", "UntitledMenu6", "DishesNewDishfromFoodTable",
@@ -159,6 +160,8 @@ void TestMenus::items_data()
     row("EditPaste", "EditMenu", "&Paste", "Ctrl+V");
     row("EditClear", "EditMenu", "C&lear", "");
     row("EditSelectAll", "EditMenu", "Select &All", "Ctrl+A");
+    row("EditTargets", "EditMenu", "Tar&gets...", "Ctrl+Shift+T");
+    row("EditTargetsForWeekday", "EditMenu", "Make Targets the &Weekday's", "");
     row("DishesMenu", "", "&Dishes", "");
     row("DishesEditdishlist", "DishesMenu", "&Edit dish list", "");
     row("DishesDuplicatelist", "DishesMenu", "&Duplicate list", "");

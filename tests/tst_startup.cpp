@@ -80,6 +80,10 @@ private slots:
     void unopenableListStopsStartup();
     void listChosenByItsFileComesBack();
 
+    void targetsFileGivesTheFirstDay();
+    void unreadableTargetsLeftAsTheyAre_data();
+    void unreadableTargetsLeftAsTheyAre();
+
 private:
     frmMain &start();
     void close();
@@ -567,6 +571,76 @@ void StartupTest::listChosenByItsFileComesBack()
     QVERIFY(!w.quitRequested());
     QCOMPARE(w.pmBook->currentText(), QStringLiteral("Low carb"));
     QCOMPARE(rowsOf(w.pm(0)), (QStringList{"Breakfast", "Omelette"}));
+}
+
+void StartupTest::targetsFileGivesTheFirstDay()
+{
+    start();
+    close();
+    const QByteArray prefs("25,90\n20,50\nVarnholt New Diet Revolution.dat\n");
+    QVERIFY(writeAll(prefsPath(), prefs));
+    // Every weekday a training day, whatever day the test runs on.
+    const QString training = QStringLiteral("Training day");
+    const QByteArray plan = "Plendrix targets 1\nFrom\t2000-01-03\nStanding\tat most\tabout\n"
+                            "Set\tTraining day\tat most\t40\tabout\t100\nWeekdays" +
+                            (u'\t' + training).repeated(7).toUtf8() + '\n';
+    QVERIFY(writeAll(m_home->dataFile(QStringLiteral("PlendrixTargets")), plan));
+
+    frmMain &w = start();
+    QCOMPARE(m_home->messages, QStringList());
+    QCOMPARE(w.efC(0)->text(), QStringLiteral("40"));
+    QCOMPARE(w.efP(0)->text(), QStringLiteral("100"));
+    QCOMPARE(w.efC(8)->text(), QStringLiteral("-40.0"));
+    // The preferences' targets stay the standing ones, byte for byte.
+    QCOMPARE(w.day().standingTargets(), (DayTargets{"25", "90"}));
+    close();
+    QCOMPARE(readAll(prefsPath()), prefs);
+    QCOMPARE(readAll(m_home->dataFile(QStringLiteral("PlendrixTargets"))), plan);
+}
+
+void StartupTest::unreadableTargetsLeftAsTheyAre_data()
+{
+    QTest::addColumn<QByteArray>("bytes"); // empty: a folder in the file's place
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("damaged") << QByteArray("Plendrix targets 1\nFrom\tyesterday\n")
+                             << "line 2 is damaged";
+    QTest::newRow("of a later version")
+        << QByteArray("Plendrix targets 7\n")
+        << "it is of another version (7) than this Plendrix reads (1)";
+    QTest::newRow("a folder") << QByteArray() << "";
+}
+
+void StartupTest::unreadableTargetsLeftAsTheyAre()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    start();
+    close();
+    const QByteArray prefs("25,90\n20,50\nVarnholt New Diet Revolution.dat\n");
+    QVERIFY(writeAll(prefsPath(), prefs));
+    const QString path = m_home->dataFile(QStringLiteral("PlendrixTargets"));
+    QVERIFY(bytes.isEmpty() ? QDir().mkpath(path) : writeAll(path, bytes));
+
+    frmMain &w = start();
+    QVERIFY(!w.quitRequested());
+    QCOMPARE(m_home->messages.size(), 1);
+    const QString message = m_home->messages.first();
+    QVERIFY2(message.startsWith(QStringLiteral("Sorry, I can't read the targets in "
+                                               "\"PlendrixTargets\": ")),
+             qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
+    // The days follow the preferences' targets.
+    QCOMPARE(w.efC(0)->text(), QStringLiteral("25"));
+    QCOMPARE(w.efP(0)->text(), QStringLiteral("90"));
+    w.day().showDate(w.day().startDate().addDays(1));
+    QCOMPARE(w.efC(0)->text(), QStringLiteral("25"));
+    close();
+    QCOMPARE(m_home->messages.size(), 1);
+    if (bytes.isEmpty())
+        QVERIFY(QFileInfo(path).isDir());
+    else
+        QCOMPARE(readAll(path), bytes);
+    QCOMPARE(readAll(prefsPath()), prefs);
 }
 
 QTEST_MAIN(StartupTest)

@@ -14,6 +14,8 @@
 #include "model/day/LastDayFile.h"
 #include "model/files/ListFolder.h"
 #include "splash/frmSplash.h"
+#include "targets/TargetsCommands.h"
+#include "targets/frmTargets.h"
 #include "widgets/Messages.h"
 
 #include <QComboBox>
@@ -135,4 +137,15 @@ bool frmMain::FileKeepDayAs_Action()
 {
     keepDayAs(m_day, m_list, this);
     return true;
+}
+
+bool frmMain::EditTargets_Action()
+{
+    frmTargets::instance(m_day, this);
+    return true;
+}
+
+bool frmMain::EditTargetsForWeekday_Action()
+{
+    return makeTargetsTheWeekdays(m_day, this);
 }

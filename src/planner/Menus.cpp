@@ -3,6 +3,7 @@
 #include "days/DaysDialogs.h"
 #include "restofday/frmRestOfDay.h"
 #include "splash/frmSplash.h"
+#include "targets/TargetsCommands.h"
 
 #include <QAction>
 #include <QApplication>
@@ -247,6 +248,26 @@ void frmMain::createDayCommands(QMenu *fileMenu, QAction *fileQuit, QMenu *editM
     connect(
         insertItem(editMenu, nullptr, "EditCopyDay", QStringLiteral("Copy &Day"), "Ctrl+Shift+C"),
         &QAction::triggered, this, &frmMain::EditCopyDay_Action);
+    createTargetCommands(editMenu);
+}
+
+void frmMain::createTargetCommands(QMenu *editMenu)
+{
+    insertSeparator(editMenu, nullptr, "UntitledMenu7");
+    connect(
+        insertItem(editMenu, nullptr, "EditTargets", QStringLiteral("Tar&gets..."), "Ctrl+Shift+T"),
+        &QAction::triggered, this, &frmMain::EditTargets_Action);
+    // Typing a target changes the day shown alone; this is how it becomes
+    // its weekday's from that day on.
+    QAction *forWeekday = insertItem(editMenu, nullptr, "EditTargetsForWeekday",
+                                     QStringLiteral("Make Targets the &Weekday's"), nullptr);
+    connect(forWeekday, &QAction::triggered, this, &frmMain::EditTargetsForWeekday_Action);
+    const auto enable = [this, forWeekday] {
+        forWeekday->setEnabled(!weekdaySetOf(m_day).isEmpty());
+    };
+    connect(&m_day, &CurrentDay::changed, forWeekday, enable);
+    connect(&m_day, &CurrentDay::targetPlanChanged, forWeekday, enable);
+    enable();
 }
 
 void frmMain::createDishTransfers(QMenu *dishesMenu)

@@ -5,6 +5,7 @@
 #include "model/files/Prefs.h"
 #include "planner/StartupGuard.h"
 #include "splash/frmSplash.h"
+#include "targets/TargetsCommands.h"
 #include "widgets/Messages.h"
 #include "widgets/myLib.h"
 
@@ -137,6 +138,9 @@ void frmMain::Event_Open()
         return;
     }
     m_list.append(*dishes);
+    // After the preferences, whose targets are the standing ones whatever
+    // the plan gives the first day; before that day, which may follow a set.
+    m_day.targetPlanFile().load();
     // The day Plendrix starts on may have been planned already (the night
     // before, or in an earlier run of the day).
     const CurrentDay::Shown shown = m_day.showDate(m_day.startDate());
@@ -148,6 +152,11 @@ void frmMain::Event_Open()
 
     frmSplash::instance()->showAtStartup();
     AfterStart = true;
+    // Until the user changes the targets, the days follow the preferences'
+    // and the file stays as it is.
+    if (const QString unreadable = m_day.targetPlanFile().unreadableMessage();
+        !unreadable.isEmpty())
+        sorry(unreadable, this);
     // Told once the window is the user's, so that a switch to the day's own
     // list can be offered.
     tellShown(shown, m_day, m_list, this);
@@ -157,6 +166,9 @@ void frmMain::Event_Close()
 {
     saveLastDay();
     m_day.keepNow();
+    // A change of the targets whose save failed gets a last try.
+    if (m_day.targetPlanFile().isChanged())
+        saveTargetPlan(m_day, this);
     const QString prefsFile = myLib::PrefsFile();
     if (!FileChanged || prefsFile.isEmpty())
         return;

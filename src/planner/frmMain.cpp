@@ -6,6 +6,7 @@
 #include "widgets/DesignPalette.h"
 #include "widgets/Messages.h"
 #include "widgets/PlaceControl.h"
+#include "widgets/TargetValidator.h"
 #include "widgets/myLib.h"
 
 #include <QApplication>
@@ -23,7 +24,6 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTreeWidget>
-#include <QValidator>
 
 #include <algorithm>
 
@@ -36,56 +36,6 @@ constexpr int FieldHeight = 22;
 constexpr int CarbFieldX = 443;
 constexpr int ProtFieldX = 532;
 constexpr std::array<int, MealCount> MealRowTops{70, 110, 150, 190, 230, 270};
-
-// The targets go into the preferences as "carb,protein" on a line of their
-// own. A comma would split a target in two, so it goes in as the decimal point
-// it stands for; a line break would split the file's lines and lock the next
-// start out, and no other control character belongs in a number either. Nor
-// does a format character (a byte order mark, a zero-width space or joiner, a
-// soft hyphen): it stays invisible in the field while the number is read
-// differently from what the user sees. Typed, pasted or dropped, such text
-// keeps the rest of what it brought.
-class TargetValidator : public QValidator
-{
-public:
-    using QValidator::QValidator;
-    State validate(QString &input, int &cursor) const override
-    {
-        QString clean;
-        clean.reserve(input.size());
-        int cleanCursor = cursor;
-        for (qsizetype k = 0; k < input.size();) {
-            // Format characters beyond the first plane come as surrogate pairs.
-            char32_t c = input.at(k).unicode();
-            qsizetype length = 1;
-            if (QChar::isHighSurrogate(c) && k + 1 < input.size() &&
-                input.at(k + 1).isLowSurrogate()) {
-                c = QChar::surrogateToUcs4(input.at(k), input.at(k + 1));
-                length = 2;
-            }
-            if (isInvisible(c)) {
-                if (k < cursor)
-                    cleanCursor -= int(std::min<qsizetype>(length, cursor - k));
-            } else if (c == u',') {
-                clean.append(u'.');
-            } else {
-                clean.append(input.mid(k, length));
-            }
-            k += length;
-        }
-        input = clean;
-        cursor = cleanCursor;
-        return Acceptable;
-    }
-
-private:
-    static bool isInvisible(char32_t c)
-    {
-        const QChar::Category category = QChar::category(c);
-        return category == QChar::Other_Control || category == QChar::Other_Format || c == 0x2028 ||
-               c == 0x2029;
-    }
-};
 
 QLineEdit *makeField(QWidget *parent, const char *name, QPoint topLeft,
                      const QString &accessibleName)

@@ -115,6 +115,10 @@ public:
     bool FileDays_Action();
     bool FileKeepDayAs_Action();
 
+    // The targets the days follow.
+    bool EditTargets_Action();
+    bool EditTargetsForWeekday_Action();
+
 protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -122,6 +126,7 @@ protected:
 private:
     void createMenus();
     void createDayCommands(QMenu *fileMenu, QAction *fileQuit, QMenu *editMenu);
+    void createTargetCommands(QMenu *editMenu);
     // Dishes to and from other programs and tables.
     void createDishTransfers(QMenu *dishesMenu);
     void createControls();
