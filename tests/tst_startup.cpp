@@ -575,8 +575,9 @@ void StartupTest::listChosenByItsFileComesBack()
 
 void StartupTest::targetsFileGivesTheFirstDay()
 {
-    start();
-    close();
+    // Found by the very first start in this home: the planner is made before
+    // start-up sets up the data folder.
+    QVERIFY(QDir().mkpath(m_home->dataFolder()));
     const QByteArray prefs("25,90\n20,50\nVarnholt New Diet Revolution.dat\n");
     QVERIFY(writeAll(prefsPath(), prefs));
     // Every weekday a training day, whatever day the test runs on.

@@ -355,6 +355,20 @@ splash_over() {
     wait_until 10 gone "About Plendrix" || fail "the start-up splash stays"
 }
 
+# File > Keep Day As... in the planner ($planner): date $1 typed over the one
+# proposed, which is selected, or without $1 the proposed one (the next day)
+# taken as it is.
+keep_day_as() {
+    xdotool windowfocus --sync "$planner" 2>/dev/null || true
+    press_and_release ctrl+shift+k
+    local dialog
+    dialog=$(window "Keep Day As")
+    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
+    [ -z "${1:-}" ] || xdotool type --delay 40 "$1"
+    press_and_release Return
+    wait_until 20 gone "Keep Day As" || fail "the Keep Day As window stays"
+}
+
 # Presses Return in the program's message box and waits until the box is
 # gone: a key pressed while it is still closing would go to the box.
 answer_message() {

@@ -125,14 +125,7 @@ wait_until 10 gone Days || fail "the Days window stays"
 
 step="Keep Day As a date typed in English (US)"
 pick 0 1
-xdotool windowfocus --sync "$planner" 2>/dev/null || true
-press_and_release ctrl+shift+k
-dialog=$(window "Keep Day As")
-xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-# Typed over the date proposed, which is selected.
-xdotool type --delay 40 "12/24/26"
-press_and_release Return
-wait_until 20 gone "Keep Day As" || fail "the Keep Day As dialog stays"
+keep_day_as 12/24/26
 wait_until 20 test -f "$diary/2026-12-24.day" || fail "no day kept for 2026-12-24: $(ls "$diary")"
 [ "$(sed -n 2p "$diary/2026-12-24.day")" = 2026-12-24 ] || fail "$(cat "$diary/2026-12-24.day")"
 [ "$(dishes_of "$diary/2026-12-24.day" | grep -c .)" -eq 1 ] \

@@ -32,20 +32,9 @@ expect_shown() {
 # The meal lines of kept day file $1.
 meals_of() { tail -n +5 "$1"; }
 
-# File > Keep Day As..., the proposed date (the next day) taken with Return.
-keep_day_as_next() {
-    xdotool windowfocus --sync "$planner" 2>/dev/null || true
-    press_and_release ctrl+shift+k
-    local dialog
-    dialog=$(window "Keep Day As")
-    xdotool windowfocus --sync "$dialog" 2>/dev/null || true
-    press_and_release Return
-    wait_until 10 gone "Keep Day As" || fail "the Keep Day As window stays"
-}
-
 step="plan tomorrow tonight"
 start_program --at "2026-12-16 21:00:00" --messages "$messages" --focus
-keep_day_as_next
+keep_day_as
 title() { xdotool getwindowname "$planner"; }
 wait_until 10 eval '[[ "$(title)" == *"17 December 2026" ]]' \
     || fail "the title does not name the day shown: $(title)"
@@ -72,7 +61,7 @@ cp "$diary/2026-12-17.day" "$work/planned"
 
 step="Keep Day As from an empty day onto a kept date"
 start_program --at "2026-12-16 10:00:00" --messages "$messages" --focus
-keep_day_as_next
+keep_day_as
 expect_shown 2026-12-17
 grep -qF "$(meals_of "$work/planned" | sed -n 5p | cut -f 2 | cut -c 1-20)" "$work/copied" \
     || fail "the kept day's dinner is not shown: $(cat "$work/copied")"

@@ -231,13 +231,20 @@ std::optional<TargetPlan> readTargetPlan(QIODevice &device, qint64 byteLimit, QS
     return plan.plan();
 }
 
-TargetPlanFile::TargetPlanFile(const QString &path)
-    : m_path(path.isEmpty() ? myLib::programFile(TargetsFileName) : path)
+TargetPlanFile::TargetPlanFile(const QString &path) : m_path(path), m_inDataFolder(path.isEmpty())
 {
+    findPath();
+}
+
+void TargetPlanFile::findPath()
+{
+    if (m_inDataFolder)
+        m_path = myLib::programFile(TargetsFileName);
 }
 
 TargetPlanFile::State TargetPlanFile::load()
 {
+    findPath();
     m_plan = TargetPlan();
     m_reason.clear();
     m_changed = false;
@@ -278,6 +285,7 @@ bool TargetPlanFile::save(QString *error)
 {
     if (!m_changed)
         return true;
+    findPath();
     if (m_path.isEmpty()) {
         if (error)
             *error = QStringLiteral("there is no data folder");

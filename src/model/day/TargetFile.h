@@ -52,7 +52,9 @@ public:
         Unreadable, // the file is kept as it is; the plan is empty
     };
 
-    // The file in the data folder unless `path` is given (tests).
+    // The file in the data folder unless `path` is given (tests). The data
+    // folder is found when the file is loaded or saved: it is known only once
+    // the program has set it up, after the day that owns this was made.
     explicit TargetPlanFile(const QString &path = {});
 
     QString path() const { return m_path; }
@@ -73,7 +75,10 @@ public:
     bool save(QString *error);
 
 private:
+    void findPath();
+
     QString m_path;
+    bool m_inDataFolder = false;
     State m_state = State::None;
     TargetPlan m_plan;
     QString m_reason;
