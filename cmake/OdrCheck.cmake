@@ -66,6 +66,11 @@ function(plendrix_add_odr_check dir)
     # For what the objects need (Qt). Every object is already in, so no
     # archive member is pulled a second time.
     target_link_libraries(plendrix_odr_check PRIVATE ${libraries})
+    # Every other link of the tree takes the ordinary code (-fno-lto, from the
+    # top folder); this one alone the optimiser's.
+    get_target_property(link_options plendrix_odr_check LINK_OPTIONS)
+    list(REMOVE_ITEM link_options -fno-lto)
+    set_target_properties(plendrix_odr_check PROPERTIES LINK_OPTIONS "${link_options}")
     target_link_options(plendrix_odr_check PRIVATE -flto=auto -Wodr -Werror)
     list(JOIN libraries ", " names)
     message(STATUS "ODR check over ${names}")
