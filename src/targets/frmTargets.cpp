@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -152,6 +153,13 @@ void frmTargets::createControls()
 QLayout *frmTargets::createSetEditor()
 {
     lbSets = placeControl(new QListWidget(this), "lbSets", {}, QStringLiteral("Target sets"));
+    // Wide enough for a set of a usual name to be read whole.
+    const TargetSet usual{QStringLiteral("Training day"),
+                          {QStringLiteral("100"), QStringLiteral("100")},
+                          {TargetKind::AtLeast, TargetKind::AtLeast}};
+    lbSets->setMinimumWidth(lbSets->fontMetrics().horizontalAdvance(setRowText(usual)) +
+                            lbSets->verticalScrollBar()->sizeHint().width() +
+                            4 * lbSets->frameWidth());
     efSetName =
         placeControl(new QLineEdit(this), "efSetName", {}, QStringLiteral("Name of the set"));
     pmSetCarbKind =
