@@ -7,6 +7,7 @@
 #include "model/day/TargetPlan.h"
 #include "model/files/DataFolder.h"
 #include "model/list/CurrentList.h"
+#include "targets/frmTargets.h"
 #include "widgets/SaveDialog.h"
 
 #include "TestSupport.h"
@@ -63,6 +64,7 @@ private slots:
     void standingFollowsEachDaysKinds_data();
     void standingFollowsEachDaysKinds();
     void followsTheTargetPlan();
+    void targetsOfTheDayChosen();
     void weekInTheLocalesOrder_data();
     void weekInTheLocalesOrder();
     void weekAgainstItsBudget_data();
@@ -268,9 +270,10 @@ void TestDaysWindow::controlsAreNamedAndReachable()
     QCOMPARE(window->windowTitle(), QStringLiteral("Days"));
     QVERIFY(QTest::qWaitForWindowActive(window));
     // Each focusable control, in the order Tab reaches it.
-    const QList<QWidget *> controls = {
-        window->calDays,  window->cbWeeks,    window->chartTrend, window->tblWeek, window->pbOpen,
-        window->pbDelete, window->pbCopyWeek, window->pbPdf,      window->pbCsv,   window->pbClose};
+    const QList<QWidget *> controls = {window->calDays,   window->cbWeeks,    window->chartTrend,
+                                       window->tblWeek,   window->pbOpen,     window->pbDelete,
+                                       window->pbTargets, window->pbCopyWeek, window->pbPdf,
+                                       window->pbCsv,     window->pbClose};
     const QList<QWidget *> labels = {window->lblStanding, window->lblTrend, window->lblBudget};
     for (QWidget *control : controls + labels) {
         QVERIFY2(!control->objectName().isEmpty(), qPrintable(control->metaObject()->className()));
@@ -495,6 +498,49 @@ void TestDaysWindow::standingFollowsEachDaysKinds()
     QCOMPARE(cell->text(), standing);
     QCOMPARE(cell->background().color(), format.background().color());
     QCOMPARE(window->chartTrend->trend().carbWithinDays, carbWithinDays);
+}
+
+void TestDaysWindow::targetsOfTheDayChosen()
+{
+    // A Saturday to come, a refeed day: targets of its own, given from the
+    // Days window while the planner shows another day.
+    const QDate saturday(2026, 12, 19);
+    frmDays *window = openWindow();
+    window->selectDate(saturday);
+    QTest::mouseClick(window->pbTargets, Qt::LeftButton);
+    frmTargets *targets = frmTargets::existing();
+    QVERIFY(targets);
+    QCOMPARE(targets->form().day(), saturday);
+
+    // Nothing changed in it: another day chosen opens it on that day.
+    window->selectDate(Selected);
+    QTest::mouseClick(window->pbTargets, Qt::LeftButton);
+    QTRY_COMPARE(frmTargets::existing()->form().day(), Selected);
+    window->selectDate(saturday);
+    QTest::mouseClick(window->pbTargets, Qt::LeftButton);
+    QTRY_COMPARE(frmTargets::existing()->form().day(), saturday);
+    targets = frmTargets::existing();
+
+    targets->pmDayShown->setCurrentIndex(targets->pmDayShown->count() - 1);
+    for (auto [field, text] : {std::pair(targets->efDayCarb, "100"), {targets->efDayProt, "90"}}) {
+        field->selectAll();
+        QTest::keyClicks(field, QLatin1StringView(text));
+    }
+    // A change made: choosing another day leaves the window as it is.
+    window->selectDate(Selected);
+    QTest::mouseClick(window->pbTargets, Qt::LeftButton);
+    QCOMPARE(frmTargets::existing(), targets);
+    QCOMPARE(targets->form().day(), saturday);
+
+    QTest::mouseClick(targets->pbOK, Qt::LeftButton);
+    QTRY_VERIFY(!frmTargets::existing());
+    const DateTargets own = m_day->targetsOn(saturday);
+    QCOMPARE(own.figures, (DayTargets{QStringLiteral("100"), QStringLiteral("90")}));
+    QCOMPARE(own.source, TargetSource::DateOwn);
+    QVERIFY(QFile::exists(m_day->targetPlanFile().path()));
+    // The day shown keeps what it had.
+    QCOMPARE(m_day->targets(), DayTargets());
+    QCOMPARE(m_day->targetsOn(Selected).source, TargetSource::Standing);
 }
 
 void TestDaysWindow::followsTheTargetPlan()

@@ -14,6 +14,7 @@
 #include "model/files/ListFolder.h"
 #include "model/files/SafeWrite.h"
 #include "model/list/CurrentList.h"
+#include "targets/frmTargets.h"
 #include "widgets/DesignPalette.h"
 #include "widgets/Messages.h"
 #include "widgets/PlaceControl.h"
@@ -128,8 +129,8 @@ void frmDays::createControls()
 
     // As the eye reads the window: the calendar, the trend beside it, the
     // week below, then the buttons.
-    setTabChain({calDays, cbWeeks, chartTrend, tblWeek, pbOpen, pbDelete, pbCopyWeek, pbPdf, pbCsv,
-                 pbClose});
+    setTabChain({calDays, cbWeeks, chartTrend, tblWeek, pbOpen, pbDelete, pbTargets, pbCopyWeek,
+                 pbPdf, pbCsv, pbClose});
     calDays->setFocus();
 }
 
@@ -237,6 +238,9 @@ QLayout *frmDays::createButtons()
                     QStringLiteral("Show the selected kept day in the planner"));
     pbDelete = button(QStringLiteral("&Delete Day"), "pbDelete",
                       QStringLiteral("Remove the selected kept day from the diary"));
+    pbTargets = button(QStringLiteral("&Targets of Day..."), "pbTargets",
+                       QStringLiteral("Give the selected day targets of its own, or change the "
+                                      "targets from that day on"));
     pbCopyWeek = button(QStringLiteral("&Copy Week"), "pbCopyWeek",
                         QStringLiteral("Copy the week as text and as a table"));
     pbPdf = button(QStringLiteral("Save Week as &PDF..."), "pbPdf",
@@ -246,6 +250,7 @@ QLayout *frmDays::createButtons()
     pbClose = button(QStringLiteral("Close"), "pbClose", QStringLiteral("Close this window"));
     connect(pbOpen, &QPushButton::clicked, this, &frmDays::pbOpen_Action);
     connect(pbDelete, &QPushButton::clicked, this, &frmDays::pbDelete_Action);
+    connect(pbTargets, &QPushButton::clicked, this, &frmDays::pbTargets_Action);
     connect(pbCopyWeek, &QPushButton::clicked, this, &frmDays::pbCopyWeek_Action);
     connect(pbPdf, &QPushButton::clicked, this, &frmDays::pbPdf_Action);
     connect(pbCsv, &QPushButton::clicked, this, &frmDays::pbCsv_Action);
@@ -254,6 +259,7 @@ QLayout *frmDays::createButtons()
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(pbOpen);
     buttons->addWidget(pbDelete);
+    buttons->addWidget(pbTargets);
     buttons->addStretch();
     buttons->addWidget(pbCopyWeek);
     buttons->addWidget(pbPdf);
@@ -428,6 +434,11 @@ void frmDays::pbOpen_Action()
     if (kept == m_days.cend())
         return;
     openDay(m_day, m_list, kept->date, this);
+}
+
+void frmDays::pbTargets_Action()
+{
+    frmTargets::instance(m_day, parentWidget(), selectedDate());
 }
 
 void frmDays::pbDelete_Action()

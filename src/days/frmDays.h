@@ -51,6 +51,7 @@ public:
     QLabel *lblBudget = nullptr;
     QPushButton *pbOpen = nullptr;
     QPushButton *pbDelete = nullptr;
+    QPushButton *pbTargets = nullptr;
     QPushButton *pbCopyWeek = nullptr;
     QPushButton *pbPdf = nullptr;
     QPushButton *pbCsv = nullptr;
@@ -66,6 +67,9 @@ public:
     // The commands of the buttons.
     void pbOpen_Action();
     void pbDelete_Action();
+    // The Targets window on the selected date: its own targets (a refeed
+    // day), and changes to the sets from that date on.
+    void pbTargets_Action();
     void pbCopyWeek_Action();
     void pbPdf_Action();
     void pbCsv_Action();

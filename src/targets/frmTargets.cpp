@@ -77,14 +77,20 @@ QString longDate(const QDate &date)
 
 } // namespace
 
-frmTargets *frmTargets::instance(CurrentDay &day, QWidget *owner)
+frmTargets *frmTargets::instance(CurrentDay &day, QWidget *owner, const QDate &date)
 {
-    return shown([&] { return new frmTargets(day, owner); });
+    const QDate on = date.isValid() ? date : day.date();
+    // Changes the user has made for one day are never dropped for another's.
+    if (frmTargets *open = existing();
+        open && open->m_form.day() != on && !open->m_form.isChanged()) {
+        open->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete open;
+    }
+    return shown([&] { return new frmTargets(day, owner, on); });
 }
 
-frmTargets::frmTargets(CurrentDay &day, QWidget *owner)
-    : QWidget(owner, Qt::Window), m_day(day),
-      m_form(day.targetPlan(), day.date(), day.standingTargets())
+frmTargets::frmTargets(CurrentDay &day, QWidget *owner, const QDate &date)
+    : QWidget(owner, Qt::Window), m_day(day), m_form(day.targetPlan(), date, day.standingTargets())
 {
     setObjectName(QStringLiteral("frmTargets"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -242,16 +248,19 @@ QLayout *frmTargets::createStanding()
 
 QLayout *frmTargets::createDayShown()
 {
-    const QString day = longDate(m_form.day());
+    // The day shown, or a day chosen in the Days window.
+    const QString which =
+        (m_form.day() == m_day.date() ? QStringLiteral(" shown, %1") : QStringLiteral(", %1"))
+            .arg(longDate(m_form.day()));
     pmDayShown = placeControl(new QComboBox(this), "pmDayShown", {},
-                              QStringLiteral("Targets of the day shown, %1").arg(day));
+                              QStringLiteral("Targets of the day") + which);
     pmDayShown->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    efDayCarb =
-        amountField(this, "efDayCarb", QStringLiteral("Own carbohydrate target of the day shown"));
+    efDayCarb = amountField(this, "efDayCarb",
+                            QStringLiteral("Own carbohydrate target of the day") + which);
     efDayProt =
-        amountField(this, "efDayProt", QStringLiteral("Own protein target of the day shown"));
+        amountField(this, "efDayProt", QStringLiteral("Own protein target of the day") + which);
     auto *row = new QHBoxLayout;
-    row->addWidget(labelFor(pmDayShown, QStringLiteral("The da&y shown, %1:").arg(day), this));
+    row->addWidget(labelFor(pmDayShown, QStringLiteral("The da&y%1:").arg(which), this));
     row->addWidget(pmDayShown);
     row->addWidget(efDayCarb);
     row->addWidget(efDayProt);

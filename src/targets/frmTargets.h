@@ -19,8 +19,9 @@ class QPushButton;
 class QRadioButton;
 
 // The targets the days follow: the same every day or a set for each weekday,
-// the sets themselves, and the day shown's own targets. What the window
-// shows is the plan on the day shown when it opened; OK makes the user's
+// the sets themselves, and one day's own targets. What the window shows is
+// the plan on its day (the day shown, or a day chosen in the Days window)
+// when it opened; OK makes the user's
 // changes from that day on and writes the targets file, Cancel forgets them.
 // One shared instance, created on first use; closing it ends it.
 class frmTargets : public QWidget, public SingleWindow<frmTargets>
@@ -29,8 +30,10 @@ class frmTargets : public QWidget, public SingleWindow<frmTargets>
 public:
     // The shared instance, created when there is none as a window of
     // `owner`'s (the planner, which shows `day`), shown and brought to the
-    // front.
-    static frmTargets *instance(CurrentDay &day, QWidget *owner);
+    // front. `date` is the day the window works on, the day shown unless
+    // given; an open window of another day that holds no change gives way to
+    // one of `date`.
+    static frmTargets *instance(CurrentDay &day, QWidget *owner, const QDate &date = {});
 
     QRadioButton *rbSameEveryDay = nullptr;
     QRadioButton *rbByWeekday = nullptr;
@@ -63,7 +66,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    frmTargets(CurrentDay &day, QWidget *owner);
+    frmTargets(CurrentDay &day, QWidget *owner, const QDate &date);
     void createControls();
     QLayout *createSetEditor();
     QGroupBox *createWeekdays();
