@@ -51,6 +51,8 @@ QLineEdit *amountField(QWidget *parent, const char *name, const QString &accessi
     auto *field = placeControl(new QLineEdit(parent), name, {}, accessibleName);
     field->setValidator(new TargetValidator(field));
     field->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Room for any target a person types ("122.5") without scrolling it.
+    field->setMinimumWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("9999.9")) + 12);
     field->setMaximumWidth(80);
     return field;
 }
