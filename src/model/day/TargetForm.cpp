@@ -11,15 +11,10 @@
 
 namespace {
 
-bool sameName(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 int indexOf(const QList<TargetForm::Set> &sets, QStringView name)
 {
     for (int i = 0; i < sets.size(); ++i) {
-        if (!name.isEmpty() && sameName(sets[i].set.name, name))
+        if (!name.isEmpty() && sameSetName(sets[i].set.name, name))
             return i;
     }
     return TargetForm::NoSet;
@@ -137,7 +132,7 @@ QString TargetForm::problem() const
         if (name.isEmpty())
             return QStringLiteral("Sorry, every set needs a name.");
         for (int j = 0; j < i; ++j) {
-            if (sameName(sets[j].set.name.trimmed(), name))
+            if (sameSetName(sets[j].set.name.trimmed(), name))
                 return QStringLiteral("Sorry, two sets are named \"%1\": each set needs a name "
                                       "of its own.")
                     .arg(name);

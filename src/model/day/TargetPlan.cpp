@@ -8,11 +8,6 @@
 
 namespace {
 
-bool sameName(QStringView a, QStringView b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // Figures kept as amounts are written, so that the file reads them back.
 TargetSet withAmounts(TargetSet set)
 {
@@ -22,12 +17,17 @@ TargetSet withAmounts(TargetSet set)
 
 } // namespace
 
+bool sameSetName(QStringView a, QStringView b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
 const TargetSet *TargetWeek::set(QStringView name) const
 {
     if (name.isEmpty())
         return nullptr;
     const auto found = std::find_if(sets.cbegin(), sets.cend(), [name](const TargetSet &set) {
-        return sameName(set.name, name);
+        return sameSetName(set.name, name);
     });
     return found == sets.cend() ? nullptr : &*found;
 }
@@ -111,7 +111,7 @@ bool TargetPlan::putSet(const QDate &from, const QString &oldName, const TargetS
         return false;
     const auto takenByAnother = [&](const TargetWeek &week) {
         const TargetSet *other = week.set(set.name);
-        return other && !sameName(other->name, oldName);
+        return other && !sameSetName(other->name, oldName);
     };
     if (takenByAnother(weekOn(from)) ||
         std::any_of(m_weeks.lowerBound(from), m_weeks.end(), takenByAnother))
@@ -120,7 +120,7 @@ bool TargetPlan::putSet(const QDate &from, const QString &oldName, const TargetS
     change(from, [&](TargetWeek &week) {
         const auto found =
             std::find_if(week.sets.begin(), week.sets.end(), [&](const TargetSet &s) {
-                return !oldName.isEmpty() && sameName(s.name, oldName);
+                return !oldName.isEmpty() && sameSetName(s.name, oldName);
             });
         if (found == week.sets.end()) {
             week.sets.append(kept);
@@ -129,13 +129,13 @@ bool TargetPlan::putSet(const QDate &from, const QString &oldName, const TargetS
         *found = kept;
         if (week.weekdays) {
             for (QString &name : *week.weekdays) {
-                if (sameName(name, oldName))
+                if (sameSetName(name, oldName))
                     name = kept.name;
             }
         }
     });
     for (auto it = m_own.lowerBound(from); it != m_own.end(); ++it) {
-        if (!oldName.isEmpty() && sameName(it->name, oldName))
+        if (!oldName.isEmpty() && sameSetName(it->name, oldName))
             *it = kept;
     }
     return true;
@@ -144,10 +144,10 @@ bool TargetPlan::putSet(const QDate &from, const QString &oldName, const TargetS
 void TargetPlan::removeSet(const QDate &from, const QString &name)
 {
     change(from, [&](TargetWeek &week) {
-        week.sets.removeIf([&](const TargetSet &set) { return sameName(set.name, name); });
+        week.sets.removeIf([&](const TargetSet &set) { return sameSetName(set.name, name); });
         if (week.weekdays) {
             for (QString &day : *week.weekdays) {
-                if (sameName(day, name))
+                if (sameSetName(day, name))
                     day.clear();
             }
         }

@@ -18,6 +18,9 @@
 // change holds from a date on, so that the dates before it keep what they
 // had; a kept day keeps the targets it was kept with.
 
+// Whether two names are of one set: letter case is no difference to a person.
+bool sameSetName(QStringView a, QStringView b);
+
 // A named pair of targets ("Rest day" 20/80) for weekdays or a single date.
 struct TargetSet
 {
