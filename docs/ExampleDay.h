@@ -3,18 +3,12 @@
 // The README's example day, shared by the programs that draw the pictures in
 // docs/.
 
+#include "PictureSupport.h"
 #include "planner/frmMain.h"
 #include "splash/frmSplash.h"
 
 #include <QComboBox>
 #include <QTemporaryDir>
-
-// Points the data and home folders at `home`: the pictures show a first run.
-inline void useFreshHome(const QTemporaryDir &home)
-{
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("HOME", home.path().toUtf8());
-}
 
 // Opens the planner as start-up does, with the splash cut short, and chooses
 // breakfast, a snack, lunch and a side dish; dinner is left to the

@@ -2,16 +2,15 @@
 // training day for Tuesdays and Thursdays, on a Tuesday. Run by
 // docs/targets.sh under an X server.
 
+#include "PictureSupport.h"
 #include "model/day/CurrentDay.h"
 #include "model/files/DataFolder.h"
 #include "model/list/CurrentList.h"
 #include "targets/frmTargets.h"
 #include "widgets/IconPicture.h"
-#include "widgets/Messages.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -22,16 +21,12 @@ int main(int argc, char *argv[])
         return 2;
     }
     QTemporaryDir home;
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("HOME", home.path().toUtf8());
+    useFreshHome(home);
 
     QApplication app(argc, argv);
     QApplication::setWindowIcon(applicationIcon());
     bool failed = false;
-    setSorryHook([&](const QString &message) {
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-        failed = true;
-    });
+    failOnSorry(failed);
     if (!myLib::setUpDataFolder(QStringLiteral("Plendrix")).isEmpty())
         return 1;
 
@@ -48,9 +43,5 @@ int main(int argc, char *argv[])
     day.showDate(tuesday);
     frmTargets *window = frmTargets::instance(day, nullptr);
 
-    QTimer::singleShot(500, &app, [&] {
-        const bool saved = window->grab().save(QString::fromLocal8Bit(argv[1]));
-        app.exit(saved && !failed ? 0 : 1);
-    });
-    return app.exec();
+    return grabWhenDrawn(app, window, argv[1], failed);
 }
