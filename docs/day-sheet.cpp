@@ -5,7 +5,7 @@
 #include "ExampleDay.h"
 #include "daysheet/DayDialogs.h"
 #include "planner/frmMain.h"
-#include "widgets/Messages.h"
+#include "widgets/SaveDialog.h"
 
 #include <QApplication>
 #include <QTreeWidget>
@@ -31,12 +31,9 @@ int main(int argc, char *argv[])
     window.lbSuggest_DoubleClick();
 
     const QString output = QString::fromLocal8Bit(argv[1]);
-    setPdfPathHook([&](const QString &) { return output; });
+    setFileDialogHook([&](const QString &) { return output; });
     bool failed = false;
-    setSorryHook([&](const QString &message) {
-        std::fprintf(stderr, "%s\n", qPrintable(message));
-        failed = true;
-    });
+    failOnSorry(failed);
     window.FileSaveDayasPDF_Action();
     return failed ? 1 : 0;
 }
